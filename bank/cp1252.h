@@ -1,0 +1,32 @@
+#pragma once
+// Windows-1252 helpers. Bank texts travel through the core as single-byte
+// strings; only the windows and the document writer need Unicode, and they
+// convert at their edge with these functions.
+
+#include <string>
+#include <string_view>
+
+namespace Cp1252 {
+
+// Unicode code point of a Windows-1252 byte; the five bytes the code page
+// leaves undefined map to the C1 control of the same value.
+char32_t ToUnicode(unsigned char c);
+
+// Windows-1252 byte for a code point, or -1 when the code page has none.
+int FromUnicode(char32_t cp);
+
+std::string ToUtf8(std::string_view text);
+
+// Invalid UTF-8 sequences and code points outside the code page become
+// `replacement`.
+std::string FromUtf8(std::string_view utf8, char replacement = '?');
+
+// Letter case of the code page (ASCII and the Latin-1 letters, plus the
+// few letters in 0x80-0x9F).
+unsigned char ToLower(unsigned char c);
+unsigned char ToUpper(unsigned char c);
+std::string ToLower(std::string_view text);
+std::string ToUpper(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+} // namespace Cp1252

@@ -1,0 +1,204 @@
+#include "encoding.h"
+
+#include <array>
+#include <cstdint>
+
+#include "cp1252.h"
+
+namespace ModEncoding {
+namespace {
+
+constexpr std::uint32_t kMax24 = 0xFFFFFF;
+
+// Position of every byte in the alphabet, letter case ignored; -1 outside it.
+constexpr std::array<int, 256> kPosizioni = [] {
+    std::array<int, 256> t{};
+    t.fill(-1);
+    for (int k = 0; k < 32; ++k) {
+        const auto c = static_cast<unsigned char>(kAlfabeto[k]);
+        t[c] = k;
+        if (c >= 'A' && c <= 'Z')
+            t[c + 0x20] = k;
+    }
+    return t;
+}();
+
+static_assert(kAlfabeto.size() == 32);
+
+// Walks the complete groups of five symbols, "-" skipped; calls f(value,
+// clean) per group.
+template <typename F> void PerGruppo(std::string_view testo, F&& f) {
+    std::uint32_t v = 0;
+    int n = 0;
+    bool pulito = true;
+    for (const char ch : testo) {
+        if (ch == '-')
+            continue;
+        const int p = kPosizioni[static_cast<unsigned char>(ch)];
+        if (p < 0)
+            pulito = false;
+        v |= static_cast<std::uint32_t>(p < 0 ? 0 : p) << (5 * n);
+        if (++n == 5) {
+            f(v, pulito);
+            v = 0;
+            n = 0;
+            pulito = true;
+        }
+    }
+}
+
+// Replaces every occurrence of an ASCII `cerca` (letter case ignored), left
+// to right, never rescanning replaced text.
+void SostituisciTutto(std::string& s, std::string_view cerca, std::string_view con) {
+    if (cerca.empty() || s.size() < cerca.size())
+        return;
+    std::string out;
+    std::size_t i = 0;
+    std::size_t copiato = 0;
+    bool trovato = false;
+    const auto first = static_cast<unsigned char>(Cp1252::ToLower(static_cast<unsigned char>(cerca[0])));
+    while (i + cerca.size() <= s.size()) {
+        if (Cp1252::ToLower(static_cast<unsigned char>(s[i])) == first &&
+            Cp1252::EqualsNoCase(std::string_view(s).substr(i, cerca.size()), cerca)) {
+            if (!trovato) {
+                out.reserve(s.size());
+                trovato = true;
+            }
+            out.append(s, copiato, i - copiato);
+            out.append(con);
+            i += cerca.size();
+            copiato = i;
+        } else {
+            ++i;
+        }
+    }
+    if (trovato) {
+        out.append(s, copiato, std::string::npos);
+        s = std::move(out);
+    }
+}
+
+struct Sostituzione {
+    std::string_view cerca;
+    std::string_view con;
+};
+
+// Applied row by row in this order: an entity produced by a row is not
+// converted again by a later one.
+constexpr std::array<Sostituzione, 34> kTabella = {{
+    {"<br>", "\r\n"},
+    {"&alpha;", "alfa"},
+    {"&beta;", "beta"},
+    {"&gamma;", "gamma"},
+    {"&delta;", "delta"},
+    {"&sect;", "\xA7"},
+    {"&plusmn;", "\xB1"},
+    {"&deg;", "\xB0"},
+    {"&middot;", "\xB7"},
+    {"&sup1;", "\xB9"},
+    {"&sup2;", "\xB2"},
+    {"&sup3;", "\xB3"},
+    {"&gt;", ">"},
+    {"&lt;", "<"},
+    {"&le;", "<="},
+    {"&ge;", ">="},
+    {"&ne;", "<>"},
+    {"&infin;", "[infinito]"},
+    {"&laquo;", "\xAB"},
+    {"&raquo;", "\xBB"},
+    {"&iquest;", "\xBF"},
+    {"&mu;", "\xB5"},
+    {"&amp;", "&"},
+    {"&pound;", "\xA3"},
+    {"&pi;", "PI"},
+    {"&euro;", "\x80"},
+    {"&#36;", "$"},
+    {"&#64;", "@"},
+    {"&rarr;", "-->"},
+    {"&lambda;", "[lambda]"},
+    {"&xi;", "[xi]"},
+    {"&psi;", "[psi]"},
+    {"\x93", "\""},
+    {"\x94", "\""},
+}};
+
+} // namespace
+
+std::string CodificaTesto(std::string_view testo, bool bTrattini) {
+    std::string out;
+    const std::size_t gruppi = (testo.size() + 2) / 3;
+    out.reserve(gruppi * (bTrattini ? 6 : 5));
+    for (std::size_t g = 0; g < gruppi; ++g) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t i = g * 3 + k;
+            const auto c = i < testo.size() ? static_cast<unsigned char>(testo[i]) : ' ';
+            v = (v << 8) | c;
+        }
+        if (bTrattini && !out.empty())
+            out += '-';
+        for (int s = 0; s < 5; ++s)
+            out += kAlfabeto[(v >> (5 * s)) & 31];
+    }
+    return out;
+}
+
+std::string DecodificaTesto(std::string_view testo) {
+    std::string out;
+    out.reserve(testo.size() / 5 * 3);
+    PerGruppo(testo, [&](std::uint32_t v, bool) {
+        v &= kMax24;
+        out += static_cast<char>(v >> 16);
+        out += static_cast<char>((v >> 8) & 255);
+        out += static_cast<char>(v & 255);
+    });
+    return out;
+}
+
+bool DecodificaPulita(std::string_view testo) {
+    std::size_t simboli = 0;
+    for (const char ch : testo) {
+        if (ch == '-')
+            continue;
+        if (kPosizioni[static_cast<unsigned char>(ch)] < 0)
+            return false;
+        ++simboli;
+    }
+    if (simboli % 5 != 0)
+        return false;
+    bool ok = true;
+    PerGruppo(testo, [&](std::uint32_t v, bool) { ok = ok && v <= kMax24; });
+    return ok;
+}
+
+std::string FormattaTesto(std::string_view testo, bool bDescrizione, bool bLowerCase) {
+    std::string s(testo);
+    if (s.find('<') != std::string::npos) {
+        SostituisciTutto(s, "<u>", "<<");
+        SostituisciTutto(s, "</u>", ">>");
+    }
+    // Collapsing every run of blanks equals replacing "  " until none is left.
+    if (s.find("  ") != std::string::npos) {
+        std::string out;
+        out.reserve(s.size());
+        for (const char ch : s) {
+            if (!(ch == ' ' && !out.empty() && out.back() == ' '))
+                out += ch;
+        }
+        s = std::move(out);
+    }
+    if (s.find('\x85') != std::string::npos)
+        SostituisciTutto(s, "\x85", "...");
+    for (const auto& riga : kTabella) {
+        // Every search starts with a character that has no letter case.
+        if (s.find(riga.cerca[0]) != std::string::npos)
+            SostituisciTutto(s, riga.cerca, riga.con);
+    }
+    if (bDescrizione && bLowerCase && s.size() > 1) {
+        for (std::size_t i = 1; i < s.size(); ++i)
+            s[i] = static_cast<char>(Cp1252::ToLower(static_cast<unsigned char>(s[i])));
+    }
+    return s;
+}
+
+} // namespace ModEncoding

@@ -1,0 +1,47 @@
+#include "sorter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "recordbase.h"
+
+std::string ChiaveOrdine(int k1, int k2) {
+    // Counters from a damaged statistics file must not widen the key beyond
+    // its fixed 14 digits, which would break the text order.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%07d%07d", std::clamp(k1, 0, 9999999), std::clamp(k2, 0, 9999999));
+    return buf;
+}
+
+std::string cQVSorter::GetOrder(const cQuesito& oQuesito) {
+    // Without an open statistics file every question reads as never seen,
+    // so a test can still be drawn.
+    cRecordSpec r;
+    if (RecordBase && RecordBase->Initialized())
+        r = RecordBase->ReadRecord(oQuesito.Codice);
+    if (oQuesito.Difficolta == 9)
+        return kSkip;
+    const bool segnata = r.bnUltimoEsito == 2;
+    if (SoloErrate) {
+        if (!segnata)
+            return kSkip;
+        return ChiaveOrdine(500000 - r.nSbagliate, r.nVisualizzate);
+    }
+    if (PrimaErrate) {
+        return segnata ? ChiaveOrdine(500000 - r.nSbagliate, r.nVisualizzate)
+                       : ChiaveOrdine(1000000, r.nVisualizzate);
+    }
+    return ChiaveOrdine(r.nVisualizzate, 0);
+}
+
+std::string cEsaSorter::GetOrder(const cQuesito& oQuesito) {
+    if (!SetEsame)
+        return kSkip;
+    // A question without topic cannot belong to a quota that names one; it
+    // still belongs to a quota open to every topic.
+    const bool argomento =
+        SetEsame->IDArgomento == 0 ||
+        (oQuesito.Argomento() && oQuesito.Argomento()->Codice == SetEsame->IDArgomento);
+    const bool difficolta = SetEsame->Difficolta == 0 || oQuesito.Difficolta == SetEsame->Difficolta;
+    return argomento && difficolta ? ChiaveOrdine(1, 1) : kSkip;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Per-question statistics: a headerless file of 20-byte records, record n at
+// offset (n - 1) * 20, five little-endian signed 32-bit fields. Nothing is
+// cached: every read and write is one positioned access, so two objects open
+// on the same file see each other's writes.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+struct cRecordSpec {
+    std::int32_t nVisualizzate = 0;
+    std::int32_t nTralasciate = 0;
+    std::int32_t nEsatte = 0;
+    std::int32_t nSbagliate = 0;
+    std::int32_t bnUltimoEsito = 0; // 0 never marked, 2 marked wrong, 1 unmarked
+
+    bool operator==(const cRecordSpec&) const = default;
+};
+
+class cRecordBase {
+public:
+    static constexpr int kRecordSize = 20;
+
+    cRecordBase() = default;
+    ~cRecordBase();
+    cRecordBase(const cRecordBase&) = delete;
+    cRecordBase& operator=(const cRecordBase&) = delete;
+
+    // Creates and opens a file that does not exist yet; false (nothing
+    // changed) when it exists or cannot be made.
+    bool CreateNew(const std::filesystem::path& path);
+    // Opens an existing file; false (nothing changed) when it is missing.
+    // A failed open after the existence check leaves the base closed.
+    bool OpenExisting(const std::filesystem::path& path);
+    void CloseRecordBase();
+
+    const std::string& FileName() const { return m_fileName; }
+    bool Initialized() const { return m_fd >= 0; }
+
+    // Record n >= 1. A record beyond the end reads as zeros; writing it
+    // extends the file. Throws std::logic_error when closed,
+    // std::out_of_range for n < 1 and std::runtime_error on an I/O failure.
+    cRecordSpec ReadRecord(std::int64_t nPosition) const;
+    void WriteRecord(std::int64_t nPosition, const cRecordSpec& oRecord);
+    void ClearRecord(std::int64_t nPosition);
+    // Zeros `nCount` records from `nFirst` on, in large writes.
+    void ClearRecords(std::int64_t nFirst, std::int64_t nCount);
+
+private:
+    bool Apri(const std::filesystem::path& path, bool bCrea);
+    void Scrivi(std::int64_t offset, const void* data, std::size_t size);
+
+    int m_fd = -1;
+    std::string m_fileName;
+};
