@@ -24,7 +24,7 @@ std::string CifraBancoPiano(std::string_view piano);
 std::string UltimeLettere(std::string_view testo);
 
 struct Esito {
-    std::string riepilogo;          // one line: topics, questions, answers, cancelled
+    std::string riepilogo;             // one line: topics, questions, answers, cancelled
     std::vector<std::string> problemi; // one line each, UTF-8
 };
 

@@ -77,8 +77,8 @@ std::string LeggiStdin() {
 }
 
 int ScriviStdout(std::string_view data) {
-    const bool ok = std::fwrite(data.data(), 1, data.size(), stdout) == data.size() &&
-                    std::fflush(stdout) == 0;
+    const bool ok =
+        std::fwrite(data.data(), 1, data.size(), stdout) == data.size() && std::fflush(stdout) == 0;
     return ok ? kOk : kProblema;
 }
 
