@@ -1,0 +1,122 @@
+// carteo-print: builds the printed test of a session file without a window,
+// the same document the wizard builds, for scripts and for printing many
+// tests at once. Unlike the wizard it says why a session cannot be loaded.
+
+#include "docx/application.h"
+#include "job/ccarteo.h"
+#include "quesiti.h"
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kUso =
+    "uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--shuffle] SESSIONE OUT.docx\n"
+    "\n"
+    "Crea OUT.docx con i quesiti della SESSIONE (un file di sessione del trainer) e la griglia\n"
+    "delle risposte. Il file dei quesiti indicato nella sessione è letto dalla cartella del\n"
+    "programma.\n"
+    "\n"
+    "  --layout rows      una domanda sotto l'altra (predefinito)\n"
+    "  --layout columns   una domanda per riga di tabella\n"
+    "  --no-topics        senza l'argomento accanto alla domanda\n"
+    "  --no-codes         senza il numero identificativo della domanda\n"
+    "  --shuffle          risposte in ordine casuale\n";
+
+std::filesystem::path CartellaProgramma(const char* argv0) {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        return exe.parent_path();
+    }
+    return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+int Uso(const std::string& errore) {
+    std::cerr << "carteo-print: " << errore << "\n" << kUso;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CCarteo job(
+        [] { return docx::MakeDesktopApplication(std::make_unique<docx::NullOpener>()); });
+    job.Formato = 1;
+    job.MostraArgomenti = true;
+    job.MostraCodici = true;
+    job.MostraDifficolta = false;
+    job.ApriDocumento = false;
+    bool shuffle = false;
+
+    std::string posizionali[2];
+    int nPosizionali = 0;
+    bool soloPosizionali = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (!soloPosizionali && a.size() > 1 && a[0] == '-') {
+            if (a == "--") {
+                soloPosizionali = true;
+            } else if (a == "-h" || a == "--help") {
+                std::cout << kUso;
+                return 0;
+            } else if (a == "--layout" || a.starts_with("--layout=")) {
+                std::string_view valore;
+                if (a == "--layout") {
+                    if (++i >= argc) {
+                        return Uso("--layout vuole rows o columns");
+                    }
+                    valore = argv[i];
+                } else {
+                    valore = a.substr(std::strlen("--layout="));
+                }
+                if (valore == "rows") {
+                    job.Formato = 1;
+                } else if (valore == "columns") {
+                    job.Formato = 2;
+                } else {
+                    return Uso("--layout vuole rows o columns, non \"" + std::string(valore) + "\"");
+                }
+            } else if (a == "--no-topics") {
+                job.MostraArgomenti = false;
+            } else if (a == "--no-codes") {
+                job.MostraCodici = false;
+            } else if (a == "--shuffle") {
+                shuffle = true;
+            } else {
+                return Uso("opzione sconosciuta " + std::string(a));
+            }
+            continue;
+        }
+        if (nPosizionali == 2) {
+            return Uso("troppi argomenti");
+        }
+        posizionali[nPosizionali++] = std::string(a);
+    }
+    if (nPosizionali != 2) {
+        return Uso("servono SESSIONE e OUT.docx");
+    }
+
+    job.CartellaProgramma = CartellaProgramma(argv[0]);
+    job.PercorsoDocumento = posizionali[1];
+
+    // A command-line path is taken as given (relative to the current folder),
+    // as every command-line tool does.
+    const RisultatoCaricamento caricamento = job.CaricaQuesitiDaSessione(posizionali[0], shuffle);
+    if (caricamento.Esito != EsitoCaricamento::Caricato) {
+        std::cerr << "carteo-print: sessione non caricata: " << caricamento.Descrizione << "\n";
+        return 1;
+    }
+
+    const EsitoBuild esito = job.Build();
+    if (!esito.Ok()) {
+        std::cerr << "carteo-print: errore " << esito.Numero << " - " << esito.Descrizione << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,510 @@
+#include "ccarteo.h"
+
+#include "cp1252.h"
+#include "docx/application.h"
+#include "docx/document.h"
+#include "docx/units.h"
+#include "documento.h"
+#include "edizione.h"
+#include "quesiti.h"
+#include "quesito.h"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// First line of a session file written by the trainer.
+constexpr std::string_view kIntestazioneSessione = "Quorvia ZEL7 SaveFile";
+
+// Answers printed for every question, whatever the bank declares.
+constexpr int kRispostePerQuesito = 3;
+
+constexpr const char* kFontStili = "Arial";
+
+// One line of a CR LF text file, without its line end; false at the end of
+// the file.
+bool LeggiRiga(std::istream& in, std::string& riga) {
+    if (!std::getline(in, riga)) {
+        return false;
+    }
+    if (!riga.empty() && riga.back() == '\r') {
+        riga.pop_back();
+    }
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// A whole number in form (sign and digits), whatever its size: a code item
+// like this that LeggiIntero refuses is out of range, not "not numeric".
+bool HaFormaDiIntero(std::string_view s) {
+    s = TrimBlanks(s);
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        s.remove_prefix(1);
+    }
+    if (s.empty()) {
+        return false;
+    }
+    for (char c : s) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bank must be a plain file name in the program folder: a session is
+// outside data and must not point the printer at arbitrary files.
+bool NomeFileSemplice(std::string_view nome) {
+    return !nome.empty() && nome != "." && nome != ".." &&
+           nome.find_first_of("/\\") == std::string_view::npos && nome.find('\0') == std::string_view::npos;
+}
+
+std::string Utf8(std::string_view cp1252) { return Cp1252::ToUtf8(cp1252); }
+
+std::string LetteraRisposta(int nRisposta) {
+    if (nRisposta < 1 || nRisposta > cQuesito::kMaxRisposte) {
+        return "?";
+    }
+    return std::string(1, static_cast<char>('A' + nRisposta - 1));
+}
+
+} // namespace
+
+CCarteo::CCarteo() : CCarteo(FabbricaApplicazione([] { return docx::MakeDesktopApplication(); })) {}
+
+CCarteo::CCarteo(FabbricaApplicazione fabbrica)
+    : m_fabbrica(std::move(fabbrica)), m_quesiti(std::make_unique<cQuesiti>()) {}
+
+CCarteo::~CCarteo() = default;
+
+cQuesiti& CCarteo::Quesiti() { return *m_quesiti; }
+const cQuesiti& CCarteo::Quesiti() const { return *m_quesiti; }
+
+// ---------------------------------------------------------------- loading
+
+std::filesystem::path CCarteo::RisolviPercorsoSessione(std::string_view sNomeFile,
+                                                       const std::filesystem::path& cartellaProgramma) {
+    if (sNomeFile.find_first_of("/\\") == std::string_view::npos) {
+        return cartellaProgramma / std::string(sNomeFile);
+    }
+    return std::filesystem::path(std::string(sNomeFile));
+}
+
+RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile, bool bShuffle) {
+    cQuesiti& lista = *m_quesiti;
+    lista.Clear();
+    lista.SetNumeroRisposte(kRispostePerQuesito);
+
+    auto termina = [&lista](std::string motivo) {
+        lista.Clear();
+        return RisultatoCaricamento{EsitoCaricamento::Termina, std::move(motivo)};
+    };
+    // File names are the system's own bytes (UTF-8), unlike the file contents.
+    const std::string nomeSessione = sNomeFile.string();
+
+    try {
+        std::error_code ec;
+        if (std::filesystem::is_directory(sNomeFile, ec)) {
+            return termina("\"" + nomeSessione + "\" è una cartella, non una sessione.");
+        }
+        std::ifstream in(sNomeFile, std::ios::binary);
+        std::string riga;
+        if (!in || !LeggiRiga(in, riga)) {
+            return termina("Impossibile leggere la sessione \"" + nomeSessione + "\".");
+        }
+        if (riga != kIntestazioneSessione) {
+            return {EsitoCaricamento::NonRiconosciuto,
+                    "Il file \"" + nomeSessione + "\" non è una sessione di test."};
+        }
+
+        std::string stato;
+        std::string posizione;
+        std::string codici;
+        if (!LeggiRiga(in, stato) || !LeggiRiga(in, posizione) || !LeggiRiga(in, codici)) {
+            return termina("La sessione \"" + nomeSessione + "\" è incompleta.");
+        }
+
+        // Field 2 of the state line names the bank.
+        std::string_view campi = stato;
+        std::size_t inizio = 0;
+        for (int campo = 0; campo < 2; ++campo) {
+            inizio = campi.find('|', inizio);
+            if (inizio == std::string_view::npos) {
+                return termina("La sessione \"" + nomeSessione + "\" non indica il file dei quesiti.");
+            }
+            ++inizio;
+        }
+        const std::string_view nomeBanca =
+            TrimBlanks(campi.substr(inizio, campi.find('|', inizio) - inizio));
+        if (!NomeFileSemplice(nomeBanca)) {
+            return termina("Nome del file dei quesiti non valido: \"" + Utf8(nomeBanca) + "\".");
+        }
+
+        cDocumento documento;
+        documento.LoadFromText(CartellaProgramma / std::string(nomeBanca));
+        if (documento.Argomenti().Count() != Edizione::kNumeroArgomenti) {
+            return termina("Il file dei quesiti \"" + Utf8(nomeBanca) +
+                           "\" manca, è illeggibile o non è quello di questa edizione.");
+        }
+
+        std::string_view resto = codici;
+        while (!resto.empty()) {
+            const std::size_t fine = resto.find(';');
+            const std::string_view voce = resto.substr(0, fine);
+            resto = fine == std::string_view::npos ? std::string_view{} : resto.substr(fine + 1);
+
+            int nCodice = 0;
+            if (!LeggiIntero(voce, nCodice)) {
+                if (HaFormaDiIntero(voce)) {
+                    return termina("Codice di quesito fuori intervallo: " + Utf8(TrimBlanks(voce)) + ".");
+                }
+                continue; // empty or not a number
+            }
+            QuesitoPtr q = documento.Quesiti().ItemByCodice(nCodice);
+            if (!q) {
+                return termina("Il quesito " + std::to_string(nCodice) + " non è nel file dei quesiti.");
+            }
+            if (lista.ItemByCodice(nCodice)) {
+                return termina("Il quesito " + std::to_string(nCodice) + " compare due volte nella sessione.");
+            }
+            lista.AddObject(std::move(q));
+        }
+    } catch (const std::exception& e) {
+        return termina(std::string("Errore nella lettura della sessione: ") + e.what());
+    }
+
+    // Only the first three answers are printed. In a bank with more answers
+    // the correct one may lie beyond them; it then takes the place of the
+    // third, so that every printed question still has its right answer.
+    for (const QuesitoPtr& q : lista) {
+        if (q->RispostaCorretta > kRispostePerQuesito && q->RispostaCorretta <= cQuesito::kMaxRisposte) {
+            std::string corretta = q->Risposta(q->RispostaCorretta);
+            q->SetRisposta(q->RispostaCorretta, q->Risposta(kRispostePerQuesito));
+            q->SetRisposta(kRispostePerQuesito, std::move(corretta));
+            q->RispostaCorretta = kRispostePerQuesito;
+        }
+    }
+
+    if (bShuffle) {
+        lista.ShuffleAnswers();
+    }
+    return {EsitoCaricamento::Caricato, {}};
+}
+
+// ---------------------------------------------------------------- texts
+
+std::string CCarteo::FlattenText(std::string_view s) {
+    std::string t(s);
+    for (char& c : t) {
+        // A TAB would split a table row into an extra cell just as a line
+        // end would split the row.
+        if (c == '\n' || c == '\r' || c == '\t') {
+            c = ' ';
+        }
+    }
+    return t;
+}
+
+std::string CCarteo::QuestionText(int n, const cQuesito& q, bool bNumbered) const {
+    std::string t = FlattenText(q.VisualDescrizione());
+    if (bNumbered) {
+        t = std::to_string(n) + ". " + t;
+    }
+    // A question without a topic prints as if the topic were not asked for,
+    // instead of an empty topic before the comma.
+    const bool argomento = MostraArgomenti && q.Argomento() != nullptr;
+    if (!argomento && !MostraCodici && !MostraDifficolta) {
+        return t;
+    }
+    t += "  (";
+    if (argomento) {
+        t += FlattenText(q.Argomento()->Descrizione);
+        if (MostraCodici || MostraDifficolta) {
+            t += ", ";
+        }
+    }
+    if (MostraCodici) {
+        t += "n." + std::to_string(q.IDGazzetta);
+        if (!MostraDifficolta) {
+            return t + ")";
+        }
+        t += ", ";
+    }
+    if (MostraDifficolta && q.Difficolta >= 1 && q.Difficolta <= 3) {
+        t.append(static_cast<std::size_t>(q.Difficolta), '*');
+    }
+    return t + ")";
+}
+
+// ---------------------------------------------------------------- document set-up
+
+namespace {
+
+using docx::Alignment;
+using docx::TwipsFromCentimeters;
+using docx::TwipsFromPoints;
+
+// Style of the table and grid cells: alignment first, then font, bold,
+// size, italic where set, next style.
+void StileSemplice(docx::Document& doc, const std::string& nome, Alignment allineamento, double punti,
+                   bool grassetto, bool corsivo) {
+    docx::ParagraphStyle& s = doc.AddStyle(nome);
+    s.SetAlignment(allineamento);
+    s.SetFontName(kFontStili);
+    s.SetBold(grassetto);
+    s.SetSize(punti);
+    if (corsivo) {
+        s.SetItalic(true);
+    }
+    s.SetNextStyle(std::string(docx::kNormalStyle));
+}
+
+void CreateStyles(docx::Document& doc, std::int32_t formato) {
+    {
+        docx::ParagraphStyle& s = doc.AddStyle("Titolo documento");
+        s.SetFontName(kFontStili);
+        s.SetBold(false);
+        s.SetSize(16);
+        s.SetSpaceBefore(0);
+        s.SetSpaceAfter(TwipsFromPoints(14));
+        s.SetNextStyle(std::string(docx::kNormalStyle));
+    }
+    if (formato == 1) {
+        docx::ParagraphStyle& d = doc.AddStyle("Domanda");
+        d.SetFontName(kFontStili);
+        d.SetBold(true);
+        d.SetSize(8);
+        d.SetLeftIndent(0);
+        d.SetSpaceBefore(TwipsFromPoints(6));
+        d.SetSpaceAfter(TwipsFromPoints(1));
+        d.SetAlignment(Alignment::Justify);
+        d.SetNextStyle(std::string(docx::kNormalStyle));
+
+        docx::ParagraphStyle& r = doc.AddStyle("Risposta");
+        r.SetAlignment(Alignment::Left);
+        r.SetLeftIndent(TwipsFromCentimeters(0.8467));
+        r.SetFirstLineIndent(TwipsFromCentimeters(-0.4057));
+        r.SetFontName(kFontStili);
+        r.SetBold(false);
+        r.SetSize(8);
+        r.SetSpaceBefore(0);
+        r.SetSpaceAfter(TwipsFromPoints(1));
+        r.SetNextStyle(std::string(docx::kNormalStyle));
+    } else if (formato == 2) {
+        StileSemplice(doc, "HeaderTab", Alignment::Center, 10, true, false);
+        StileSemplice(doc, "NumeroDom", Alignment::Left, 8, false, false);
+        StileSemplice(doc, "Domanda", Alignment::Left, 8, false, false);
+        StileSemplice(doc, "Risposta", Alignment::Left, 8, false, true);
+    }
+    StileSemplice(doc, "Griglia domanda", Alignment::Left, 8, false, false);
+    StileSemplice(doc, "Griglia risposta", Alignment::Left, 8, false, true);
+}
+
+void SetupPage(docx::Document& doc) {
+    docx::PageSetup& p = doc.Page();
+    p.LineNumbering = false;
+    p.Orient = docx::Orientation::Portrait;
+    p.TopMargin = p.BottomMargin = TwipsFromCentimeters(1.2);
+    p.LeftMargin = p.RightMargin = TwipsFromCentimeters(1);
+    p.Gutter = 0;
+    p.HeaderDistance = p.FooterDistance = TwipsFromCentimeters(1.25);
+    p.PageWidth = TwipsFromCentimeters(21);
+    p.PageHeight = TwipsFromCentimeters(29.7);
+    p.FirstPageTray = p.OtherPagesTray = 0;
+    p.Start = docx::SectionStart::NewPage;
+    p.OddAndEvenPagesHeaderFooter = false;
+    p.DifferentFirstPageHeaderFooter = false;
+    p.VAlign = docx::VerticalAlignment::Top;
+    p.SuppressEndnotes = false;
+    p.MirrorMargins = false;
+    p.TwoPagesOnOne = false;
+    p.BookFoldPrinting = false;
+    p.BookFoldRevPrinting = false;
+    p.BookFoldPrintingSheets = 1;
+    p.GutterPos = docx::GutterPosition::Left;
+}
+
+void SetDocumentProperties(docx::Document& doc) {
+    const std::string sito(Edizione::kIndirizzoWeb);
+    doc.Summary().Subject = "Quiz a risposta multipla";
+    doc.Summary().Author = sito;
+    doc.Summary().Comments = "Documento creato con Carteo, scaricabile dal sito " + sito +
+                             ", il portale gratuito per la preparazione ai concorsi pubblici";
+    doc.SetShowGrammaticalErrors(false);
+    doc.SetShowSpellingErrors(false);
+}
+
+void SetTableBorders(docx::Table& table) {
+    const docx::Border singola{docx::BorderStyle::Single, 4, "auto"};
+    for (auto lato : {docx::BorderSide::Left, docx::BorderSide::Right, docx::BorderSide::Top,
+                      docx::BorderSide::Bottom, docx::BorderSide::InsideH, docx::BorderSide::InsideV}) {
+        table.SetBorder(lato, singola);
+    }
+    const docx::Border nessuna{docx::BorderStyle::None, 0, "auto"};
+    table.SetBorder(docx::BorderSide::DiagonalDown, nessuna);
+    table.SetBorder(docx::BorderSide::DiagonalUp, nessuna);
+    table.SetShadow(false);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- build
+
+EsitoBuild CCarteo::Build() {
+    if (!m_oApp) {
+        std::string motivo;
+        try {
+            if (m_fabbrica) {
+                m_oApp = m_fabbrica();
+            }
+        } catch (const std::exception& e) {
+            motivo = std::string(": ") + e.what();
+        } catch (...) {
+        }
+        if (!m_oApp) {
+            return {ErrLivelloNonAvviabile, "Impossibile avviare la composizione dei documenti" + motivo};
+        }
+    }
+
+    auto setMax = [this](std::int32_t n) {
+        if (OnSetMax) {
+            OnSetMax(n);
+        }
+    };
+    auto setCurrent = [this](std::int32_t n) {
+        if (OnSetCurrent) {
+            OnSetCurrent(n);
+        }
+    };
+
+    std::filesystem::path percorso = PercorsoDocumento;
+    try {
+        docx::Document doc;
+        CreateStyles(doc, Formato);
+        SetupPage(doc);
+        SetDocumentProperties(doc);
+
+        const cQuesiti& lista = *m_quesiti;
+        const int count = lista.Count();
+
+        // The questions.
+        setMax(count);
+        setCurrent(0);
+        if (Formato == 1) {
+            for (int n = 1; n <= count; ++n) {
+                setCurrent(n);
+                const cQuesito& q = *lista.Item(n);
+                doc.AppendParagraph(Utf8(QuestionText(n, q, true)), "Domanda");
+                for (int r = 1; r <= kRispostePerQuesito; ++r) {
+                    doc.AppendParagraph(Utf8(LetteraRisposta(r) + ") " + FlattenText(q.VisualRisposta(r))),
+                                        "Risposta");
+                }
+            }
+        } else if (Formato == 2) {
+            const std::size_t inizio = doc.ContentEnd();
+            doc.AppendParagraph("N.\tDomanda\tA\tB\tC");
+            for (int n = 1; n <= count; ++n) {
+                setCurrent(n);
+                const cQuesito& q = *lista.Item(n);
+                std::string riga = std::to_string(n) + "\t" + QuestionText(n, q, false);
+                for (int r = 1; r <= kRispostePerQuesito; ++r) {
+                    riga += "\t" + FlattenText(q.VisualRisposta(r));
+                }
+                doc.AppendParagraph(Utf8(riga));
+            }
+            docx::Table* tabella = doc.ConvertToTable(inizio, doc.ContentEnd(), '\t');
+            tabella->SetTopPadding(TwipsFromCentimeters(0.1));
+            tabella->SetBottomPadding(TwipsFromCentimeters(0.1));
+            tabella->SetLeftPadding(TwipsFromCentimeters(0.12));
+            tabella->SetRightPadding(TwipsFromCentimeters(0.12));
+            tabella->SetSpacing(0);
+            tabella->SetAllowBreakAcrossPages(false);
+            tabella->SetColumnStyle(1, "NumeroDom");
+            tabella->SetColumnStyle(2, "Domanda");
+            for (int c = 3; c <= 5; ++c) {
+                tabella->SetColumnStyle(c, "Risposta");
+            }
+            tabella->SetRowStyle(1, "HeaderTab");
+            doc.HomeCursor();
+            tabella->SetAutoFit(true);
+            SetTableBorders(*tabella);
+        }
+        setCurrent(count);
+
+        doc.AppendPageBreak();
+        doc.AppendParagraph("");
+
+        // The answer grid: ten questions (twenty cells) per row.
+        setMax(count);
+        setCurrent(0);
+        const std::size_t inizioGriglia = doc.ContentEnd();
+        std::string buffer;
+        int k = 0;
+        for (int n = 1; n <= count; ++n) {
+            buffer += std::to_string(n) + "\t" + LetteraRisposta(lista.Item(n)->RispostaCorretta) + "\t";
+            if (++k == 10) {
+                setCurrent(n);
+                buffer.pop_back();
+                doc.AppendParagraph(buffer);
+                buffer.clear();
+                k = 0;
+            }
+        }
+        if (!buffer.empty()) {
+            buffer.pop_back();
+            doc.AppendParagraph(buffer);
+        }
+        setCurrent(count);
+        // No questions, no grid: an empty table is no table.
+        if (docx::Table* griglia = doc.ConvertToTable(inizioGriglia, doc.ContentEnd(), '\t')) {
+            griglia->SetTopPadding(TwipsFromCentimeters(0.15));
+            griglia->SetBottomPadding(TwipsFromCentimeters(0.15));
+            griglia->SetLeftPadding(TwipsFromCentimeters(0.12));
+            griglia->SetRightPadding(TwipsFromCentimeters(0.12));
+            griglia->SetSpacing(0);
+            griglia->SetAllowBreakAcrossPages(true);
+            griglia->SetAutoFit(false);
+            for (int c = 1; c <= griglia->ColumnCount(); ++c) {
+                const bool posizione = c % 2 == 1;
+                griglia->SetColumnStyle(c, posizione ? "Griglia domanda" : "Griglia risposta");
+                griglia->SetColumnAlignment(c, posizione ? Alignment::Right : Alignment::Left);
+                griglia->SetColumnWidth(c, TwipsFromPoints(posizione ? 32 : 20));
+            }
+        }
+
+        doc.HomeCursor();
+        if (percorso.empty()) {
+            percorso = std::filesystem::temp_directory_path() / "CarteoZEL7.docx";
+        }
+        m_oApp->Save(doc, percorso);
+    } catch (const docx::WriteError& e) {
+        return {ErrScrittura, "Impossibile registrare il documento: " + std::string(e.what())};
+    } catch (const std::filesystem::filesystem_error& e) {
+        return {ErrScrittura, "Impossibile registrare il documento: " + std::string(e.what())};
+    } catch (const std::exception& e) {
+        return {ErrInterno, e.what()};
+    } catch (...) {
+        return {ErrInterno, "errore sconosciuto"};
+    }
+
+    if (ApriDocumento) {
+        try {
+            m_oApp->Show(percorso);
+        } catch (const std::exception& e) {
+            return {ErrApertura, "Il documento è stato registrato in \"" + percorso.string() +
+                                     "\" ma non è stato possibile aprirlo: " + e.what()};
+        }
+    }
+    return {};
+}
