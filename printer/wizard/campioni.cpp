@@ -1,0 +1,134 @@
+#include "campioni.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The sample sheet leaves this margin of the background colour around it,
+// so that the choice shows as a coloured frame.
+constexpr int kMargine = 4;
+
+const char* const kNumeri[] = {"UNO", "DUE", "TRE"};
+const char* const kRisposte[] = {"A - Prima risposta", "B - Seconda risposta", "C - Terza risposta",
+                                 "D - Quarta risposta"};
+
+QFont fontCampione(int nPixel, bool bGrassetto) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(nPixel);
+    font.setBold(bGrassetto);
+    return font;
+}
+
+QString domanda(int i) {
+    return QStringLiteral("%1. Domanda numero %2").arg(151 + i).arg(QLatin1String(kNumeri[i]));
+}
+
+void disegnaRighe(QPainter& p, const QRect& foglio) {
+    const int nRiga = 10;
+    int y = foglio.top() + 4;
+    for (int i = 0; i < 3; ++i) {
+        p.setFont(fontCampione(8, true));
+        p.drawText(QRect(foglio.left() + 6, y, foglio.width() - 12, nRiga),
+                   Qt::AlignLeft | Qt::AlignVCenter, domanda(i));
+        y += nRiga;
+        p.setFont(fontCampione(8, false));
+        for (const char* risposta : kRisposte) {
+            p.drawText(QRect(foglio.left() + 20, y, foglio.width() - 26, nRiga),
+                       Qt::AlignLeft | Qt::AlignVCenter, QLatin1String(risposta));
+            y += nRiga;
+        }
+        y += 6;
+    }
+}
+
+void disegnaColonne(QPainter& p, const QRect& foglio) {
+    const QRect griglia = foglio.adjusted(5, 6, -5, -6);
+    const int nColonnaDomanda = griglia.width() * 31 / 100;
+    const int nColonnaRisposta = (griglia.width() - nColonnaDomanda) / 3;
+    const int nAltezzaRiga = griglia.height() / 3;
+    const int xColonne[] = {griglia.left(), griglia.left() + nColonnaDomanda,
+                            griglia.left() + nColonnaDomanda + nColonnaRisposta,
+                            griglia.left() + nColonnaDomanda + 2 * nColonnaRisposta,
+                            griglia.left() + nColonnaDomanda + 3 * nColonnaRisposta};
+    const int nBasso = griglia.top() + 3 * nAltezzaRiga;
+
+    for (int r = 0; r < 3; ++r) {
+        const int y = griglia.top() + r * nAltezzaRiga;
+        for (int c = 0; c < 4; ++c) {
+            const QRect cella(xColonne[c] + 3, y + 3, xColonne[c + 1] - xColonne[c] - 6,
+                              nAltezzaRiga - 6);
+            p.setFont(fontCampione(8, c == 0));
+            p.drawText(cella, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                       c == 0 ? domanda(r) : QLatin1String(kRisposte[c - 1]));
+        }
+    }
+    p.setPen(QPen(Qt::black, 1));
+    for (int r = 0; r <= 3; ++r) {
+        const int y = griglia.top() + r * nAltezzaRiga;
+        p.drawLine(xColonne[0], y, xColonne[4], y);
+    }
+    for (int x : xColonne)
+        p.drawLine(x, griglia.top(), x, nBasso);
+}
+
+} // namespace
+
+void cEtichettaCliccabile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+cCampioneFormato::cCampioneFormato(Tipo tipo, QWidget* parent)
+    : QWidget(parent), m_tipo(tipo), m_sfondo(palette().color(QPalette::Base)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void cCampioneFormato::ImpostaSfondo(const QColor& colore) {
+    m_sfondo = colore;
+    update();
+}
+
+void cCampioneFormato::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), m_sfondo);
+    const QRect foglio = rect().adjusted(kMargine, kMargine, -kMargine, -kMargine);
+    p.fillRect(foglio, Qt::white);
+    p.setPen(Qt::black);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (m_tipo == Tipo::Righe)
+        disegnaRighe(p, foglio);
+    else
+        disegnaColonne(p, foglio);
+}
+
+void cCampioneFormato::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+QIcon IconaProgramma() {
+    QIcon icona;
+    for (int nLato : {16, 32, 48, 64}) {
+        QPixmap pixmap(nLato, nLato);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal u = nLato / 16.0;
+        p.setBrush(QColor(0, 112, 208));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0, 0, nLato, nLato), 3 * u, 3 * u);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3 * u, 2 * u, 10 * u, 12 * u));
+        p.setBrush(QColor(0, 96, 160));
+        p.drawRect(QRectF(4.5 * u, 4 * u, 7 * u, 1.5 * u));
+        p.setBrush(QColor(128, 128, 255));
+        for (int i = 0; i < 3; ++i)
+            p.drawRect(QRectF(5.5 * u, (7 + 2.2 * i) * u, 6 * u, 1 * u));
+        p.end();
+        icona.addPixmap(pixmap);
+    }
+    return icona;
+}

@@ -1,0 +1,242 @@
+#include "frmmain.h"
+
+#include "aspetto.h"
+#include "campioni.h"
+#include "job/ccarteo.h"
+#include "messaggi.h"
+#include "modglobalqp.h"
+#include "rigacomando.h"
+#include "ucsconferma.h"
+#include "ucselab.h"
+#include "ucsfine.h"
+#include "ucsformato.h"
+#include "ucsintro.h"
+#include "ucsopzioni1.h"
+#include "ucsstartup.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+
+#include <exception>
+#include <iostream>
+
+using namespace ModGlobalQP;
+using Aspetto::Px;
+
+namespace {
+const QString kTitolo = QStringLiteral("Carteo.ZEL7");
+const QString kAvanti = QStringLiteral("&Avanti  >");
+const QString kFine = QStringLiteral("&Fine");
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmMain"));
+    // The controls fill 7980 x 5580 twips exactly, so that is the client size.
+    setFixedSize(Px(7980), Px(5580));
+    Aspetto::Sfondo(this, QColor(0, 112, 208));
+    setWindowIcon(IconaProgramma());
+
+    auto* picture1 = new QWidget(this);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setGeometry(0, 0, width(), Px(960));
+    Aspetto::Sfondo(picture1, QColor(128, 128, 255));
+    // Behind everything else: a faint word much larger than the band, which
+    // clips it.
+    Aspetto::Etichetta(picture1, QStringLiteral("Printer"), Aspetto::Arial(126.75, true),
+                       QColor(112, 112, 255), -1020, -930)
+        ->setObjectName(QStringLiteral("Label2"));
+    Aspetto::Etichetta(picture1, QStringLiteral("Carteo"), Aspetto::Arial(44.25, true),
+                       QColor(192, 255, 255), 30, -60)
+        ->setObjectName(QStringLiteral("Label1"));
+    lbHeader =
+        Aspetto::Etichetta(picture1, QString(), Aspetto::Arial(9, true), Qt::white, 4950, 90);
+    lbHeader->setObjectName(QStringLiteral("lbHeader"));
+    lbHeader->setGeometry(Px(4950), Px(90), width() - Px(4950), lbHeader->fontMetrics().height());
+    lbDesc = Aspetto::Etichetta(picture1, QString(), Aspetto::Arial(9), Qt::white, 4950, 300, 2850);
+    lbDesc->setObjectName(QStringLiteral("lbDesc"));
+    lbDesc->setGeometry(Px(4950), Px(300), Px(2850), Px(555));
+    lbDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    picContainer = new QWidget(this);
+    picContainer->setObjectName(QStringLiteral("picContainer"));
+    picContainer->setGeometry(0, Px(960), width(), Px(4060));
+
+    const QString sCaption[2] = {QStringLiteral("<  &Indietro"), kAvanti};
+    const int xTwips[2] = {3780, 5100};
+    for (int i = 0; i < 2; ++i) {
+        cmdWalk[i] = new QPushButton(sCaption[i], this);
+        cmdWalk[i]->setObjectName(QStringLiteral("cmdWalk%1").arg(i));
+        cmdWalk[i]->setGeometry(Px(xTwips[i]), Px(5100), Px(1305), Px(435));
+        cmdWalk[i]->setAutoDefault(false);
+    }
+    QFont grassetto = cmdWalk[1]->font();
+    grassetto.setBold(true);
+    cmdWalk[1]->setFont(grassetto);
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    cmdEsci->setGeometry(Px(6630), Px(5100), Px(1305), Px(435));
+    cmdEsci->setAutoDefault(false);
+
+    connect(cmdWalk[0], &QPushButton::clicked, this, &frmMain::MovePrevious);
+    connect(cmdWalk[1], &QPushButton::clicked, this, &frmMain::MoveNext);
+    connect(cmdEsci, &QPushButton::clicked, this, &frmMain::Esci);
+    // Esc presses the exit button, as in a dialog.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (cmdEsci->isEnabled())
+            cmdEsci->click();
+    });
+}
+
+frmMain::~frmMain() {
+    // The pages go with the window; the globals must not point at them.
+    if (g_frmMain == this) {
+        g_frmMain = nullptr;
+        g_oPrinter.reset();
+    }
+}
+
+bool frmMain::Avvia(const QString& sRigaComando) {
+    if (LeggiRigaComando(sRigaComando).bVuota)
+        return false;
+    try {
+        m_bClosing = false;
+        setWindowTitle(kTitolo);
+        ReadCommandLine(sRigaComando);
+        SetDefaults();
+        CollectSteps();
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen() ? screen()->availableGeometry()
+                                                 : QRect(QPoint(), size())));
+        ShowStep(1);
+    } catch (const std::exception& e) {
+        cMessaggi::Mostra(
+            this, QStringLiteral("Errore in avvio di Carteo.ZEL7: ") + QString::fromUtf8(e.what()),
+            QStringLiteral("Attenzione!"), QMessageBox::Critical);
+        m_nCodiceUscita = 1;
+        CloseWizard();
+        return false;
+    }
+    return true;
+}
+
+void frmMain::ReadCommandLine(const QString& sRigaComando) {
+    g_frmMain = this;
+    const cRigaComando riga = LeggiRigaComando(sRigaComando);
+    g_sNomeFile = riga.sNomeFile;
+    g_bShuffle = riga.bShuffle;
+}
+
+void frmMain::SetDefaults() {
+    g_nFormato = 0;
+    g_bMostraArgomenti = true;
+    g_bMostraCodici = true;
+    g_bMostraDifficolta = true;
+    g_sDocumento.clear();
+}
+
+void frmMain::CollectSteps() {
+    m_colSteps = {new ucsStartup(picContainer),  new ucsIntro(picContainer),
+                  new ucsFormato(picContainer),  new ucsOpzioni1(picContainer),
+                  new ucsConferma(picContainer), new ucsElab(picContainer),
+                  new ucsFine(picContainer)};
+    for (cPagina* pagina : m_colSteps)
+        pagina->hide();
+    m_bInitialised.assign(m_colSteps.size(), false);
+}
+
+IStep* frmMain::CurrentInterface() const {
+    if (m_nCurrent < 1 || m_nCurrent > NumeroPagine())
+        return nullptr;
+    return m_colSteps[m_nCurrent - 1];
+}
+
+void frmMain::ShowStep(int n) {
+    if (n < 1 || n > NumeroPagine())
+        return;
+    for (cPagina* pagina : m_colSteps)
+        pagina->hide();
+    cPagina* pagina = m_colSteps[n - 1];
+    pagina->setGeometry(0, 0, picContainer->width(), picContainer->height());
+    pagina->show();
+
+    lbHeader->setText(pagina->AHeader());
+    lbDesc->setText(pagina->ADescription());
+
+    m_nCurrent = n;
+    UpdateButtons();
+
+    // After UpdateButtons, so that a page may switch the buttons its way.
+    if (!m_bInitialised[n - 1]) {
+        pagina->Initialize();
+        m_bInitialised[n - 1] = true;
+    }
+    pagina->Enter();
+}
+
+void frmMain::UpdateButtons() {
+    const bool bUltima = m_nCurrent == NumeroPagine();
+    IStep* step = CurrentInterface();
+    cmdWalk[0]->setEnabled(m_nCurrent > 1 && step && !step->ForwardOnly());
+    cmdWalk[1]->setEnabled(true);
+    cmdWalk[1]->setText(bUltima ? kFine : kAvanti);
+    cmdEsci->setEnabled(!bUltima);
+}
+
+void frmMain::EnableButtons(bool bBack, bool bForward, bool bExit) {
+    cmdWalk[0]->setEnabled(bBack);
+    cmdWalk[1]->setEnabled(bForward);
+    cmdEsci->setEnabled(bExit);
+}
+
+void frmMain::MoveNext() {
+    IStep* step = CurrentInterface();
+    if (!step || !step->Validate())
+        return;
+    if (m_nCurrent < NumeroPagine())
+        ShowStep(m_nCurrent + 1);
+    else
+        CloseWizard();
+}
+
+void frmMain::MovePrevious() {
+    // Never validated: going back loses nothing.
+    if (m_nCurrent > 1)
+        ShowStep(m_nCurrent - 1);
+}
+
+void frmMain::CloseWizard() {
+    m_bClosing = true;
+    close();
+}
+
+void frmMain::Esci() {
+    const auto risposta = cMessaggi::Mostra(this, QStringLiteral("Vuoi uscire da Carteo.ZEL7?"),
+                                            kTitolo, QMessageBox::Question,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (risposta == QMessageBox::Yes)
+        CloseWizard();
+}
+
+void frmMain::TerminaInSilenzio(const QString& sMotivo) {
+    const QString sRiga =
+        sMotivo.isEmpty() ? QStringLiteral("lavoro di stampa non caricabile") : sMotivo;
+    std::cerr << "CarteoZEL7: " << sRiga.toStdString() << '\n';
+    m_nCodiceUscita = 1;
+    CloseWizard();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!m_bClosing && !cmdEsci->isEnabled())
+        event->ignore();
+    else
+        event->accept();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The wizard's only window: a header band naming the current page, the page
+// area and the back / forward / exit buttons. Pages follow one another in a
+// fixed order; each page's IStep tells the window its texts and whether the
+// user may go back, and may switch the buttons when it is shown.
+
+#include <QList>
+#include <QWidget>
+
+#include <vector>
+
+class cPagina;
+class IStep;
+class QLabel;
+class QPushButton;
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Starts the wizard from the argument text (the arguments joined by one
+    // blank) and shows the first page. False when there is nothing to show:
+    // a blank line (the program ends silently) or a start-up failure, which
+    // has been reported and has closed the window.
+    bool Avvia(const QString& sRigaComando);
+
+    IStep* CurrentInterface() const;
+    int Current() const { return m_nCurrent; }
+    int NumeroPagine() const { return static_cast<int>(m_colSteps.size()); }
+
+    // Forward: validates the current page, then shows the next one or, on
+    // the last page, closes the wizard.
+    void MoveNext();
+
+    // Enabled state of the back, forward and exit buttons.
+    void EnableButtons(bool bBack, bool bForward, bool bExit);
+
+    // Ends the program without a message, for a print job that cannot be
+    // loaded; the reason goes to standard error and the exit code is 1.
+    void TerminaInSilenzio(const QString& sMotivo);
+
+    // 0 normally, 1 after TerminaInSilenzio or a start-up failure.
+    int CodiceUscita() const { return m_nCodiceUscita; }
+
+protected:
+    // The title bar's close is refused while the exit button is disabled
+    // (loading, building, last page), unless the program itself closes.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ReadCommandLine(const QString& sRigaComando);
+    void SetDefaults();
+    void CollectSteps();
+    void ShowStep(int n);
+    void UpdateButtons();
+    void MovePrevious();
+    void CloseWizard();
+    void Esci();
+
+    QWidget* picContainer;
+    QLabel* lbHeader;
+    QLabel* lbDesc;
+    QPushButton* cmdWalk[2];
+    QPushButton* cmdEsci;
+
+    QList<cPagina*> m_colSteps;
+    int m_nCurrent = 0;
+    std::vector<bool> m_bInitialised;
+    bool m_bClosing = false;
+    int m_nCodiceUscita = 0;
+};

@@ -1,0 +1,31 @@
+// CarteoZEL7: the printer wizard, started by the trainer with a session file.
+
+#include "campioni.h"
+#include "frmmain.h"
+#include "rigacomando.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int main(int argc, char* argv[]) {
+    // Read before QApplication takes out the options it knows: the whole
+    // argument text belongs to the wizard. A blank one ends the program
+    // before any window or display connection.
+    QStringList argomenti;
+    for (int i = 1; i < argc; ++i)
+        argomenti.append(QString::fromLocal8Bit(argv[i]));
+    const QString sRigaComando = TestoRigaComando(argomenti);
+    if (LeggiRigaComando(sRigaComando).bVuota)
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CarteoZEL7"));
+    QApplication::setWindowIcon(IconaProgramma());
+
+    frmMain finestra;
+    if (!finestra.Avvia(sRigaComando))
+        return finestra.CodiceUscita();
+    finestra.show();
+    const int nCodice = QApplication::exec();
+    return nCodice != 0 ? nCodice : finestra.CodiceUscita();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Page 3: the layout, chosen by clicking its picture or its caption.
+
+#include "pagina.h"
+
+class cCampioneFormato;
+class cEtichettaCliccabile;
+
+class ucsFormato : public cPagina {
+    Q_OBJECT
+public:
+    explicit ucsFormato(QWidget* parent = nullptr);
+    void Initialize() override;
+    // A long row layout can take a while: the user may stay to choose again.
+    bool Validate() override;
+
+private:
+    // 0 rows, 1 columns.
+    void Seleziona(int nIndice);
+
+    cEtichettaCliccabile* lbHeaderFormato[2];
+    cCampioneFormato* picFormat[2];
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Page 2: welcome.
+
+#include "pagina.h"
+
+class ucsIntro : public cPagina {
+    Q_OBJECT
+public:
+    explicit ucsIntro(QWidget* parent = nullptr);
+};

@@ -1,0 +1,52 @@
+#include "ucsstartup.h"
+
+#include "frmmain.h"
+#include "job/ccarteo.h"
+#include "modglobalqp.h"
+
+#include <QFile>
+#include <QTimer>
+
+using namespace ModGlobalQP;
+
+ucsStartup::ucsStartup(QWidget* parent)
+    : cPagina(QStringLiteral("Attendere!"), QStringLiteral("E' in corso l'avvio di Carteo.ZEL7..."),
+              false, parent),
+      m_timer(new QTimer(this)) {
+    setObjectName(QStringLiteral("ucsStartup"));
+    Titolo(QStringLiteral("Attendere prego..."));
+    Testo(QStringLiteral("E' in corso la lettura dei quesiti da stampare..."));
+
+    m_timer->setObjectName(QStringLiteral("tmrAvvio"));
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(150);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_timer->stop();
+        LoadPrintJob();
+    });
+}
+
+void ucsStartup::Initialize() {
+    EnableButtons(false, false, false);
+}
+
+void ucsStartup::Enter() {
+    m_timer->start();
+}
+
+void ucsStartup::LoadPrintJob() {
+    g_oPrinter = g_fabbricaPrinter ? g_fabbricaPrinter() : std::make_unique<CCarteo>();
+    const std::filesystem::path cartella(QFile::encodeName(CartellaProgramma()).toStdString());
+    g_oPrinter->CartellaProgramma = cartella;
+    const std::filesystem::path percorso =
+        CCarteo::RisolviPercorsoSessione(QFile::encodeName(g_sNomeFile).toStdString(), cartella);
+
+    const RisultatoCaricamento risultato =
+        g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
+    if (risultato.Esito == EsitoCaricamento::Termina) {
+        if (g_frmMain)
+            g_frmMain->TerminaInSilenzio(QString::fromStdString(risultato.Descrizione));
+        return;
+    }
+    GoForward();
+}
