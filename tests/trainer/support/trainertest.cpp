@@ -1,0 +1,111 @@
+#include "trainertest.h"
+
+#include <QMetaObject>
+#include <QTest>
+#include <QTimer>
+
+#include "edizione.h"
+#include "encoding.h"
+#include "lingue.h"
+#include "logic/globals.h"
+#include "logic/impostazioni.h"
+
+namespace zel7test {
+
+std::vector<std::string> ArgomentiStandard() {
+    return {"Diritto amministrativo",
+            "Diritto costituzionale",
+            "Diritto civile",
+            "Diritto penale",
+            "Contabilit\xe0 di Stato",
+            "Economia",
+            "Informatica",
+            "Logica",
+            "Storia",
+            "Lingue straniere"};
+}
+
+std::vector<int> IDLingua(char lettera, int n) {
+    std::vector<int> ids;
+    const std::string_view t = TabellaLingue();
+    for (std::size_t i = 0; i < t.size() && static_cast<int>(ids.size()) < n; ++i)
+        if (t[i] == lettera)
+            ids.push_back(Edizione::kPrimoIDLingue + static_cast<int>(i));
+    return ids;
+}
+
+std::vector<cDomandaProva> DomandeStandard() {
+    std::vector<cDomandaProva> d;
+    int corretta = 0;
+    const auto add = [&](int id, int argomento, int difficolta = 1) {
+        d.push_back({id, argomento, difficolta, corretta % 4 + 1});
+        ++corretta;
+    };
+    for (int id = 1201; id <= 1212; ++id)
+        add(id, 1, id == 1207 ? 9 : 1 + id % 3);
+    for (int id = 101; id <= 110; ++id)
+        add(id, 2, 2);
+    int id = 2001;
+    for (int argomento = 3; argomento <= 9; ++argomento)
+        for (int k = 0; k < 2; ++k)
+            add(id++, argomento, 3);
+    for (char lettera : {'I', 'F', 'S', 'T'}) {
+        const std::vector<int> ids = IDLingua(lettera, 3);
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            add(ids[k], 10, lettera == 'F' && k == 1 ? 9 : 1);
+    }
+    return d;
+}
+
+std::string TestoBanca(const std::vector<std::string>& argomenti,
+                       const std::vector<cDomandaProva>& domande, int nNumRisposte) {
+    std::string s;
+    const auto riga = [&s](const std::string& r) { s += r + "\r\n"; };
+    for (const std::string& a : argomenti)
+        riga("AM:" + a);
+    if (nNumRisposte != 4)
+        riga("NR:" + std::to_string(nNumRisposte));
+    for (const cDomandaProva& q : domande) {
+        const std::string id = std::to_string(q.nIDGazzetta);
+        riga("QI:" + id + "," + std::to_string(q.nArgomento) + "," + std::to_string(q.nDifficolta) +
+             "," + std::to_string(q.nCorretta));
+        riga("QD:" + ModEncoding::CodificaTesto("Domanda " + id));
+        for (int k = 1; k <= nNumRisposte; ++k)
+            riga("R" + std::to_string(k) + ":" +
+                 ModEncoding::CodificaTesto("Risposta " + id + "." + std::to_string(k)));
+    }
+    return s;
+}
+
+std::string BancaStandard() {
+    return TestoBanca(ArgomentiStandard(), DomandeStandard());
+}
+
+cAmbienteProva::cAmbienteProva(std::string_view banca) {
+    ModGlobal::Reset();
+    ModGlobal::ImpostaCartellaProgramma(m_dir.Path());
+    ScriviFile(m_dir / "zel7.dat", banca);
+    Impostazioni::CancellaTutto();
+    ImpostaOrologio(&Orologio);
+}
+
+cAmbienteProva::~cAmbienteProva() {
+    ImpostaOrologio(nullptr);
+    ModGlobal::Reset();
+    ModGlobal::ImpostaCartellaProgramma({});
+    Impostazioni::CancellaTutto();
+}
+
+void ScattaTimer(QTimer* timer) {
+    QVERIFY(timer != nullptr);
+    // timeout() is a private signal: only the meta-object system may raise
+    // it from outside the timer.
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+}
+
+void ScattaTimer(QObject* padre, const QString& nome) {
+    QVERIFY(padre != nullptr);
+    ScattaTimer(padre->findChild<QTimer*>(nome));
+}
+
+} // namespace zel7test

@@ -1,0 +1,74 @@
+#pragma once
+// Helpers shared by the trainer's QtTest programs: a private program folder
+// with a small fixture bank, and firing timers without waiting for them.
+
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logic/orologio.h"
+#include "testsupport.h"
+
+class QObject;
+class QTimer;
+
+namespace zel7test {
+
+// One question of a fixture bank, in clear text (scrambled when written).
+struct cDomandaProva {
+    int nIDGazzetta = 0;
+    int nArgomento = 0;  // 1-based topic number
+    int nDifficolta = 0; // 9 = officially cancelled
+    int nCorretta = 1;   // slot 1..4
+};
+
+// The standard fixture: the edition's ten topics, the last one the foreign
+// languages.
+//   topic 1: official numbers 1201-1212, 1207 cancelled
+//   topic 2: 101-110
+//   topics 3-9: two questions each, 2001 on
+//   topic 10: three questions per language letter ("I", "F", "S", "T"), the
+//             first three official numbers the language table gives each
+//             letter; the second French one is marked cancelled in the bank.
+// Every question has four answers; question text "Domanda <id>", answer
+// slot k "Risposta <id>.<k>".
+std::vector<std::string> ArgomentiStandard();
+std::vector<cDomandaProva> DomandeStandard();
+
+// Bank file bytes (Windows-1252, CR LF) for those topics and questions.
+std::string TestoBanca(const std::vector<std::string>& argomenti,
+                       const std::vector<cDomandaProva>& domande, int nNumRisposte = 4);
+std::string BancaStandard();
+
+// The first `n` official numbers whose language letter is `lettera`.
+std::vector<int> IDLingua(char lettera, int n);
+
+// A temporary program folder holding zel7.dat, with the trainer's globals
+// reset, the settings section emptied, the dialog and navigator left alone
+// and a manual clock installed. Everything is put back when it goes.
+class cAmbienteProva {
+public:
+    explicit cAmbienteProva(std::string_view banca = BancaStandard());
+    ~cAmbienteProva();
+    cAmbienteProva(const cAmbienteProva&) = delete;
+    cAmbienteProva& operator=(const cAmbienteProva&) = delete;
+
+    const std::filesystem::path& Cartella() const { return m_dir.Path(); }
+    std::filesystem::path operator/(std::string_view nome) const { return m_dir / nome; }
+
+    cOrologioManuale Orologio;
+
+private:
+    TempDir m_dir;
+};
+
+// Fires `timer` once, as if its interval had passed, without waiting.
+void ScattaTimer(QTimer* timer);
+// Fires the timer child of `padre` called `nome`; fails the test when there
+// is none.
+void ScattaTimer(QObject* padre, const QString& nome);
+
+} // namespace zel7test

@@ -1,0 +1,179 @@
+#include "logic/estrazione.h"
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "documento.h"
+#include "edizione.h"
+#include "lingue.h"
+#include "logic/globals.h"
+#include "quesiti.h"
+#include "recordbase.h"
+#include "sorter.h"
+
+namespace ModGlobal {
+
+void InizializzaEsame() {
+    ImpostaTempoEsame(0, 45);
+    AggiungiSetEsame(0, 0, 70);
+}
+
+void AzzeraSetEsame() {
+    g_colSetEsame.clear();
+    g_nOreEsame = 0;
+    g_nMinutiEsame = 0;
+}
+
+void AggiungiSetEsame(int IDArgomento, int Difficolta, int NumeroDomande) {
+    g_colSetEsame.push_back(cSetEsame{IDArgomento, Difficolta, NumeroDomande});
+}
+
+void ImpostaTempoEsame(int ore, int minuti) {
+    g_nOreEsame = ore;
+    g_nMinutiEsame = minuti;
+}
+
+void ApriStatistiche(const cDocumento& documento) {
+    g_oRecordBase = std::make_unique<cRecordBase>();
+    const std::filesystem::path percorso = PercorsoProgramma(NomeFileStatistiche());
+    std::error_code ec;
+    if (!std::filesystem::exists(percorso, ec))
+        documento.InitializeRecordBase(percorso);
+    g_oRecordBase->OpenExisting(percorso);
+}
+
+void ApplicaLingue(cQuesiti& quesiti, std::string_view sArea, std::string_view tabella) {
+    if (sArea.empty())
+        return;
+    const char area = static_cast<char>(std::toupper(static_cast<unsigned char>(sArea.front())));
+    const bool unaLettera = sArea.size() == 1;
+    const int nPrimo = Edizione::kPrimoIDLingue;
+    const int nUltimo = nPrimo + static_cast<int>(tabella.size()) - 1;
+    for (const QuesitoPtr& q : quesiti) {
+        if (q->IDGazzetta < nPrimo || q->IDGazzetta > nUltimo)
+            continue;
+        const char lettera = static_cast<char>(
+            std::toupper(static_cast<unsigned char>(tabella[q->IDGazzetta - nPrimo])));
+        q->Difficolta = (unaLettera && lettera == area) ? 0 : 9;
+    }
+}
+
+namespace {
+
+// Failures of an ordering come back as a description; the partial result
+// is empty, as the collection promises.
+cQuesiti Ordina(const cQuesiti& da, IQuesitoSorter* sorter, std::vector<std::string>& errori) {
+    std::string sErrore;
+    cQuesiti risultato = da.GetRandomized(sorter, &sErrore);
+    if (!sErrore.empty())
+        errori.push_back(std::move(sErrore));
+    return risultato;
+}
+
+cQuesiti EstraiEsame(const cQuesiti& bank, std::vector<std::string>& errori) {
+    cQuesiti esame;
+    for (const cSetEsame& quota : g_colSetEsame) {
+        cEsaSorter sorter;
+        sorter.SetEsame = &quota;
+        const cQuesiti scelti = Ordina(bank, &sorter, errori);
+        int nPresi = 0;
+        for (const QuesitoPtr& q : scelti) {
+            if (nPresi >= quota.NumeroDomande)
+                break;
+            // A question already taken by an earlier quota is not taken twice
+            // and does not count for this one.
+            if (esame.ItemByCodice(q->Codice) != nullptr)
+                continue;
+            esame.AddObject(q);
+            ++nPresi;
+        }
+    }
+    return Ordina(esame, nullptr, errori);
+}
+
+} // namespace
+
+std::vector<std::string> EstraiQuesiti() {
+    std::vector<std::string> errori;
+
+    g_oDocumento = std::make_unique<cDocumento>();
+    cDocumento& doc = *g_oDocumento;
+    doc.LoadFromText(PercorsoProgramma(g_sFileDati));
+
+    ApplicaLingue(doc.Quesiti(), g_sArea, TabellaLingue());
+
+    ApriStatistiche(doc);
+    // A closed statistics file reads as zeros instead of failing the order.
+    cRecordBase* recordBase = g_oRecordBase->Initialized() ? g_oRecordBase.get() : nullptr;
+
+    if (!g_bDontMixAnswers)
+        doc.Quesiti().ShuffleAnswers();
+
+    cQuesiti quesiti = doc.Quesiti();
+
+    ArgomentoPtr argomento;
+    if (g_nArgomento > 0)
+        argomento = doc.Argomenti().SafeItem(g_nArgomento);
+    if (g_nOrdine != OrdineEsame && g_nArgomento > 0) {
+        // A topic index the bank does not have selects nothing rather than
+        // everything.
+        quesiti = argomento ? quesiti.FilterByArgomento(argomento) : cQuesiti{};
+    }
+
+    switch (g_nOrdine) {
+    case OrdineCasuale:
+        quesiti = Ordina(quesiti, nullptr, errori);
+        break;
+    case OrdinePrimaErrate:
+    case OrdineMenoProposti:
+    case OrdineSoloErrate: {
+        cQVSorter sorter;
+        sorter.RecordBase = recordBase;
+        sorter.PrimaErrate = g_nOrdine != OrdineMenoProposti;
+        sorter.SoloErrate = g_nOrdine == OrdineSoloErrate;
+        quesiti = Ordina(quesiti, &sorter, errori);
+        break;
+    }
+    case OrdineGazzetta:
+        if (g_nIDIniziale < 2) {
+            quesiti = quesiti.EliminaQuesitiAnnullati();
+        } else {
+            if (g_nArgomento > 0 && argomento) {
+                int nPrimoID = 0;
+                int nUltimoID = 0;
+                doc.GetRangePerArgomento(argomento, nPrimoID, nUltimoID);
+                // A start below the topic's first number is a position inside
+                // the topic.
+                if (g_nIDIniziale < nPrimoID)
+                    g_nIDIniziale = g_nIDIniziale + nPrimoID - 1;
+            }
+            quesiti = quesiti.GetRangeGazzetta(g_nIDIniziale, 0);
+        }
+        break;
+    case OrdineEsame:
+        quesiti = EstraiEsame(quesiti, errori);
+        break;
+    default:
+        break; // no order chosen: bank order as filtered
+    }
+
+    if (g_nNumero > 0)
+        quesiti = quesiti.GetFirstN(g_nNumero);
+
+    for (const QuesitoPtr& q : quesiti)
+        q->RispostaData = 0;
+
+    g_oQuesiti = std::make_unique<cQuesiti>(std::move(quesiti));
+    return errori;
+}
+
+std::string MessaggioErroreEstrazione(std::string_view sErrore) {
+    std::string s = "ERRORE IN ESTRAZIONE DEI QUESITI (\"";
+    s += sErrore;
+    s += "\").";
+    return s;
+}
+
+} // namespace ModGlobal

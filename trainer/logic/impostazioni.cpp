@@ -1,0 +1,71 @@
+#include "logic/impostazioni.h"
+
+#include <QSettings>
+
+namespace Impostazioni {
+
+namespace {
+// Same store for every caller: organisation and application "Quorvia",
+// one section per edition.
+constexpr char kApplicazione[] = "Quorvia";
+constexpr char kSezione[] = "ZEL7";
+
+QString Chiave(const char* chiave) {
+    return QStringLiteral("%1/%2").arg(QLatin1String(kSezione), QLatin1String(chiave));
+}
+} // namespace
+
+QString Leggi(const char* chiave, const QString& predefinito) {
+    QSettings s(QSettings::UserScope, QLatin1String(kApplicazione), QLatin1String(kApplicazione));
+    const QVariant v = s.value(Chiave(chiave));
+    if (!v.isValid())
+        return predefinito;
+    // A hand-edited value with a comma comes back from the settings file as
+    // a list; it is still the text the user typed.
+    if (v.userType() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    if (!v.canConvert<QString>())
+        return predefinito;
+    return v.toString();
+}
+
+void Scrivi(const char* chiave, const QString& valore) {
+    QSettings s(QSettings::UserScope, QLatin1String(kApplicazione), QLatin1String(kApplicazione));
+    s.setValue(Chiave(chiave), valore);
+}
+
+void CancellaTutto() {
+    QSettings s(QSettings::UserScope, QLatin1String(kApplicazione), QLatin1String(kApplicazione));
+    s.remove(QLatin1String(kSezione));
+}
+
+QString TestoBooleano(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+std::optional<int> Intero(const QString& testo) {
+    bool ok = false;
+    const int n = testo.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<bool> Booleano(const QString& testo) {
+    const QString t = testo.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (ok)
+        return n != 0.0;
+    return std::nullopt;
+}
+
+int IndiceOZero(const QString& testo) {
+    return Intero(testo).value_or(0);
+}
+
+} // namespace Impostazioni

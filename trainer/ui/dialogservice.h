@@ -1,0 +1,109 @@
+#pragma once
+// The one way the trainer asks the user something: message boxes and the
+// open/save file dialogs. Windows call DialogService(); tests install a
+// cDialogServiceFinto, tell it the next answers and read back what was asked.
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+enum class Icona { Nessuna, Informazione, Avviso, Errore, Domanda };
+enum class Pulsanti { Ok, OkAnnulla, SiNo, SiNoAnnulla };
+enum class Risposta { Ok, Annulla, Si, No };
+
+struct cMessaggio {
+    QString sTesto; // line breaks as "\r\n" or "\n"
+    QString sTitolo;
+    Icona icona = Icona::Nessuna;
+    Pulsanti pulsanti = Pulsanti::Ok;
+    Risposta predefinito = Risposta::Ok; // must be one of `pulsanti`
+};
+
+struct cRichiestaFile {
+    QString sTitolo;
+    // Filter in the "Descrizione|*.ext|Altro|*.a;*.b|" form; converted with
+    // FiltroQt.
+    QString sFiltro;
+    QString sCartella; // start folder; empty = the dialog's own choice
+    QString sNomeFile; // proposed name; empty = none
+};
+
+class IDialogService {
+public:
+    virtual ~IDialogService() = default;
+
+    // Shows a message box and returns the button pressed; closing the box
+    // without a button (Esc, the frame's close) returns Annulla or No when
+    // offered, else Ok.
+    virtual Risposta Messaggio(QWidget* parent, const cMessaggio& messaggio) = 0;
+    // Full path chosen, or an empty text when cancelled (not an error).
+    virtual QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) = 0;
+    // Full path chosen, exactly as typed: no extension is added and replacing
+    // an existing file is not confirmed.
+    virtual QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) = 0;
+
+    // Shorthands for the usual shapes.
+    void Avvisa(QWidget* parent, const QString& testo, const QString& titolo,
+                Icona icona = Icona::Avviso);
+    Risposta Chiedi(QWidget* parent, const QString& testo, const QString& titolo, Icona icona,
+                    Pulsanti pulsanti, Risposta predefinito);
+};
+
+// The service in use: Qt's dialogs unless a test installed another.
+IDialogService& DialogService();
+// Installs `servizio` (not owned); nullptr restores Qt's dialogs.
+void ImpostaDialogService(IDialogService* servizio);
+
+// "A (*.x)|*.x|B|*.y;*.z|" -> "A (*.x);;B (*.y *.z)". A description that
+// already shows its patterns in brackets is kept as it is.
+QString FiltroQt(const QString& filtro);
+
+// Real dialogs, with Italian button texts.
+class cDialogServiceQt : public IDialogService {
+public:
+    Risposta Messaggio(QWidget* parent, const cMessaggio& messaggio) override;
+    QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+    QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+};
+
+// Test double. Answers come from the queues in order; with an empty queue a
+// message box answers its default button and a file dialog is cancelled.
+// Everything asked is kept in Richieste, in order.
+class cDialogServiceFinto : public IDialogService {
+public:
+    enum class Tipo { Messaggio, ApriFile, SalvaFile };
+    struct cRichiesta {
+        Tipo tipo = Tipo::Messaggio;
+        cMessaggio messaggio; // for Tipo::Messaggio
+        cRichiestaFile file;  // for the file dialogs
+        QWidget* parent = nullptr;
+    };
+
+    // Installs itself while alive and restores Qt's dialogs afterwards.
+    cDialogServiceFinto();
+    ~cDialogServiceFinto() override;
+
+    void AccodaRisposta(Risposta r) { m_risposte.push_back(r); }
+    void AccodaFile(const QString& percorso) { m_file.push_back(percorso); }
+
+    // Called inside Messaggio, after recording, before answering: lets a test
+    // look at the windows while the box would be open.
+    std::function<void(const cMessaggio&)> AllaDomanda;
+
+    Risposta Messaggio(QWidget* parent, const cMessaggio& messaggio) override;
+    QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+    QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+
+    QList<cRichiesta> Richieste;
+    // Only the message boxes, in order.
+    QList<cMessaggio> Messaggi() const;
+    void Azzera();
+
+private:
+    std::deque<Risposta> m_risposte;
+    std::deque<QString> m_file;
+};
