@@ -16,10 +16,10 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 
 #include <exception>
@@ -88,12 +88,6 @@ frmMain::frmMain(QWidget* parent)
     connect(cmdWalk[0], &QPushButton::clicked, this, &frmMain::MovePrevious);
     connect(cmdWalk[1], &QPushButton::clicked, this, &frmMain::MoveNext);
     connect(cmdEsci, &QPushButton::clicked, this, &frmMain::Esci);
-    // Esc presses the exit button, as in a dialog.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (cmdEsci->isEnabled())
-            cmdEsci->click();
-    });
 }
 
 frmMain::~frmMain() {
@@ -232,6 +226,17 @@ void frmMain::TerminaInSilenzio(const QString& sMotivo) {
     std::cerr << "CarteoZEL7: " << sRiga.toStdString() << '\n';
     m_nCodiceUscita = 1;
     CloseWizard();
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    // Esc presses the exit button, as in a dialog; keys the focused control
+    // leaves alone arrive here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cmdEsci->isEnabled())
+            cmdEsci->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

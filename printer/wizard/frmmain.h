@@ -45,6 +45,7 @@ public:
     int CodiceUscita() const { return m_nCodiceUscita; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     // The title bar's close is refused while the exit button is disabled
     // (loading, building, last page), unless the program itself closes.
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,226 @@
+// The wizard's parts on their own: the command line, the progress bar, the
+// name of a new document, and the program as a process.
+
+#include "desktop.h"
+#include "progressslider.h"
+#include "rigacomando.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestComponenti : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rigaComando_data();
+    void rigaComando();
+    void argomentiUnitiDaUnoSpazio();
+
+    void larghezzaDellaBarra_data();
+    void larghezzaDellaBarra();
+    void barraLasciaGirareGliEventi();
+    void barraMantieneLaSuaMisura();
+
+    void nomeDelDocumento();
+    void documentoMaiSovrascritto();
+    void cartellaNonScrivibile();
+
+    void programma_data();
+    void programma();
+};
+
+void TestComponenti::rigaComando_data() {
+    QTest::addColumn<QString>("sTesto");
+    QTest::addColumn<bool>("bVuota");
+    QTest::addColumn<QString>("sNomeFile");
+    QTest::addColumn<bool>("bShuffle");
+    QTest::newRow("empty") << "" << true << "" << false;
+    QTest::newRow("blanks only") << "    " << true << "" << false;
+    QTest::newRow("star alone") << "*" << false << "" << true;
+    QTest::newRow("star and blanks") << "*   " << false << "" << true;
+    QTest::newRow("path") << "/tmp/qvprint.tmp" << false << "/tmp/qvprint.tmp" << false;
+    QTest::newRow("path trimmed") << "  /tmp/qvprint.tmp  " << false << "/tmp/qvprint.tmp" << false;
+    QTest::newRow("star path") << "*/tmp/qvprint.tmp" << false << "/tmp/qvprint.tmp" << true;
+    QTest::newRow("star, path with blanks")
+        << "* /home/a b/qv print.tmp " << false << "/home/a b/qv print.tmp" << true;
+    QTest::newRow("blank before the star") << " */tmp/x.tmp" << false << "*/tmp/x.tmp" << false;
+    QTest::newRow("star inside") << "/tmp/a*b.tmp" << false << "/tmp/a*b.tmp" << false;
+    QTest::newRow("two stars") << "**/tmp/x" << false << "*/tmp/x" << true;
+}
+
+void TestComponenti::rigaComando() {
+    QFETCH(QString, sTesto);
+    QFETCH(bool, bVuota);
+    QFETCH(QString, sNomeFile);
+    QFETCH(bool, bShuffle);
+
+    const cRigaComando riga = LeggiRigaComando(sTesto);
+    QCOMPARE(riga.bVuota, bVuota);
+    QCOMPARE(riga.sNomeFile, sNomeFile);
+    QCOMPARE(riga.bShuffle, bShuffle);
+}
+
+// A path with blanks split into several arguments comes back whole.
+void TestComponenti::argomentiUnitiDaUnoSpazio() {
+    const QString sTesto =
+        TestoRigaComando({QStringLiteral("*/home/a"), QStringLiteral("b/qvprint.tmp")});
+    QCOMPARE(sTesto, QStringLiteral("*/home/a b/qvprint.tmp"));
+    QCOMPARE(LeggiRigaComando(sTesto).sNomeFile, QStringLiteral("/home/a b/qvprint.tmp"));
+    QVERIFY(LeggiRigaComando(TestoRigaComando({})).bVuota);
+}
+
+void TestComponenti::larghezzaDellaBarra_data() {
+    // Inner width: 1 px at 0 %, 395 px at 100 % (15 and 5925 twips).
+    QTest::addColumn<int>("nUpper");
+    QTest::addColumn<int>("nValore");
+    QTest::addColumn<int>("nLarghezza");
+    QTest::newRow("0 of 100") << 100 << 0 << 1;
+    QTest::newRow("50 of 100") << 100 << 50 << 198;
+    QTest::newRow("100 of 100") << 100 << 100 << 395;
+    QTest::newRow("3 of 10") << 10 << 3 << 119;
+    QTest::newRow("1 of 500") << 500 << 1 << 2;
+    QTest::newRow("499 of 500") << 500 << 499 << 394;
+    QTest::newRow("upper 0: width kept") << 0 << 7 << 60;
+    QTest::newRow("past the upper value") << 10 << 25 << 395;
+    QTest::newRow("negative") << 10 << -3 << 1;
+}
+
+void TestComponenti::larghezzaDellaBarra() {
+    QFETCH(int, nUpper);
+    QFETCH(int, nValore);
+    QFETCH(int, nLarghezza);
+
+    ProgressSlider slider;
+    auto* inner = slider.findChild<QWidget*>(QStringLiteral("barInner"));
+    QCOMPARE(inner->width(), 1);
+    QCOMPARE(slider.Upper(), 100);
+    slider.SetBarValue(15); // 1 + 394 * 0.15 = 60
+    QCOMPARE(inner->width(), 60);
+
+    slider.SetBarUpper(nUpper);
+    QCOMPARE(inner->width(), 60); // the upper value alone redraws nothing
+    slider.SetBarValue(nValore);
+    QCOMPARE(inner->width(), nLarghezza);
+    QCOMPARE(inner->height(), 19);
+    QCOMPARE(inner->pos(), QPoint(2, 2));
+}
+
+// Long work on the GUI thread keeps the window alive through the bar, also
+// when the value cannot be shown.
+void TestComponenti::barraLasciaGirareGliEventi() {
+    ProgressSlider slider;
+    for (int nUpper : {100, 0}) {
+        slider.SetBarUpper(nUpper);
+        bool bGirato = false;
+        QTimer::singleShot(0, &slider, [&] { bGirato = true; });
+        slider.SetBarValue(1);
+        QVERIFY(bGirato);
+    }
+}
+
+void TestComponenti::barraMantieneLaSuaMisura() {
+    ProgressSlider slider;
+    QCOMPARE(slider.size(), QSize(401, 25));
+    slider.resize(600, 100);
+    QCOMPARE(slider.size(), QSize(401, 25));
+    QCOMPARE(slider.findChild<QWidget*>(QStringLiteral("barOuter"))->size(), QSize(401, 25));
+}
+
+void TestComponenti::nomeDelDocumento() {
+    QTemporaryDir dir;
+    const QString sCartella = dir.filePath(QStringLiteral("Documenti/nuova"));
+    const QDateTime quando(QDate(2026, 3, 7), QTime(9, 5, 4));
+    bool bRiservato = false;
+    const QString sPercorso = RiservaDocumento(sCartella, quando, bRiservato);
+    QVERIFY(bRiservato);
+    // The missing folder is made.
+    QCOMPARE(sPercorso, QDir(sCartella).absoluteFilePath(
+                            QStringLiteral("Quiz Carteo 2026-03-07 09.05.04.docx")));
+    QVERIFY(QFile::exists(sPercorso));
+}
+
+void TestComponenti::documentoMaiSovrascritto() {
+    QTemporaryDir dir;
+    const QDateTime quando(QDate(2026, 3, 7), QTime(9, 5, 4));
+    const QString sPrimo = dir.filePath(QStringLiteral("Quiz Carteo 2026-03-07 09.05.04.docx"));
+    const QString sSecondo =
+        dir.filePath(QStringLiteral("Quiz Carteo 2026-03-07 09.05.04 (2).docx"));
+    {
+        QFile file(sPrimo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("esistente");
+    }
+    // A dangling link takes its name too: writing through it would land elsewhere.
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("altrove.docx")), sSecondo));
+
+    bool bRiservato = false;
+    const QString sPercorso = RiservaDocumento(dir.path(), quando, bRiservato);
+    QVERIFY(bRiservato);
+    QCOMPARE(sPercorso, dir.filePath(QStringLiteral("Quiz Carteo 2026-03-07 09.05.04 (3).docx")));
+
+    QFile file(sPrimo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("esistente"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("altrove.docx"))));
+
+    // The next document of the same second takes the next name.
+    QCOMPARE(RiservaDocumento(dir.path(), quando, bRiservato),
+             dir.filePath(QStringLiteral("Quiz Carteo 2026-03-07 09.05.04 (4).docx")));
+}
+
+// No file can be made below a plain file, not even by root: the name comes
+// back unreserved and the write reports the failure.
+void TestComponenti::cartellaNonScrivibile() {
+    QTemporaryDir dir;
+    QFile ostacolo(dir.filePath(QStringLiteral("file")));
+    QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+
+    bool bRiservato = true;
+    const QString sPercorso = RiservaDocumento(dir.filePath(QStringLiteral("file/Documenti")),
+                                               QDateTime::currentDateTime(), bRiservato);
+    QVERIFY(!bRiservato);
+    QVERIFY(sPercorso.startsWith(dir.filePath(QStringLiteral("file/Documenti/Quiz Carteo "))));
+}
+
+void TestComponenti::programma_data() {
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("nCodice");
+    QTest::newRow("no arguments") << QStringList{} << 0;
+    QTest::newRow("blank argument") << QStringList{QStringLiteral("   ")} << 0;
+    QTest::newRow("star alone") << QStringList{QStringLiteral("*")} << 1;
+    QTest::newRow("missing session")
+        << QStringList{QStringLiteral("*/nessuna/cartella/qvprint.tmp")} << 1;
+}
+
+// The real program: a blank line ends it at once and silently; a print job
+// that cannot be loaded ends it silently too, with at most one line on
+// standard error and no window left behind.
+void TestComponenti::programma() {
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, nCodice);
+
+    // A runtime folder of its own keeps Qt from warning on standard error.
+    QTemporaryDir runtime;
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(CARTEO_EXE), argomenti);
+    QVERIFY(processo.waitForFinished(30000));
+    QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(processo.exitCode(), nCodice);
+    QCOMPARE(processo.readAllStandardOutput(), QByteArray());
+    const QByteArray errore = processo.readAllStandardError();
+    QVERIFY2(errore.count('\n') <= 1, errore.constData());
+    if (nCodice == 0)
+        QCOMPARE(errore, QByteArray());
+}
+
+QTEST_MAIN(TestComponenti)
+#include "tst_componenti.moc"

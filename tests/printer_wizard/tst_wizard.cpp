@@ -1,0 +1,665 @@
+// The wizard walked through its real window: pages, buttons, messages, the
+// print job it drives and the document it leaves behind.
+
+#include "supporto.h"
+
+#include "campioni.h"
+#include "desktop.h"
+#include "docx/application.h"
+#include "frmmain.h"
+#include "job/ccarteo.h"
+#include "messaggi.h"
+#include "modglobalqp.h"
+#include "progressslider.h"
+#include "quesiti.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace wiztest;
+using namespace ModGlobalQP;
+
+namespace {
+
+struct Pulsanti {
+    bool bIndietro;
+    bool bAvanti;
+    QString sAvanti;
+    bool bEsci;
+};
+
+const QString kAvanti = QStringLiteral("&Avanti  >");
+const QString kFine = QStringLiteral("&Fine");
+
+Pulsanti pulsanti(const Guida& g) {
+    return {g.Indietro()->isEnabled(), g.Avanti()->isEnabled(), g.Avanti()->text(),
+            g.Esci()->isEnabled()};
+}
+
+bool operator==(const Pulsanti& a, const Pulsanti& b) {
+    return a.bIndietro == b.bIndietro && a.bAvanti == b.bAvanti && a.sAvanti == b.sAvanti &&
+           a.bEsci == b.bEsci;
+}
+
+char* descrivi(const Pulsanti& p) {
+    return QTest::toString(QStringLiteral("back %1, forward %2 \"%3\", exit %4")
+                               .arg(p.bIndietro)
+                               .arg(p.bAvanti)
+                               .arg(p.sAvanti)
+                               .arg(p.bEsci));
+}
+
+#define VERIFICA_PULSANTI(g, atteso)                                                               \
+    do {                                                                                           \
+        const Pulsanti reali = pulsanti(g);                                                        \
+        if (!(reali == (atteso)))                                                                  \
+            QFAIL(qPrintable(QStringLiteral("page %1: got %2, expected %3")                        \
+                                 .arg((g).Pagina())                                                \
+                                 .arg(QString::fromLatin1(descrivi(reali)))                        \
+                                 .arg(QString::fromLatin1(descrivi(atteso)))));                    \
+    } while (false)
+
+QString testo(QWidget* w, const char* sNome) {
+    auto* label = w->findChild<QLabel*>(QLatin1String(sNome));
+    return label ? label->text() : QString();
+}
+
+// A document layer that cannot be started, as a missing component would.
+std::unique_ptr<CCarteo> printerSenzaLivello() {
+    return std::make_unique<CCarteo>(
+        []() -> std::unique_ptr<docx::IApplication> { return nullptr; });
+}
+
+} // namespace
+
+class TestWizard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void statiDeiPulsantiLungoIlPercorso();
+    void headerEDescrizioneDiOgniPagina_data();
+    void headerEDescrizioneDiOgniPagina();
+    void sceltaDelFormato_data();
+    void sceltaDelFormato();
+    void avvisoCinquecentoQuesiti_data();
+    void avvisoCinquecentoQuesiti();
+    void opzioniArrivanoAlPrinter_data();
+    void opzioniArrivanoAlPrinter();
+    void chiusuraDallaBarraDelTitolo_data();
+    void chiusuraDallaBarraDelTitolo();
+    void chiusuraRifiutataDuranteLaCreazione();
+    void esciChiedeConferma_data();
+    void esciChiedeConferma();
+    void rigaComandoGuidaIlCaricamento_data();
+    void rigaComandoGuidaIlCaricamento();
+    void caricamentoImpossibileTerminaInSilenzio_data();
+    void caricamentoImpossibileTerminaInSilenzio();
+    void documentoSalvatoEAperto();
+    void erroriDiCreazioneArrivanoAllaFine_data();
+    void erroriDiCreazioneArrivanoAllaFine();
+    void schermate();
+};
+
+void TestWizard::init() {
+    g_nFormato = 0;
+}
+
+void TestWizard::cleanup() {
+    cMessaggi::Azzera();
+    cDesktop::Azzera();
+}
+
+// The button table of the seven pages, including the layout page on its
+// first visit (forward off until a choice) and on a later one (forward on).
+void TestWizard::statiDeiPulsantiLungoIlPercorso() {
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+
+    QCOMPARE(g.Pagina(), 1);
+    VERIFICA_PULSANTI(g, (Pulsanti{false, false, kAvanti, false}));
+    QVERIFY(g.Carica());
+    VERIFICA_PULSANTI(g, (Pulsanti{false, true, kAvanti, true}));
+
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 3);
+    VERIFICA_PULSANTI(g, (Pulsanti{true, false, kAvanti, true}));
+    g.AvantiClic(); // disabled: nothing happens
+    QCOMPARE(g.Pagina(), 3);
+    QTest::mouseClick(g.Finestra().findChild<QWidget*>(QStringLiteral("picFormat1")),
+                      Qt::LeftButton);
+    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 4);
+    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 5);
+    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+
+    // Back to the layout page: the choice is kept and forward stays on.
+    g.IndietroClic();
+    g.IndietroClic();
+    QCOMPARE(g.Pagina(), 3);
+    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+    QCOMPARE(g_nFormato, 2);
+    // The welcome page has no way back.
+    g.IndietroClic();
+    QCOMPARE(g.Pagina(), 2);
+    VERIFICA_PULSANTI(g, (Pulsanti{false, true, kAvanti, true}));
+
+    g.AvantiClic();
+    g.AvantiClic();
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 5);
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 6);
+    VERIFICA_PULSANTI(g, (Pulsanti{false, false, kAvanti, false}));
+    QVERIFY(g.Scatta("tmrElab"));
+    QCOMPARE(g.Pagina(), 7);
+    VERIFICA_PULSANTI(g, (Pulsanti{false, true, kFine, false}));
+    QVERIFY(cMessaggi::Richieste().isEmpty());
+
+    g.AvantiClic();
+    QVERIFY(!g.Finestra().isVisible());
+    QCOMPARE(g.Finestra().CodiceUscita(), 0);
+}
+
+void TestWizard::headerEDescrizioneDiOgniPagina_data() {
+    QTest::addColumn<int>("nPagina");
+    QTest::addColumn<QString>("sHeader");
+    QTest::addColumn<QString>("sDesc");
+    QTest::addColumn<QString>("sTitolo");
+    QTest::newRow("startup") << 1 << "Attendere!"
+                             << "E' in corso l'avvio di Carteo.ZEL7..."
+                             << "Attendere prego...";
+    QTest::newRow("intro") << 2 << "Introduzione"
+                           << "Benvenuto in Carteo.ZEL7!"
+                           << "Benvenuto in Carteo!";
+    QTest::newRow("formato") << 3 << "Formato di stampa"
+                             << "Selezionare il formato di stampa dei quesiti"
+                             << "In quale formato vuoi stampare i quiz?";
+    QTest::newRow("opzioni") << 4 << "Opzioni"
+                             << "Indicare le impostazioni del documento"
+                             << "Personalizza il contenuto del documento:";
+    QTest::newRow("conferma") << 5 << "Clicca su Avanti!"
+                              << "Tutto è pronto per la generazione del documento"
+                              << "Clicca su \"Avanti\" per creare il documento!";
+    QTest::newRow("elab") << 6 << "Attendere!"
+                          << "E' in corso l'elaborazione del documento"
+                          << "Creazione del documento in corso...";
+    QTest::newRow("fine") << 7 << "Fine operazione"
+                          << "Arrivederci al prossimo documento!"
+                          << "Operazione conclusa!";
+}
+
+void TestWizard::headerEDescrizioneDiOgniPagina() {
+    QFETCH(int, nPagina);
+    QFETCH(QString, sHeader);
+    QFETCH(QString, sDesc);
+    QFETCH(QString, sTitolo);
+
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QCOMPARE(g.Finestra().windowTitle(), QStringLiteral("Carteo.ZEL7"));
+    if (nPagina > 1)
+        QVERIFY(g.Carica());
+    if (nPagina > 2) {
+        QVERIFY(g.FinoAConferma(0));
+        while (g.Pagina() > nPagina)
+            g.IndietroClic();
+    }
+    if (nPagina == 6)
+        g.AvantiClic();
+    if (nPagina == 7)
+        QVERIFY(g.Crea());
+    QCOMPARE(g.Pagina(), nPagina);
+
+    QCOMPARE(testo(&g.Finestra(), "lbHeader"), sHeader);
+    QCOMPARE(testo(&g.Finestra(), "lbDesc"), sDesc);
+    QWidget* pagina = g.PaginaCorrente();
+    QVERIFY(pagina);
+    const QString sTitoloReale = nPagina == 3 ? testo(pagina, "lbTop") : testo(pagina, "lbTitolo");
+    QCOMPARE(sTitoloReale, sTitolo);
+    // The page fills the page area.
+    QCOMPARE(pagina->size(), pagina->parentWidget()->size());
+}
+
+void TestWizard::sceltaDelFormato_data() {
+    QTest::addColumn<QString>("sCliccato");
+    QTest::addColumn<int>("nFormato");
+    QTest::newRow("picture rows") << "picFormat0" << 1;
+    QTest::newRow("caption rows") << "lbHeaderFormato0" << 1;
+    QTest::newRow("picture columns") << "picFormat1" << 2;
+    QTest::newRow("caption columns") << "lbHeaderFormato1" << 2;
+}
+
+void TestWizard::sceltaDelFormato() {
+    QFETCH(QString, sCliccato);
+    QFETCH(int, nFormato);
+
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    g.AvantiClic();
+    QCOMPARE(g_nFormato, 0);
+
+    QTest::mouseClick(g.Finestra().findChild<QWidget*>(sCliccato), Qt::LeftButton);
+    QCOMPARE(g_nFormato, nFormato);
+    QVERIFY(g.Avanti()->isEnabled());
+
+    const int nScelto = nFormato - 1;
+    for (int i = 0; i < 2; ++i) {
+        const bool bScelto = i == nScelto;
+        auto* picture =
+            g.Finestra().findChild<cCampioneFormato*>(QStringLiteral("picFormat%1").arg(i));
+        auto* caption = g.Finestra().findChild<QLabel*>(QStringLiteral("lbHeaderFormato%1").arg(i));
+        QCOMPARE(picture->Sfondo(), bScelto ? QColor(128, 255, 160) : QColor(128, 128, 128));
+        QCOMPARE(caption->font().bold(), bScelto);
+        QCOMPARE(caption->palette().color(QPalette::WindowText),
+                 bScelto ? QColor(160, 255, 160) : QColor(160, 160, 160));
+    }
+}
+
+void TestWizard::avvisoCinquecentoQuesiti_data() {
+    QTest::addColumn<int>("nQuesiti");
+    QTest::addColumn<int>("nIndiceFormato");
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("bChiesto");
+    QTest::addColumn<int>("nPaginaDopo");
+    QTest::newRow("499 rows") << 499 << 0 << int(QMessageBox::No) << false << 4;
+    QTest::newRow("500 rows, No stays") << 500 << 0 << int(QMessageBox::No) << true << 3;
+    QTest::newRow("500 rows, Yes goes on") << 500 << 0 << int(QMessageBox::Yes) << true << 4;
+    QTest::newRow("500 columns") << 500 << 1 << int(QMessageBox::No) << false << 4;
+}
+
+void TestWizard::avvisoCinquecentoQuesiti() {
+    QFETCH(int, nQuesiti);
+    QFETCH(int, nIndiceFormato);
+    QFETCH(int, risposta);
+    QFETCH(bool, bChiesto);
+    QFETCH(int, nPaginaDopo);
+
+    Ambiente ambiente(nQuesiti);
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    QCOMPARE(g_oPrinter->Quesiti().Count(), nQuesiti);
+    g.AvantiClic();
+    QTest::mouseClick(
+        g.Finestra().findChild<QWidget*>(QStringLiteral("picFormat%1").arg(nIndiceFormato)),
+        Qt::LeftButton);
+    cMessaggi::AccodaRisposta(static_cast<QMessageBox::StandardButton>(risposta));
+    g.AvantiClic();
+
+    QCOMPARE(g.Pagina(), nPaginaDopo);
+    QCOMPARE(cMessaggi::Richieste().size(), bChiesto ? 1 : 0);
+    if (bChiesto) {
+        const cMessaggi::Richiesta& r = cMessaggi::Richieste().first();
+        QCOMPARE(r.sTesto,
+                 QStringLiteral(
+                     "Per il formato selezionato e il numero di quesiti da stampare, "
+                     "l'operazione potrebbe richiedere alcuni minuti.\r\nSi vuole proseguire?"));
+        QCOMPARE(r.sTitolo, QStringLiteral("Attenzione!"));
+        QCOMPARE(r.icona, QMessageBox::Warning);
+        QCOMPARE(r.pulsanti, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(r.predefinito, QMessageBox::No);
+    }
+}
+
+void TestWizard::opzioniArrivanoAlPrinter_data() {
+    QTest::addColumn<int>("nIndiceFormato");
+    QTest::addColumn<bool>("bArgomenti");
+    QTest::addColumn<bool>("bNumeri");
+    QTest::newRow("rows, both") << 0 << true << true;
+    QTest::newRow("rows, none") << 0 << false << false;
+    QTest::newRow("columns, topic only") << 1 << true << false;
+    QTest::newRow("columns, number only") << 1 << false << true;
+}
+
+// The options page starts from the defaults, never offers the difficulty,
+// and its boxes are what the print job builds with.
+void TestWizard::opzioniArrivanoAlPrinter() {
+    QFETCH(int, nIndiceFormato);
+    QFETCH(bool, bArgomenti);
+    QFETCH(bool, bNumeri);
+
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    QVERIFY(g.FinoAConferma(nIndiceFormato));
+    g.IndietroClic();
+    QCOMPARE(g.Pagina(), 4);
+
+    auto* ckArgomenti = g.Finestra().findChild<QCheckBox*>(QStringLiteral("ckArgomenti"));
+    auto* ckNumeri = g.Finestra().findChild<QCheckBox*>(QStringLiteral("ckNumeri"));
+    auto* ckDifficolta = g.Finestra().findChild<QCheckBox*>(QStringLiteral("ckDifficolta"));
+    QVERIFY(ckArgomenti->isVisible() && ckArgomenti->isChecked());
+    QVERIFY(ckNumeri->isVisible() && ckNumeri->isChecked());
+    QVERIFY(!ckDifficolta->isVisible());
+    QVERIFY(!ckDifficolta->isChecked());
+
+    if (!bArgomenti)
+        QTest::mouseClick(ckArgomenti, Qt::LeftButton);
+    if (!bNumeri)
+        QTest::mouseClick(ckNumeri, Qt::LeftButton);
+    g.AvantiClic();
+    QVERIFY(g.Crea());
+
+    QVERIFY(g_oPrinter);
+    QCOMPARE(g_oPrinter->Formato, nIndiceFormato + 1);
+    QCOMPARE(g_oPrinter->MostraArgomenti, bArgomenti);
+    QCOMPARE(g_oPrinter->MostraCodici, bNumeri);
+    QCOMPARE(g_oPrinter->MostraDifficolta, false);
+    QVERIFY(cMessaggi::Richieste().isEmpty());
+
+    // The build's progress reached the bar, which ended full, and the page
+    // let go of the job's events.
+    QCOMPARE(g.Finestra().findChild<QWidget*>(QStringLiteral("barInner"))->width(), 395);
+    QVERIFY(!g_oPrinter->OnSetMax);
+    QVERIFY(!g_oPrinter->OnSetCurrent);
+
+    // Going back to the options shows what was stored.
+    QCOMPARE(g_bMostraArgomenti, bArgomenti);
+    QCOMPARE(g_bMostraCodici, bNumeri);
+}
+
+void TestWizard::chiusuraDallaBarraDelTitolo_data() {
+    QTest::addColumn<int>("nPagina");
+    QTest::addColumn<bool>("bChiude");
+    QTest::newRow("loading") << 1 << false;
+    QTest::newRow("welcome") << 2 << true;
+    QTest::newRow("layout") << 3 << true;
+    QTest::newRow("options") << 4 << true;
+    QTest::newRow("confirmation") << 5 << true;
+    QTest::newRow("creation, before the build") << 6 << false;
+    QTest::newRow("end") << 7 << false;
+}
+
+// Refused while the exit button is off; elsewhere at once, without asking.
+void TestWizard::chiusuraDallaBarraDelTitolo() {
+    QFETCH(int, nPagina);
+    QFETCH(bool, bChiude);
+
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    if (nPagina > 1)
+        QVERIFY(g.Carica());
+    if (nPagina > 2) {
+        QVERIFY(g.FinoAConferma(1));
+        while (g.Pagina() > nPagina)
+            g.IndietroClic();
+    }
+    if (nPagina == 6)
+        g.AvantiClic();
+    if (nPagina == 7)
+        QVERIFY(g.Crea());
+    QCOMPARE(g.Pagina(), nPagina);
+
+    QCOMPARE(g.Finestra().close(), bChiude);
+    QCOMPARE(g.Finestra().isVisible(), !bChiude);
+    QVERIFY(cMessaggi::Richieste().isEmpty());
+    if (nPagina == 7) {
+        g.AvantiClic();
+        QVERIFY(!g.Finestra().isVisible());
+    }
+}
+
+// A close asked for while the document is being built (the progress bar lets
+// events run) is refused, and the build goes on to the end page.
+void TestWizard::chiusuraRifiutataDuranteLaCreazione() {
+    Ambiente ambiente(40);
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    QVERIFY(g.FinoAConferma(0));
+    g.AvantiClic();
+
+    int nTentativi = 0;
+    bool bChiusa = false;
+    QTimer::singleShot(0, &g.Finestra(), [&] {
+        ++nTentativi;
+        bChiusa = g.Finestra().close();
+    });
+    QVERIFY(g.Scatta("tmrElab"));
+    QCOMPARE(nTentativi, 1);
+    QVERIFY(!bChiusa);
+    QCOMPARE(g.Pagina(), 7);
+    QVERIFY(g.Finestra().isVisible());
+}
+
+void TestWizard::esciChiedeConferma_data() {
+    QTest::addColumn<int>("nPagina");
+    QTest::addColumn<bool>("bTasto");
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("welcome, button, No") << 2 << false << int(QMessageBox::No);
+    QTest::newRow("welcome, Esc, Yes") << 2 << true << int(QMessageBox::Yes);
+    QTest::newRow("layout, button, Yes") << 3 << false << int(QMessageBox::Yes);
+    QTest::newRow("options, Esc, No") << 4 << true << int(QMessageBox::No);
+}
+
+void TestWizard::esciChiedeConferma() {
+    QFETCH(int, nPagina);
+    QFETCH(bool, bTasto);
+    QFETCH(int, risposta);
+
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    if (nPagina > 2) {
+        QVERIFY(g.FinoAConferma(0));
+        while (g.Pagina() > nPagina)
+            g.IndietroClic();
+    }
+    cMessaggi::AccodaRisposta(static_cast<QMessageBox::StandardButton>(risposta));
+    if (bTasto)
+        QTest::keyClick(&g.Finestra(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(g.Esci(), Qt::LeftButton);
+
+    QCOMPARE(cMessaggi::Richieste().size(), 1);
+    const cMessaggi::Richiesta& r = cMessaggi::Richieste().first();
+    QCOMPARE(r.sTesto, QStringLiteral("Vuoi uscire da Carteo.ZEL7?"));
+    QCOMPARE(r.sTitolo, QStringLiteral("Carteo.ZEL7"));
+    QCOMPARE(r.icona, QMessageBox::Question);
+    QCOMPARE(r.pulsanti, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(r.predefinito, QMessageBox::No);
+    QCOMPARE(g.Finestra().isVisible(), risposta == QMessageBox::No);
+    QCOMPARE(g.Pagina(), nPagina);
+}
+
+void TestWizard::rigaComandoGuidaIlCaricamento_data() {
+    QTest::addColumn<QString>("sRiga");
+    QTest::addColumn<bool>("bShuffle");
+    QTest::addColumn<int>("nQuesiti");
+    // %1 is the session's full path. The session is in the program folder,
+    // so a bare name finds it there.
+    QTest::newRow("path") << "%1" << false << 25;
+    QTest::newRow("star") << "*%1" << true << 25;
+    QTest::newRow("star, blanks around the path") << "*   %1   " << true << 25;
+    QTest::newRow("bare name in the program folder") << "qvprint.tmp" << false << 25;
+    QTest::newRow("star and bare name") << "*qvprint.tmp" << true << 25;
+}
+
+void TestWizard::rigaComandoGuidaIlCaricamento() {
+    QFETCH(QString, sRiga);
+    QFETCH(bool, bShuffle);
+    QFETCH(int, nQuesiti);
+
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(sRiga.contains(QStringLiteral("%1")) ? sRiga.arg(ambiente.Sessione()) : sRiga));
+    QCOMPARE(g_bShuffle, bShuffle);
+    QVERIFY(g.Carica());
+    QCOMPARE(g_oPrinter->Quesiti().Count(), nQuesiti);
+}
+
+void TestWizard::caricamentoImpossibileTerminaInSilenzio_data() {
+    QTest::addColumn<QString>("sRiga");
+    QTest::newRow("star alone: empty path") << "*";
+    QTest::newRow("missing file") << "%1/manca.tmp";
+    QTest::newRow("blank then star: the star is part of the path") << " *%1/qvprint.tmp";
+    QTest::newRow("bank of another edition") << "%1/altra.tmp";
+}
+
+void TestWizard::caricamentoImpossibileTerminaInSilenzio() {
+    QFETCH(QString, sRiga);
+
+    Ambiente ambiente;
+    // A session naming a bank with one topic too many.
+    ScriviBanca(ambiente.Programma() + QStringLiteral("/altra.dat"), 5, 11);
+    ScriviSessione(ambiente.Programma() + QStringLiteral("/altra.tmp"), 5,
+                   QStringLiteral("altra.dat"));
+
+    Guida g;
+    QVERIFY(
+        g.Avvia(sRiga.contains(QStringLiteral("%1")) ? sRiga.arg(ambiente.Programma()) : sRiga));
+    QVERIFY(g.Finestra().isVisible());
+    QVERIFY(g.Scatta("tmrAvvio"));
+    QVERIFY(!g.Finestra().isVisible());
+    QCOMPARE(g.Finestra().CodiceUscita(), 1);
+    QCOMPARE(g.Pagina(), 1);
+    QVERIFY(cMessaggi::Richieste().isEmpty());
+}
+
+// A first line that is not the header is no failure: the wizard goes on and
+// builds a document without questions.
+void TestWizard::documentoSalvatoEAperto() {
+    Ambiente ambiente;
+    ScriviSessione(ambiente.Sessione(), 25, QStringLiteral("zel7.dat"),
+                   QStringLiteral("quorvia zel7 savefile"));
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    QCOMPARE(g_oPrinter->Quesiti().Count(), 0);
+    QVERIFY(g.FinoAConferma(1));
+    QVERIFY(g.Crea());
+
+    QVERIFY(cMessaggi::Richieste().isEmpty());
+    QCOMPARE(cDesktop::Aperti().size(), 1);
+    const QString sDocumento = cDesktop::Aperti().first();
+    const QFileInfo info(sDocumento);
+    QCOMPARE(info.absolutePath(), QDir(ambiente.Documenti()).absolutePath());
+    QVERIFY(info.fileName().startsWith(QStringLiteral("Quiz Carteo ")));
+    QVERIFY(info.fileName().endsWith(QStringLiteral(".docx")));
+    QVERIFY(info.size() > 0);
+    // A .docx is a zip file.
+    QFile file(sDocumento);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(2), QByteArray("PK"));
+
+    const QString sRiga = testo(g.PaginaCorrente(), "lbDocumento");
+    QVERIFY(sRiga.startsWith(QStringLiteral("Il documento è stato salvato in:")));
+    QString sSenzaInterruzioni = sRiga;
+    sSenzaInterruzioni.remove(QChar(0x200B));
+    QVERIFY(sSenzaInterruzioni.endsWith(QDir::toNativeSeparators(sDocumento)));
+}
+
+void TestWizard::erroriDiCreazioneArrivanoAllaFine_data() {
+    QTest::addColumn<bool>("bLivelloAssente");
+    QTest::addColumn<QString>("sInizio");
+    QTest::newRow("document layer cannot start")
+        << true
+        << "Errore in fase di creazione del documento: non è stato possibile avviare il modulo di "
+           "scrittura";
+    QTest::newRow("documents folder cannot be written")
+        << false
+        << QStringLiteral("Errore inaspettato in fase di creazione del documento: %1 - ")
+               .arg(CCarteo::ErrScrittura);
+}
+
+// Every failure is reported once, and the end page follows with exit alone
+// enabled before it and "Fine" closing the program after it.
+void TestWizard::erroriDiCreazioneArrivanoAllaFine() {
+    QFETCH(bool, bLivelloAssente);
+    QFETCH(QString, sInizio);
+
+    Ambiente ambiente;
+    if (bLivelloAssente) {
+        g_fabbricaPrinter = printerSenzaLivello;
+    } else {
+        // Below a plain file no folder can be made, not even by root.
+        QFile ostacolo(ambiente.Percorso(QStringLiteral("file")));
+        QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+        ostacolo.close();
+        cDesktop::AttivaProva(ambiente.Percorso(QStringLiteral("file/Documenti")));
+    }
+
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    QVERIFY(g.FinoAConferma(0));
+    g.AvantiClic();
+    QVERIFY(g.Scatta("tmrElab"));
+
+    QCOMPARE(g.Pagina(), 7);
+    QCOMPARE(cMessaggi::Richieste().size(), 1);
+    const cMessaggi::Richiesta& r = cMessaggi::Richieste().first();
+    QVERIFY2(r.sTesto.startsWith(sInizio), qPrintable(r.sTesto));
+    QVERIFY(r.sTesto.size() > sInizio.size());
+    QCOMPARE(r.sTitolo, QStringLiteral("Attenzione!"));
+    QCOMPARE(r.icona, QMessageBox::Critical);
+    QVERIFY(cDesktop::Aperti().isEmpty());
+    QVERIFY(testo(g.PaginaCorrente(), "lbDocumento").isEmpty());
+    if (bLivelloAssente) {
+        // The name taken for the document is given back.
+        QVERIFY(QDir(ambiente.Documenti()).entryList(QDir::Files).isEmpty());
+    }
+
+    g.AvantiClic();
+    QVERIFY(!g.Finestra().isVisible());
+}
+
+// Not a check: with ZEL7_SCREENSHOTS set to a folder, saves every page there
+// for a person to look at (run under a real display server to see fonts).
+void TestWizard::schermate() {
+    const QString sCartella = qEnvironmentVariable("ZEL7_SCREENSHOTS");
+    if (sCartella.isEmpty())
+        QSKIP("ZEL7_SCREENSHOTS not set");
+    QDir().mkpath(sCartella);
+
+    Ambiente ambiente(25);
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    const auto salva = [&](const QString& sNome) {
+        QVERIFY(QTest::qWaitForWindowExposed(&g.Finestra()));
+        g.Finestra().grab().save(sCartella + u'/' + sNome + QStringLiteral(".png"));
+    };
+    salva(QStringLiteral("1-startup"));
+    QVERIFY(g.Carica());
+    salva(QStringLiteral("2-intro"));
+    g.AvantiClic();
+    salva(QStringLiteral("3-formato"));
+    QTest::mouseClick(g.Finestra().findChild<QWidget*>(QStringLiteral("lbHeaderFormato0")),
+                      Qt::LeftButton);
+    salva(QStringLiteral("3-formato-scelto"));
+    g.AvantiClic();
+    salva(QStringLiteral("4-opzioni"));
+    g.AvantiClic();
+    salva(QStringLiteral("5-conferma"));
+    g.AvantiClic();
+    salva(QStringLiteral("6-elab"));
+    auto* slider = g.Finestra().findChild<ProgressSlider*>(QStringLiteral("slider"));
+    slider->SetBarUpper(100);
+    slider->SetBarValue(40);
+    salva(QStringLiteral("6-elab-40"));
+    QVERIFY(g.Scatta("tmrElab"));
+    salva(QStringLiteral("7-fine"));
+}
+
+QTEST_MAIN(TestWizard)
+#include "tst_wizard.moc"
