@@ -1,0 +1,688 @@
+#include "ui/frmmain.h"
+
+#include "bank/edizione.h"
+#include "logic/globals.h"
+#include "logic/orologio.h"
+#include "logic/registro.h"
+#include "logic/testo.h"
+#include "ui/dialogservice.h"
+#include "ui/frmmessage.h"
+#include "ui/navigatore.h"
+#include "ui/runner_logic.h"
+#include "ui/runner_widgets.h"
+#include "ui/sessione_ui.h"
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+using namespace ModGlobal;
+using Twips::Px;
+
+// Layout rectangles are computed in twips.
+static QRect PxRect(const QRect& r) {
+    return Twips::Rett(r.x(), r.y(), r.width(), r.height());
+}
+
+namespace {
+
+std::function<QPoint()>& SorgentePuntatore() {
+    static std::function<QPoint()> fn;
+    return fn;
+}
+
+QFont Carattere(const QString& famiglia, double dPunti, bool bGrassetto,
+                bool bSottolineato = false) {
+    return Twips::Font(famiglia, dPunti, bGrassetto, false, bSottolineato);
+}
+
+QLabel* Etichetta(QWidget* parent, const char* nome, const QColor& colore, const QFont& font,
+                  int nLeftTw, int nTopTw, const QString& testo = QString()) {
+    auto* lb = new QLabel(parent);
+    if (nome != nullptr)
+        lb->setObjectName(QString::fromLatin1(nome));
+    lb->setTextFormat(Qt::PlainText);
+    lb->setFont(font);
+    QPalette pal = lb->palette();
+    pal.setColor(QPalette::WindowText, colore);
+    lb->setPalette(pal);
+    lb->move(Px(nLeftTw), Px(nTopTw));
+    lb->setText(testo);
+    lb->adjustSize();
+    return lb;
+}
+
+void ImpostaColoreTesto(QLabel* lb, const QColor& colore) {
+    if (lb->palette().color(QPalette::WindowText) == colore)
+        return;
+    QPalette pal = lb->palette();
+    pal.setColor(QPalette::WindowText, colore);
+    lb->setPalette(pal);
+}
+
+// Bank texts carry CR LF line breaks; a label breaks on LF alone.
+QString PerEtichetta(const std::string& sCp1252) {
+    QString s = Testo::Qs(sCp1252);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+QIcon IconaFinestra() {
+    QPixmap pm(32, 32);
+    pm.fill(QColor(0, 0, 128));
+    QPainter p(&pm);
+    p.setPen(QColor(255, 255, 192));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(26);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Q"));
+    return QIcon(pm);
+}
+
+} // namespace
+
+void Finestre::ApriTest() {
+    auto* runner = new frmMain;
+    runner->showMaximized();
+}
+
+void frmMain::ImpostaPuntatore(std::function<QPoint()> fn) {
+    SorgentePuntatore() = std::move(fn);
+}
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(IconaFinestra());
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(pal);
+    resize(Px(12000), Px(9000));
+
+    CreaControlli();
+    AggiornaLayout();
+
+    m_bInCaricamento = true;
+    InizializzaTest();
+    m_bInCaricamento = false;
+    setWindowTitle(QStringLiteral("Quorvia - ") + Testo::Qs(g_sTitoloConcorso));
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::CreaControlli() {
+    const QString tahoma = QStringLiteral("Tahoma");
+    const QString arial = QStringLiteral("Arial");
+
+    m_picSide = new cPannello(QColor(0, 0, 96), this);
+    m_picSide->setObjectName(QStringLiteral("picSide"));
+
+    m_picStatDomanda = new cPannello(QColor(0, 0, 96), this);
+    m_picStatDomanda->setObjectName(QStringLiteral("picStatDomanda"));
+    m_picStatDomanda->resize(Px(1650), Px(1005));
+    Etichetta(m_picStatDomanda, nullptr, QColor(255, 255, 128), Carattere(arial, 9, false), 90, 30,
+              QStringLiteral("Visualizzazioni:"));
+    m_lbnVisual = Etichetta(m_picStatDomanda, "lbnVisual", Qt::white, Carattere(arial, 11.25, true),
+                            90, 210, QStringLiteral("0"));
+    Etichetta(m_picStatDomanda, nullptr, QColor(192, 255, 192), Carattere(arial, 9, false), 90, 510,
+              QStringLiteral("Esatte:"));
+    m_lbnEsatte = Etichetta(m_picStatDomanda, "lbnEsatte", QColor(192, 255, 192),
+                            Carattere(arial, 11.25, true), 90, 690, QStringLiteral("0"));
+    Etichetta(m_picStatDomanda, nullptr, QColor(255, 128, 128), Carattere(arial, 9, false), 930,
+              510, QStringLiteral("Errate:"));
+    m_lbnErrate = Etichetta(m_picStatDomanda, "lbnErrate", QColor(255, 128, 128),
+                            Carattere(arial, 11.25, true), 930, 690, QStringLiteral("0"));
+
+    m_lbHdrTempo = Etichetta(m_picSide, "lbHdrTempo", QColor(255, 240, 240),
+                             Carattere(arial, 9.75, true, true), 0, 990, QStringLiteral("TEMPO"));
+    m_lbTempo = Etichetta(m_picSide, "lbTempo", Qt::white, Carattere(arial, 18.75, true), 0, 1200,
+                          QStringLiteral("00:00:00"));
+
+    m_cmdSalva = new cPulsanteColorato(QStringLiteral("Registra sessione"), QColor(255, 192, 192),
+                                       m_picSide);
+    m_cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
+    m_cmdRispDopo = new cPulsanteColorato(QStringLiteral("F3 - Rispondi DOPO"),
+                                          QColor(255, 224, 192), m_picSide);
+    m_cmdRispDopo->setObjectName(QStringLiteral("cmdRispDopo"));
+    m_cmdRispostaCorretta = new cPulsanteColorato(
+        QStringLiteral("Spostare QUI il mouse per visualizzare la Risposta Corretta !"),
+        QColor(255, 128, 255), m_picSide);
+    m_cmdRispostaCorretta->setObjectName(QStringLiteral("cmdRispostaCorretta"));
+    m_cmdRispostaCorretta->setFont(Carattere(QStringLiteral("MS Sans Serif"), 8.25, true));
+    m_cmdRispostaCorretta->resize(Px(1800), Px(ModRunner::kAltezzaRispostaCorrettaTw));
+
+    m_picErrata = new cPannello(QColor(0, 0, 128), this);
+    m_picErrata->setObjectName(QStringLiteral("picErrata"));
+    m_picErrata->resize(Px(1800), Px(ModRunner::kAltezzaErrataTw));
+    m_lbDaRipetere = Etichetta(m_picErrata, "lbDaRipetere", QColor(255, 0, 0),
+                               Carattere(arial, 9, false), 30, 30);
+    m_lbDaRipetere->setWordWrap(true);
+    m_lbDaRipetere->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lbDaRipetere->resize(Px(1725), Px(705));
+    m_cmdAddRipetere = new cPulsanteColorato(QString(), QColor(192, 192, 255), m_picErrata);
+    m_cmdAddRipetere->setObjectName(QStringLiteral("cmdAddRipetere"));
+    m_cmdAddRipetere->setFont(Carattere(arial, 8.25, false));
+    m_cmdAddRipetere->setGeometry(Px(30), Px(30), Px(1725), Px(1515));
+
+    m_picTop = new cPannello(palette().color(QPalette::Base), this);
+    m_picTop->setObjectName(QStringLiteral("picTop"));
+    m_lbMarchio = Etichetta(
+        m_picTop, "lbMarchio", QColor(160, 160, 160), Carattere(arial, 12.75, true), 330, 75,
+        QString::fromLatin1(Edizione::kIndirizzoWeb.data(),
+                            static_cast<qsizetype>(Edizione::kIndirizzoWeb.size())));
+    const QColor testoSistema = palette().color(QPalette::Text);
+    m_lbNumero =
+        Etichetta(m_picTop, "lbNumero", testoSistema, Carattere(tahoma, 9.75, true), 2220, 90);
+    m_lbDifficolta =
+        Etichetta(m_picTop, "lbDifficolta", testoSistema, Carattere(tahoma, 8.25, true), 6840, 120);
+    m_lbDifficolta->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_lbDifficolta->resize(Px(660), Px(195));
+    m_lbContaRisposte = Etichetta(m_picTop, "lbContaRisposte", QColor(0, 128, 128),
+                                  Carattere(tahoma, 9.75, true), 7590, 90);
+
+    m_lbArgomento = Etichetta(this, "lbArgomento", QColor(255, 255, 192),
+                              Carattere(tahoma, 8.25, true), 2415, 495);
+    m_lbQuesito = Etichetta(this, "lbQuesito", Qt::white,
+                            Carattere(QStringLiteral("Verdana"), 12, true), 2400, 690);
+    m_lbQuesito->setWordWrap(true);
+    m_lbQuesito->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const ModRunner::cColoriBox normale = ModRunner::ColoriBox(ModRunner::kNormale);
+    for (int i = 0; i < ModRunner::kMaxBox; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        auto* box = new cBoxRisposta(i, this);
+        box->setObjectName(QStringLiteral("picBoxRisposta%1").arg(i));
+        box->resize(Px(9000), Px(ModRunner::kAltezzaBoxTw));
+        connect(box, &cBoxRisposta::cliccato, this, [this](int n) {
+            if (InAttesaRisposta())
+                Rispondi(n);
+        });
+        auto* side = new cPannello(normale.side, box);
+        side->setObjectName(QStringLiteral("picRispSide%1").arg(i));
+        auto* lettera = Etichetta(side, nullptr, normale.lettera,
+                                  Carattere(QStringLiteral("Arial Black"), 33.75, true), 390, 120,
+                                  ModRunner::Lettera(i + 1));
+        lettera->setObjectName(QStringLiteral("lbLetter%1").arg(i));
+        auto* risposta =
+            Etichetta(box, nullptr, QColor(0, 0, 128), Carattere(tahoma, 11, true), 720, 30);
+        risposta->setObjectName(QStringLiteral("lbRisposta%1").arg(i));
+        risposta->setWordWrap(true);
+        risposta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_picBoxRisposta[k] = box;
+        m_picRispSide[k] = side;
+        m_lbLetter[k] = lettera;
+        m_lbRisposta[k] = risposta;
+    }
+
+    // The top bar and the wrong-mark panel lie above the side panel.
+    m_picTop->raise();
+    m_picErrata->raise();
+
+    m_timCountDown = new QTimer(this);
+    m_timCountDown->setObjectName(QStringLiteral("timCountDown"));
+    m_timCountDown->setInterval(1000);
+    connect(m_timCountDown, &QTimer::timeout, this, &frmMain::OnCountDown);
+    m_timUI = new QTimer(this);
+    m_timUI->setObjectName(QStringLiteral("timUI"));
+    m_timUI->setInterval(40);
+    connect(m_timUI, &QTimer::timeout, this, &frmMain::OnTimUI);
+    m_timRispDopo = new QTimer(this);
+    m_timRispDopo->setObjectName(QStringLiteral("timRispDopo"));
+    m_timRispDopo->setSingleShot(true);
+    m_timRispDopo->setInterval(250);
+    connect(m_timRispDopo, &QTimer::timeout, this, &frmMain::OnFineRispDopo);
+
+    connect(m_cmdRispDopo, &QPushButton::clicked, this, &frmMain::OnRispDopo);
+    connect(m_cmdAddRipetere, &QPushButton::clicked, this, &frmMain::OnAddRipetere);
+    connect(m_cmdRispostaCorretta, &QPushButton::clicked, this, &frmMain::OnRispostaCorretta);
+    connect(m_cmdSalva, &QPushButton::clicked, this, &frmMain::OnSalva);
+
+    // The window sees every key before the control that has the focus.
+    const auto figli = findChildren<QWidget*>();
+    for (QWidget* w : figli)
+        w->installEventFilter(this);
+}
+
+// ----------------------------------------------------------------- loading
+
+void frmMain::InizializzaTest() {
+    // Each step stands alone: a failure abandons that step only, so that the
+    // window always opens and can be closed.
+    const auto passo = [](auto&& fn) {
+        try {
+            fn();
+        } catch (const std::exception&) {
+        }
+    };
+
+    passo([this] {
+        m_nLunghezzaTesto = 0;
+        m_timUI->stop();
+    });
+    passo([this] {
+        m_picStatDomanda->setParent(m_picSide);
+        m_picStatDomanda->move(0, Px(840));
+        m_picStatDomanda->show();
+    });
+    passo([this] {
+        m_nCorrente = 0;
+        m_nRisposteEsatte = 0;
+        m_nMaxRisposte = 0;
+        // In a resumed test whose questions are all answered the final
+        // message comes from here, and must count the answers already given.
+        if (g_nPosizione != -1)
+            m_nRisposteEsatte = g_nEsatte;
+        ProssimoQuesito(false);
+    });
+    passo([this] {
+        m_nOreLimite = std::max(0, g_nOre);
+        m_nMinutiLimite = std::max(0, g_nMinuti);
+        if (m_nOreLimite != 0 || m_nMinutiLimite != 0) {
+            m_lbHdrTempo->move(0, Px(3490));
+            m_lbTempo->move(0, Px(3700));
+            m_nOreResidue = m_nOreLimite;
+            m_nMinutiResidui = m_nMinutiLimite;
+            m_nSecondiResidui = 0;
+            m_nMsInizio = Orologio().Millisecondi();
+            AggiornaTempo(true);
+            m_timCountDown->start();
+        } else {
+            m_lbHdrTempo->hide();
+            m_lbTempo->hide();
+        }
+    });
+    passo([this] {
+        const int n = NumRisposte();
+        m_picBoxRisposta[3]->setVisible(n >= 4);
+        m_picBoxRisposta[4]->setVisible(n >= 5);
+        if (n >= 5) {
+            m_picBoxRisposta[0]->resize(m_picBoxRisposta[0]->width(),
+                                        m_picBoxRisposta[0]->height() - 4);
+            AggiornaLayout();
+        }
+    });
+    passo([this] {
+        if (g_nPosizione != -1 && !m_bFinito) {
+            // A position below the start (a damaged session) counts as the
+            // start.
+            m_nCorrente = std::max(0, g_nPosizione);
+            m_nRisposteEsatte = g_nEsatte;
+            ProssimoQuesito(true);
+        }
+    });
+}
+
+int frmMain::NumRisposte() const {
+    return g_oDocumento ? g_oDocumento->NumRisposte() : 4;
+}
+
+int frmMain::Conteggio() const {
+    return g_oQuesiti ? g_oQuesiti->Count() : 0;
+}
+
+cQuesito* frmMain::QuesitoCorrente() const {
+    if (m_nCorrente < 1 || m_nCorrente > Conteggio())
+        return nullptr;
+    return g_oQuesiti->Item(m_nCorrente).get();
+}
+
+bool frmMain::InAttesaRisposta() const {
+    return !m_bFinito && !m_bScaricato && !m_bInRispDopo && QuesitoCorrente() != nullptr &&
+           QuesitoCorrente()->RispostaData == 0;
+}
+
+// -------------------------------------------------------------- the flow
+
+void frmMain::ProssimoQuesito(bool bNonContare) {
+    const int nTotale = Conteggio();
+    for (;;) {
+        // Also a position beyond the end (a session whose codes left the
+        // bank) goes back to the first unanswered question.
+        if (m_nCorrente >= nTotale) {
+            int nPrimo = 0;
+            for (int k = 1; k <= nTotale; ++k) {
+                if (g_oQuesiti->Item(k)->RispostaData == 0) {
+                    nPrimo = k;
+                    break;
+                }
+            }
+            if (nPrimo == 0) {
+                MostraFinale();
+                return;
+            }
+            AggiornaPunteggio(nTotale + 1);
+            m_nCorrente = nPrimo - 1;
+        }
+        ++m_nCorrente;
+        if (g_oQuesiti->Item(m_nCorrente)->RispostaData == 0) {
+            MostraQuesito(m_nCorrente, bNonContare);
+            m_timUI->start();
+            return;
+        }
+    }
+}
+
+void frmMain::MostraQuesito(int n, bool bNonContare) {
+    cQuesito& q = *g_oQuesiti->Item(n);
+    cRecordBase* base = g_oRecordBase.get();
+
+    const cRecordSpec rec = ModRunner::LeggiStatistiche(base, q.Codice);
+    m_lbnVisual->setText(QString::number(rec.nVisualizzate));
+    m_lbnEsatte->setText(QString::number(rec.nEsatte));
+    m_lbnErrate->setText(QString::number(rec.nSbagliate));
+    m_lbnVisual->adjustSize();
+    m_lbnEsatte->adjustSize();
+    m_lbnErrate->adjustSize();
+    if (!bNonContare)
+        ModRunner::ContaVisualizzazione(base, q.Codice);
+
+    AggiornaPunteggio(n);
+
+    m_lbNumero->setText(ModRunner::TestoNumero(n, Conteggio(), q.IDGazzetta));
+    m_lbNumero->adjustSize();
+
+    const ModRunner::cDifficolta diff = ModRunner::Difficolta(q.Difficolta);
+    m_lbDifficolta->setText(diff.sTesto);
+    if (diff.bCambiaColore)
+        ImpostaColoreTesto(m_lbDifficolta, diff.colore);
+
+    const std::string sDescrizione = q.VisualDescrizione(g_bLowerCase);
+    m_nLunghezzaTesto = static_cast<int>(sDescrizione.size());
+    m_lbArgomento->setText(q.Argomento() ? Testo::Qs(q.Argomento()->Descrizione) : QString());
+    m_lbArgomento->adjustSize();
+    m_lbQuesito->setText(PerEtichetta(sDescrizione));
+    AdattaFontQuesito();
+
+    for (int k = 1; k <= ModRunner::kMaxBox; ++k)
+        m_lbRisposta[static_cast<std::size_t>(k - 1)]->setText(PerEtichetta(q.VisualRisposta(k)));
+    ApplicaFontRisposte();
+
+    AggiornaContrassegno(q);
+
+    if (q.Difficolta == 9)
+        DialogService().Avvisa(this, ModRunner::TestoAnnullato(q.RispostaCorretta),
+                               QStringLiteral("Quesito annullato"), Icona::Informazione);
+}
+
+void frmMain::AggiornaPunteggio(int n) {
+    m_nMaxRisposte = std::max(m_nMaxRisposte, n - 1);
+    m_lbContaRisposte->setText(ModRunner::TestoPunteggio(m_nRisposteEsatte, m_nMaxRisposte));
+    m_lbContaRisposte->adjustSize();
+}
+
+void frmMain::Rispondi(int i) {
+    cQuesito* q = QuesitoCorrente();
+    if (q == nullptr)
+        return;
+    m_timUI->stop();
+    for (int k = 0; k < ModRunner::kMaxBox; ++k)
+        ColoraRisposta(k, k == i ? ModRunner::kMarcato : ModRunner::kNormale);
+
+    q->RispostaData = i + 1;
+    const bool bEsatta = q->RispostaData == q->RispostaCorretta;
+    ScriviLog(Testo::Cp(ModRunner::RigaLogRisposta(DataOraTesto(), q->Codice, bEsatta)));
+    if (bEsatta)
+        ++m_nRisposteEsatte;
+    // On disk before the dialog opens: closing the program while it is
+    // open loses nothing.
+    ModRunner::RegistraRisposta(g_oRecordBase.get(), q->Codice, bEsatta);
+
+    {
+        frmMessage dlg(this);
+        dlg.SetMainForm(this);
+        dlg.SetRispostaCorretta(q->RispostaCorretta);
+        dlg.SetRispostaData(q->RispostaData);
+        dlg.exec();
+    }
+    if (m_bScaricato)
+        return;
+    ProssimoQuesito(false);
+}
+
+void frmMain::MostraFinale() {
+    if (m_bFinito)
+        return;
+    m_bFinito = true;
+    m_timUI->stop();
+    const auto finale = [this] {
+        DialogService().Avvisa(this, ModRunner::TestoFinale(m_nRisposteEsatte, Conteggio()),
+                               QStringLiteral("Quorvia"), Icona::Avviso);
+        close();
+    };
+    // Reached while loading (an empty or fully answered test): the window is
+    // not up yet, so the message waits for the event loop.
+    if (m_bInCaricamento)
+        QTimer::singleShot(0, this, finale);
+    else
+        finale();
+}
+
+// ----------------------------------------------------------- side buttons
+
+void frmMain::OnRispDopo() {
+    if (!InAttesaRisposta())
+        return;
+    m_bInRispDopo = true;
+    m_coloreRispDopo = m_cmdRispDopo->Faccia();
+    m_cmdRispDopo->ImpostaFaccia(QColor(0, 255, 0));
+    m_cmdRispDopo->repaint();
+    // The flash runs from a timer rather than a sleep so that the countdown
+    // keeps going; answers are held back until it ends.
+    m_timRispDopo->start();
+}
+
+void frmMain::OnFineRispDopo() {
+    m_cmdRispDopo->ImpostaFaccia(m_coloreRispDopo);
+    m_cmdRispDopo->repaint();
+    m_bInRispDopo = false;
+    if (m_bFinito || m_bScaricato)
+        return;
+    ProssimoQuesito(false);
+}
+
+void frmMain::AggiornaContrassegno(const cQuesito& q) {
+    const cRecordSpec rec = ModRunner::LeggiStatistiche(g_oRecordBase.get(), q.Codice);
+    const ModRunner::cContrassegno c = ModRunner::Contrassegno(rec.bnUltimoEsito);
+    m_lbDaRipetere->setText(c.sAvviso);
+    m_cmdAddRipetere->setText(c.sPulsante);
+    m_cmdAddRipetere->setGeometry(Px(30), Px(c.nTop), Px(1725), Px(c.nAltezza));
+}
+
+void frmMain::OnAddRipetere() {
+    cQuesito* q = QuesitoCorrente();
+    if (q == nullptr || m_bFinito)
+        return;
+    ModRunner::InvertiContrassegno(g_oRecordBase.get(), q->Codice);
+    AggiornaContrassegno(*q);
+}
+
+void frmMain::OnRispostaCorretta() {
+    cQuesito* q = QuesitoCorrente();
+    if (q == nullptr)
+        return;
+    DialogService().Avvisa(this, ModRunner::TestoRispostaCorretta(q->RispostaCorretta),
+                           QStringLiteral("Quorvia"), Icona::Informazione);
+}
+
+void frmMain::OnSalva() {
+    // The session module owns the dialog, the file and its messages.
+    if (!m_bScaricato)
+        ModSessioneUi::RegistraSessione(this, m_nCorrente);
+}
+
+// ---------------------------------------------------------------- timers
+
+void frmMain::OnCountDown() {
+    // The remaining time comes from the clock, not from counting ticks, so
+    // that late ticks never make the display fall behind.
+    const ModRunner::cTempo t = ModRunner::TempoResiduo(m_nOreLimite, m_nMinutiLimite,
+                                                        Orologio().Millisecondi() - m_nMsInizio);
+    m_nOreResidue = t.nOre;
+    m_nMinutiResidui = t.nMinuti;
+    m_nSecondiResidui = t.nSecondi;
+    AggiornaTempo(false);
+}
+
+void frmMain::AggiornaTempo(bool bSoloMostra) {
+    m_lbTempo->setText(ModRunner::TestoTempo(m_nOreResidue, m_nMinutiResidui, m_nSecondiResidui));
+    m_lbTempo->adjustSize();
+    if (!bSoloMostra && m_nOreResidue == 0 && m_nMinutiResidui == 0 && m_nSecondiResidui == 0 &&
+        m_timCountDown->isActive()) {
+        m_timCountDown->stop();
+        DialogService().Avvisa(this, ModRunner::TestoTempoScaduto(), QStringLiteral("Attenzione!"),
+                               Icona::Errore);
+    }
+}
+
+void frmMain::OnTimUI() {
+    const cQuesito* q = QuesitoCorrente();
+    if (q == nullptr)
+        return;
+    const auto& sorgente = SorgentePuntatore();
+    const QPoint globale = sorgente ? sorgente() : QCursor::pos();
+    const QPoint punto = mapFromGlobal(globale);
+
+    const QRect corretta(m_picSide->pos() + m_cmdRispostaCorretta->pos(),
+                         m_cmdRispostaCorretta->size());
+    std::array<QRect, ModRunner::kMaxBox> box;
+    std::array<bool, ModRunner::kMaxBox> visibile{};
+    for (std::size_t k = 0; k < box.size(); ++k) {
+        box[k] = m_picBoxRisposta[k]->geometry();
+        visibile[k] = !m_picBoxRisposta[k]->isHidden();
+    }
+    const auto stati = ModRunner::StatiBox(punto, corretta, box, visibile, q->RispostaCorretta);
+    for (int i = 0; i < ModRunner::kMaxBox; ++i)
+        ColoraRisposta(i, stati[static_cast<std::size_t>(i)]);
+}
+
+void frmMain::ColoraRisposta(int i, int nStato) {
+    if (i < 0 || i >= ModRunner::kMaxBox)
+        return;
+    const auto k = static_cast<std::size_t>(i);
+    const ModRunner::cColoriBox c = ModRunner::ColoriBox(nStato);
+    // Each write happens only on a change, so a resting pointer repaints
+    // nothing.
+    m_picRispSide[k]->ImpostaSfondo(c.side);
+    ImpostaColoreTesto(m_lbLetter[k], c.lettera);
+    m_picBoxRisposta[k]->ImpostaSfondo(c.box);
+    m_statoBox[k] = nStato;
+}
+
+// ------------------------------------------------------------------ keys
+
+bool frmMain::GestisciTasto(QKeyEvent* event) {
+    const int nTasto = event->key();
+    if (nTasto >= Qt::Key_A && nTasto <= Qt::Key_E) {
+        const int i = nTasto - Qt::Key_A;
+        if (i >= 3 && NumRisposte() < i + 1)
+            return false;
+        // A key that acts is consumed even while an answer cannot be given.
+        if (InAttesaRisposta())
+            Rispondi(i);
+        return true;
+    }
+    if (nTasto == Qt::Key_F3 &&
+        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        OnRispDopo();
+        return true;
+    }
+    return false;
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (GestisciTasto(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched != this)
+        return GestisciTasto(static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmMain::AdattaFontQuesito() {
+    const int nSize = ModRunner::FontQuesito(frameGeometry().width(), m_nLunghezzaTesto);
+    if (m_lbQuesito->font().pointSize() != nSize) {
+        QFont f = m_lbQuesito->font();
+        f.setPointSize(nSize);
+        m_lbQuesito->setFont(f);
+    }
+}
+
+void frmMain::ApplicaFontRisposte() {
+    std::array<int, ModRunner::kMaxBox> lunghezze{};
+    for (std::size_t k = 0; k < lunghezze.size(); ++k)
+        lunghezze[k] = static_cast<int>(m_lbRisposta[k]->text().size());
+    const int nSize = ModRunner::FontComuneRisposte(frameGeometry().width(), lunghezze);
+    for (QLabel* lb : m_lbRisposta) {
+        if (lb->font().pointSize() != nSize) {
+            QFont f = lb->font();
+            f.setPointSize(nSize);
+            lb->setFont(f);
+        }
+    }
+}
+
+void frmMain::AggiornaLayout() {
+    AdattaFontQuesito();
+    const int h0 = m_picBoxRisposta[0]->height() * ModRunner::kTwipsPerPixel;
+    const ModRunner::cLayout l = ModRunner::CalcolaLayout(width() * ModRunner::kTwipsPerPixel,
+                                                          height() * ModRunner::kTwipsPerPixel, h0);
+    m_picSide->setGeometry(PxRect(l.picSide));
+    m_picErrata->setGeometry(PxRect(l.picErrata));
+    m_picTop->setGeometry(PxRect(l.picTop));
+    m_lbArgomento->move(Px(l.lbArgomentoPos.x()), Px(l.lbArgomentoPos.y()));
+    m_lbQuesito->setGeometry(PxRect(l.lbQuesito));
+    m_cmdSalva->setGeometry(PxRect(l.cmdSalva));
+    m_cmdRispDopo->setGeometry(PxRect(l.cmdRispDopo));
+    m_cmdRispostaCorretta->setGeometry(PxRect(l.cmdRispostaCorretta));
+    for (std::size_t k = 0; k < m_picBoxRisposta.size(); ++k) {
+        const QRect box = PxRect(l.box[k]);
+        m_picBoxRisposta[k]->setGeometry(box);
+        // The strip starts left of and above the box and is taller than it,
+        // so that only its right part shows, from top to bottom.
+        m_picRispSide[k]->setGeometry(-Px(360), -Px(30), Px(1005), box.height() + Px(60));
+        m_lbRisposta[k]->setGeometry(PxRect(l.lbRisposta[k]));
+        m_lbLetter[k]->setText(ModRunner::Lettera(static_cast<int>(k) + 1));
+    }
+    ApplicaFontRisposte();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    AggiornaLayout();
+}
+
+// ---------------------------------------------------------------- unload
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // No confirmation: whatever was answered is already on disk.
+    Scarica();
+    event->accept();
+}
+
+void frmMain::Scarica() {
+    if (m_bScaricato)
+        return;
+    m_bScaricato = true;
+    m_timUI->stop();
+    m_timCountDown->stop();
+    m_timRispDopo->stop();
+    RilasciaTest();
+    Navigatore().ApriStart();
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The test window. It takes over the test left in the globals
+// (g_oQuesiti, g_oDocumento, g_oRecordBase, g_nPosizione, g_nEsatte,
+// g_nOre, g_nMinuti) and runs it one question at a time: answers by click
+// or by the keys A to E, feedback through frmMessage, postponing with F3,
+// the wrong-answer mark, the running score and the countdown. Every answer
+// is on disk (statistics record and log line) before the feedback opens.
+// Closing it, at the end or at any time, releases the test and opens a new
+// set-up screen through the navigator.
+//
+// Child widgets carry the names used in tests: lbNumero, lbDifficolta,
+// lbContaRisposte, lbArgomento, lbQuesito, picBoxRisposta0-4 with
+// picRispSide0-4, lbLetter0-4 and lbRisposta0-4, picSide, picTop,
+// picStatDomanda with lbnVisual, lbnEsatte, lbnErrate, picErrata with
+// lbDaRipetere and cmdAddRipetere, cmdRispDopo, cmdSalva,
+// cmdRispostaCorretta, lbHdrTempo, lbTempo and the timers timCountDown
+// (1000 ms), timUI (40 ms) and timRispDopo (the 250 ms postpone flash).
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QTimer;
+class cPannello;
+class cBoxRisposta;
+class cPulsanteColorato;
+class cQuesito;
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the test at once (the first question is on screen when the
+    // constructor returns); show it with showMaximized().
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Where the pointer tracking reads the pointer, in screen coordinates.
+    // Defaults to QCursor::pos(); tests install their own. An empty
+    // function restores the default.
+    static void ImpostaPuntatore(std::function<QPoint()> fn);
+
+    // Answer box states (0 normal, 1 under the pointer, 2 marked).
+    void ColoraRisposta(int i, int nStato);
+    int StatoRisposta(int i) const { return m_statoBox[static_cast<std::size_t>(i)]; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreaControlli();
+    void InizializzaTest();
+    void ProssimoQuesito(bool bNonContare);
+    void MostraQuesito(int n, bool bNonContare);
+    void Rispondi(int i);
+    void AggiornaPunteggio(int n);
+    void AggiornaTempo(bool bSoloMostra);
+    void AggiornaContrassegno(const cQuesito& q);
+    void AdattaFontQuesito();
+    void ApplicaFontRisposte();
+    void AggiornaLayout();
+    void MostraFinale();
+    void Scarica();
+
+    bool GestisciTasto(QKeyEvent* event);
+    void OnRispDopo();
+    void OnFineRispDopo();
+    void OnAddRipetere();
+    void OnRispostaCorretta();
+    void OnSalva();
+    void OnCountDown();
+    void OnTimUI();
+
+    int NumRisposte() const;
+    int Conteggio() const;
+    cQuesito* QuesitoCorrente() const;
+    bool InAttesaRisposta() const;
+
+    // Runner state.
+    int m_nCorrente = 0;
+    int m_nRisposteEsatte = 0;
+    int m_nMaxRisposte = 0;
+    int m_nLunghezzaTesto = 0;
+    int m_nOreResidue = 0;
+    int m_nMinutiResidui = 0;
+    int m_nSecondiResidui = 0;
+    int m_nOreLimite = 0;
+    int m_nMinutiLimite = 0;
+    qint64 m_nMsInizio = 0;
+
+    bool m_bInCaricamento = false;
+    bool m_bFinito = false;    // the final message was reached
+    bool m_bScaricato = false; // globals released, set-up screen opened
+    bool m_bInRispDopo = false;
+
+    std::array<int, 5> m_statoBox{};
+
+    // Controls.
+    cPannello* m_picTop = nullptr;
+    QLabel* m_lbMarchio = nullptr;
+    QLabel* m_lbNumero = nullptr;
+    QLabel* m_lbDifficolta = nullptr;
+    QLabel* m_lbContaRisposte = nullptr;
+    cPannello* m_picSide = nullptr;
+    cPannello* m_picStatDomanda = nullptr;
+    QLabel* m_lbnVisual = nullptr;
+    QLabel* m_lbnEsatte = nullptr;
+    QLabel* m_lbnErrate = nullptr;
+    QLabel* m_lbHdrTempo = nullptr;
+    QLabel* m_lbTempo = nullptr;
+    cPulsanteColorato* m_cmdSalva = nullptr;
+    cPulsanteColorato* m_cmdRispDopo = nullptr;
+    cPulsanteColorato* m_cmdRispostaCorretta = nullptr;
+    cPannello* m_picErrata = nullptr;
+    QLabel* m_lbDaRipetere = nullptr;
+    cPulsanteColorato* m_cmdAddRipetere = nullptr;
+    QLabel* m_lbArgomento = nullptr;
+    QLabel* m_lbQuesito = nullptr;
+    std::array<cBoxRisposta*, 5> m_picBoxRisposta{};
+    std::array<cPannello*, 5> m_picRispSide{};
+    std::array<QLabel*, 5> m_lbLetter{};
+    std::array<QLabel*, 5> m_lbRisposta{};
+    QTimer* m_timCountDown = nullptr;
+    QTimer* m_timUI = nullptr;
+    QTimer* m_timRispDopo = nullptr;
+    QColor m_coloreRispDopo;
+};

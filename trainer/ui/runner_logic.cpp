@@ -1,0 +1,248 @@
+#include "runner_logic.h"
+
+#include "stats/recordbase.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace ModRunner {
+
+QString Lettera(int nSlot) {
+    if (nSlot < 1 || nSlot > kMaxBox)
+        return QStringLiteral("?");
+    return QString(QChar(u'A' + (nSlot - 1)));
+}
+
+QString TestoNumero(int nPosizione, int nTotale, int nIDGazzetta) {
+    return QStringLiteral("Quesito n.%1 su %2 totali - (codice %3)")
+        .arg(nPosizione)
+        .arg(nTotale)
+        .arg(nIDGazzetta);
+}
+
+int Percentuale(int nEsatte, int nTotale) {
+    if (nTotale <= 0)
+        return 0;
+    return static_cast<int>(static_cast<std::int64_t>(nEsatte) * 100 / nTotale);
+}
+
+QString TestoPunteggio(int nEsatte, int nMax) {
+    QString s = QStringLiteral("Risposte esatte: %1 su %2").arg(nEsatte).arg(nMax);
+    if (nMax > 0)
+        s += QStringLiteral("  (%1%)").arg(Percentuale(nEsatte, nMax));
+    return s;
+}
+
+QString TestoFinale(int nEsatte, int nTotale) {
+    return QStringLiteral("  TEST COMPLETATO!\r\n\r\nSono stati indovinati %1 quesiti, pari al %2% "
+                          "delle %3 domande totali.")
+        .arg(nEsatte)
+        .arg(Percentuale(nEsatte, nTotale))
+        .arg(nTotale);
+}
+
+QString TestoAnnullato(int nSlotCorretto) {
+    return QStringLiteral(
+               "Il quesito attualmente visualizzato è stato ufficialmente annullato.\r\n"
+               "Esso NON verrà proposto in sede d'esame, e quindi NON è necessario "
+               "memorizzarlo.\r\n\r\nIn questo test la risposta esatta è la lettera  --") +
+           Lettera(nSlotCorretto) + QStringLiteral("--");
+}
+
+QString TestoRispostaCorretta(int nSlotCorretto) {
+    return QStringLiteral("La risposta corretta per questa domanda è la '") +
+           Lettera(nSlotCorretto) + QStringLiteral("'.");
+}
+
+QString TestoTempoScaduto() {
+    return QStringLiteral("\r\n!!! TEMPO SCADUTO !!!\r\n \r\n");
+}
+
+QString TestoTempo(int nOre, int nMinuti, int nSecondi) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(nOre, 2, 10, QLatin1Char('0'))
+        .arg(nMinuti, 2, 10, QLatin1Char('0'))
+        .arg(nSecondi, 2, 10, QLatin1Char('0'));
+}
+
+cDifficolta Difficolta(int nDifficolta) {
+    switch (nDifficolta) {
+    case 1:
+        return {QStringLiteral("facile"), QColor(0, 192, 0), true};
+    case 2:
+        return {QStringLiteral("media"), QColor(192, 192, 0), true};
+    case 3:
+        return {QStringLiteral("difficile"), QColor(192, 0, 0), true};
+    default:
+        return {QString(), QColor(), false};
+    }
+}
+
+cContrassegno Contrassegno(int bnUltimoEsito) {
+    if (bnUltimoEsito == 2)
+        return {QStringLiteral("Questa domanda è contrassegnata come \"ERRATA\"."),
+                QStringLiteral("Clicca qui per rimuoverla dalla lista"), 750, 795};
+    return {QString(),
+            QStringLiteral("Clicca qui per contrassegnare questo quesito come \"ERRATO\""), 30,
+            1515};
+}
+
+cEsito Esito(int nRispostaData, int nRispostaCorretta) {
+    if (nRispostaData == nRispostaCorretta)
+        return {true, QColor(192, 255, 192), QStringLiteral("Risposta esatta!"), QString()};
+    return {false, QColor(255, 32, 32), QStringLiteral("Risposta errata!"),
+            QStringLiteral("La risposta corretta è la '") + Lettera(nRispostaCorretta) +
+                QStringLiteral("'")};
+}
+
+QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta) {
+    return QStringLiteral("DOM:%1|%2|%3").arg(sDataOra).arg(nCodice).arg(bEsatta ? 1 : 0);
+}
+
+namespace {
+
+bool Aperta(const cRecordBase* pBase) {
+    return pBase != nullptr && pBase->Initialized();
+}
+
+// Read, change and write back one record; nothing happens when the file is
+// not usable, so a broken statistics file costs the counters, not the test.
+template <typename F> void Aggiorna(cRecordBase* pBase, int nCodice, F cambia) {
+    if (!Aperta(pBase) || nCodice < 1)
+        return;
+    try {
+        cRecordSpec rec = pBase->ReadRecord(nCodice);
+        cambia(rec);
+        pBase->WriteRecord(nCodice, rec);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice) {
+    if (!Aperta(pBase) || nCodice < 1)
+        return {};
+    try {
+        return pBase->ReadRecord(nCodice);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void ContaVisualizzazione(cRecordBase* pBase, int nCodice) {
+    Aggiorna(pBase, nCodice, [](cRecordSpec& r) { ++r.nVisualizzate; });
+}
+
+void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta) {
+    Aggiorna(pBase, nCodice, [bEsatta](cRecordSpec& r) {
+        if (bEsatta) {
+            ++r.nEsatte;
+        } else {
+            r.bnUltimoEsito = 2;
+            ++r.nSbagliate;
+        }
+    });
+}
+
+int InvertiContrassegno(cRecordBase* pBase, int nCodice) {
+    int nNuovo = 0;
+    Aggiorna(pBase, nCodice, [&nNuovo](cRecordSpec& r) {
+        r.bnUltimoEsito = r.bnUltimoEsito == 2 ? 1 : 2;
+        nNuovo = r.bnUltimoEsito;
+    });
+    return nNuovo;
+}
+
+cTempo TempoResiduo(int nOreLimite, int nMinutiLimite, std::int64_t nMsTrascorsi) {
+    const std::int64_t nTotale = std::max<std::int64_t>(0, std::int64_t{nOreLimite} * 3600 +
+                                                               std::int64_t{nMinutiLimite} * 60);
+    const std::int64_t nPassati = std::max<std::int64_t>(0, nMsTrascorsi) / 1000;
+    const std::int64_t nResto = std::max<std::int64_t>(0, nTotale - nPassati);
+    return {static_cast<int>(nResto / 3600), static_cast<int>(nResto / 60 % 60),
+            static_cast<int>(nResto % 60)};
+}
+
+int FontQuesito(int nLarghezzaFinestraPx, int nLunghezzaTesto) {
+    int n = (nLarghezzaFinestraPx < 0 || nLarghezzaFinestraPx > 1100) ? 12 : 10;
+    if (nLunghezzaTesto > 300)
+        --n;
+    if (nLunghezzaTesto > 500)
+        --n;
+    if (nLunghezzaTesto > 720 && n > 8)
+        --n;
+    return n;
+}
+
+int FontRisposta(int nLarghezzaFinestraPx, int nLunghezzaRisposta) {
+    const bool bLarga = nLarghezzaFinestraPx > 1000;
+    if (nLunghezzaRisposta > 200)
+        return bLarga ? 9 : 8;
+    return bLarga ? 11 : 10;
+}
+
+int FontComuneRisposte(int nLarghezzaFinestraPx, const std::array<int, kMaxBox>& lunghezze) {
+    int n = 100;
+    for (int nLen : lunghezze)
+        n = std::min(n, FontRisposta(nLarghezzaFinestraPx, nLen));
+    return n;
+}
+
+cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezzaBox0Tw) {
+    const auto nonNeg = [](int n) { return std::max(0, n); };
+    cLayout l;
+    l.picSide = QRect(300, 0, 1800, nonNeg(nClientAltezzaTw));
+    l.picErrata = QRect(300, 5000, l.picSide.width(), kAltezzaErrataTw);
+    l.picTop = QRect(0, 30, nonNeg(nClientLarghezzaTw), kAltezzaTopTw);
+    l.lbArgomentoPos = QRect(2415, 495, 0, 0);
+    l.lbQuesito = QRect(2400, 690, nonNeg(nClientLarghezzaTw - 2400 - 300), 2100);
+    l.cmdSalva = QRect(0, 2260, l.picSide.width(), 390);
+    l.cmdRispDopo = QRect(0, 2840, l.picSide.width(), 390);
+    l.cmdRispostaCorretta = QRect(0, 7000, l.picSide.width(), kAltezzaRispostaCorrettaTw);
+
+    const int h0 = nonNeg(nAltezzaBox0Tw);
+    const int nLarghezzaBox = nonNeg(nClientLarghezzaTw - 3300);
+    for (int i = 0; i < kMaxBox; ++i) {
+        const int nTop = l.lbQuesito.y() + l.lbQuesito.height() + 60 + (h0 + 30) * i;
+        l.box[i] = QRect(2700, nTop, nLarghezzaBox, h0);
+        l.lbRisposta[i] = QRect(720, 30, nonNeg(nLarghezzaBox - 720 - 90), nonNeg(h0 - 30 - 90));
+    }
+    return l;
+}
+
+cColoriBox ColoriBox(int nStato) {
+    switch (nStato) {
+    case kSottoPuntatore:
+        return {QColor(0, 255, 0), QColor(255, 255, 255), QColor(160, 255, 160)};
+    case kMarcato:
+        return {QColor(96, 255, 255), QColor(255, 0, 0), QColor(192, 255, 255)};
+    default:
+        return {QColor(255, 255, 192), QColor(192, 192, 192), QColor(255, 224, 192)};
+    }
+}
+
+namespace {
+bool Dentro(const QPoint& p, const QRect& r) {
+    // Both edges count as inside, as the rule compares left <= x <= left + width.
+    return p.x() >= r.x() && p.x() <= r.x() + r.width() && p.y() >= r.y() &&
+           p.y() <= r.y() + r.height();
+}
+} // namespace
+
+std::array<int, kMaxBox> StatiBox(const QPoint& punto, const QRect& rispostaCorretta,
+                                  const std::array<QRect, kMaxBox>& box,
+                                  const std::array<bool, kMaxBox>& visibile, int nSlotCorretto) {
+    const int c = Dentro(punto, rispostaCorretta) ? nSlotCorretto - 1 : -1;
+    std::array<int, kMaxBox> stati{};
+    for (int i = 0; i < kMaxBox; ++i) {
+        if (!visibile[i])
+            stati[i] = kNormale;
+        else if (i == c)
+            stati[i] = kMarcato;
+        else
+            stati[i] = Dentro(punto, box[i]) ? kSottoPuntatore : kNormale;
+    }
+    return stati;
+}
+
+} // namespace ModRunner

@@ -1,0 +1,166 @@
+#pragma once
+// What the test window computes without drawing: its texts, the score, the
+// countdown figures, the font-size rules, the geometry of its elements and
+// the colour state of each answer box under the pointer. Kept apart from
+// frmMain so that every rule can be checked with plain values.
+//
+// Geometry is in twips (1/1440 inch, 15 to a device-independent pixel) in
+// the window's client coordinates, as the layout rules are written in twips.
+
+#include <array>
+#include <cstdint>
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class cRecordBase;
+struct cRecordSpec;
+
+namespace ModRunner {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kMaxBox = 5;
+
+// --- Texts -------------------------------------------------------------
+
+// "A" for slot 1 ... "E" for slot 5; "?" outside 1-5.
+QString Lettera(int nSlot);
+
+// "Quesito n.5 su 30 totali - (codice 1207)".
+QString TestoNumero(int nPosizione, int nTotale, int nIDGazzetta);
+
+// "Risposte esatte: 3 su 4  (75%)"; no percentage while nMax is 0.
+QString TestoPunteggio(int nEsatte, int nMax);
+
+// Integer part of r * 100 / t; 0 for an empty test instead of a division
+// by zero.
+int Percentuale(int nEsatte, int nTotale);
+
+// The end-of-test message.
+QString TestoFinale(int nEsatte, int nTotale);
+
+// The notice for an officially cancelled question with its correct slot.
+QString TestoAnnullato(int nSlotCorretto);
+
+QString TestoRispostaCorretta(int nSlotCorretto);
+
+QString TestoTempoScaduto();
+
+// "hh:mm:ss", each part with at least two digits.
+QString TestoTempo(int nOre, int nMinuti, int nSecondi);
+
+// Difficulty word and colour; an empty word for any other grade, with
+// bCambiaColore false so that the label keeps its colour.
+struct cDifficolta {
+    QString sTesto;
+    QColor colore;
+    bool bCambiaColore = false;
+};
+cDifficolta Difficolta(int nDifficolta);
+
+// Texts of the wrong-mark panel for a record's bnUltimoEsito, and the top
+// and height in twips of its button inside the panel.
+struct cContrassegno {
+    QString sAvviso;
+    QString sPulsante;
+    int nTop = 0;
+    int nAltezza = 0;
+};
+cContrassegno Contrassegno(int bnUltimoEsito);
+
+// Feedback dialog content for a given and a correct slot.
+struct cEsito {
+    bool bEsatta = false;
+    QColor coloreBanda;
+    QString sRiga1;
+    QString sRiga2;
+};
+cEsito Esito(int nRispostaData, int nRispostaCorretta);
+
+// Log line of one answer, given the date text: "DOM:<date>|<code>|1 or 0".
+QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta);
+
+// --- Statistics ----------------------------------------------------------
+// The runner must survive a statistics file that is not open or fails: a
+// failed read gives zeros and a failed write is dropped, never a crash.
+
+cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice);
+// One more view.
+void ContaVisualizzazione(cRecordBase* pBase, int nCodice);
+// Right: one more right answer. Wrong: one more wrong answer and the mark.
+void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta);
+// The mark button: 2 becomes 1, any other value 2. Returns the new value.
+int InvertiContrassegno(cRecordBase* pBase, int nCodice);
+
+// --- Countdown -------------------------------------------------------------
+
+// Remaining time for a limit and the time elapsed since the start, read
+// from a clock: a late or missed tick never makes the display drift.
+struct cTempo {
+    int nOre = 0;
+    int nMinuti = 0;
+    int nSecondi = 0;
+    bool Zero() const { return nOre == 0 && nMinuti == 0 && nSecondi == 0; }
+};
+cTempo TempoResiduo(int nOreLimite, int nMinutiLimite, std::int64_t nMsTrascorsi);
+
+// --- Fonts -----------------------------------------------------------------
+
+// Question font size from the window's outer width in pixels and the
+// question length in characters (a width that cannot be read: pass -1).
+int FontQuesito(int nLarghezzaFinestraPx, int nLunghezzaTesto);
+
+// Size that one answer text asks for.
+int FontRisposta(int nLarghezzaFinestraPx, int nLunghezzaRisposta);
+
+// The common answer size: the smallest of the five, starting from 100.
+int FontComuneRisposte(int nLarghezzaFinestraPx, const std::array<int, kMaxBox>& lunghezze);
+
+// --- Layout ------------------------------------------------------------------
+
+inline constexpr int kAltezzaBoxTw = 1335;
+inline constexpr int kAltezzaTopTw = 435;
+inline constexpr int kAltezzaErrataTw = 1605;
+inline constexpr int kAltezzaRispostaCorrettaTw = 1035;
+
+// Every element placed by the layout rules, in twips. Positions of the
+// buttons are inside the side panel; all others in the client area.
+struct cLayout {
+    QRect picSide;
+    QRect picErrata;
+    QRect picTop;
+    QRect lbArgomentoPos; // top-left only; the label sizes itself
+    QRect lbQuesito;
+    QRect cmdSalva;
+    QRect cmdRispDopo;
+    QRect cmdRispostaCorretta;
+    std::array<QRect, kMaxBox> box;
+    std::array<QRect, kMaxBox> lbRisposta; // inside its box
+};
+
+// Layout for a client area and the current height h0 of answer box 0.
+// Widths that would be negative (a minimised window) are clamped to 0.
+cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezzaBox0Tw);
+
+// --- Pointer tracking --------------------------------------------------------
+
+enum StatoBox { kNormale = 0, kSottoPuntatore = 1, kMarcato = 2 };
+
+// Colours of one state: strip, letter and box.
+struct cColoriBox {
+    QColor side;
+    QColor lettera;
+    QColor box;
+};
+cColoriBox ColoriBox(int nStato);
+
+// States of the five boxes for a pointer at `punto` (client coordinates,
+// any unit, the same as the rectangles). Bounds are included. While the
+// pointer rests on the show-correct button the correct slot's box is
+// marked; hidden boxes stay normal.
+std::array<int, kMaxBox> StatiBox(const QPoint& punto, const QRect& rispostaCorretta,
+                                  const std::array<QRect, kMaxBox>& box,
+                                  const std::array<bool, kMaxBox>& visibile, int nSlotCorretto);
+
+} // namespace ModRunner
