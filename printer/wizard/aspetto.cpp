@@ -38,8 +38,8 @@ void Sfondo(QWidget* widget, const QColor& colore) {
 
 void ColoreTesto(QWidget* widget, const QColor& colore) {
     QPalette palette = widget->palette();
+    // WindowText only: Text is the check mark of a check box, drawn on white.
     palette.setColor(QPalette::WindowText, colore);
-    palette.setColor(QPalette::Text, colore);
     widget->setPalette(palette);
 }
 
