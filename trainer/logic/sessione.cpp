@@ -1,0 +1,560 @@
+#include "logic/sessione.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "documento.h"
+#include "logic/estrazione.h"
+#include "logic/globals.h"
+#include "logic/impostazioni.h"
+#include "logic/statotest.h"
+#include "logic/testo.h"
+
+namespace ModSessione {
+
+using namespace ModGlobal;
+
+namespace {
+
+QString DaSistema(const char* s) {
+    return QString::fromLocal8Bit(s);
+}
+
+// Replaces the file at `sPercorso` by `dati` only once everything is on disk,
+// so that a failed save never leaves half a session behind.
+bool ScriviFile(const QString& sPercorso, const std::string& dati, bool bNonSeguireLink,
+                QString& sErrore) {
+    if (bNonSeguireLink && QFileInfo(sPercorso).isSymLink() && !QFile::remove(sPercorso)) {
+        sErrore = QStringLiteral("impossibile rimuovere il collegamento %1").arg(sPercorso);
+        return false;
+    }
+    QSaveFile file(sPercorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        sErrore = QStringLiteral("impossibile creare il file %1 (%2)")
+                      .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
+        return false;
+    }
+    const qint64 scritti = file.write(dati.data(), static_cast<qint64>(dati.size()));
+    if (scritti != static_cast<qint64>(dati.size()) || !file.commit()) {
+        sErrore = QStringLiteral("impossibile scrivere il file %1 (%2)")
+                      .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// Lines ended by CR LF, LF or CR; text after the last line end counts as a
+// line only when it is not empty.
+std::vector<std::string_view> Righe(std::string_view s) {
+    std::vector<std::string_view> righe;
+    std::size_t inizio = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\r' && s[i] != '\n')
+            continue;
+        righe.push_back(s.substr(inizio, i - inizio));
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+            ++i;
+        inizio = i + 1;
+    }
+    if (inizio < s.size())
+        righe.push_back(s.substr(inizio));
+    return righe;
+}
+
+std::vector<std::string_view> Dividi(std::string_view s, char sep) {
+    std::vector<std::string_view> parti;
+    std::size_t inizio = 0;
+    for (;;) {
+        const std::size_t fine = s.find(sep, inizio);
+        parti.push_back(s.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
+        if (fine == std::string_view::npos)
+            return parti;
+        inizio = fine + 1;
+    }
+}
+
+std::string_view Spazi(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Digits with an optional sign: a number, even when it does not fit.
+bool SembraIntero(std::string_view s) {
+    s = Spazi(s);
+    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+QString Q(std::string_view cp1252) {
+    return Testo::Qs(cp1252);
+}
+
+// Parses one of the session's lines as the load needs it; every reader
+// fills `sErrore` and returns false on failure.
+class cLettore {
+public:
+    explicit cLettore(std::vector<std::string_view> righe) : m_righe(std::move(righe)) {}
+
+    bool Riga(int n, std::string_view& riga, QString& sErrore) const {
+        if (n > static_cast<int>(m_righe.size())) {
+            sErrore = QStringLiteral("il file è incompleto (manca la riga %1)").arg(n);
+            return false;
+        }
+        riga = m_righe[static_cast<std::size_t>(n - 1)];
+        return true;
+    }
+
+    static bool Intero(std::string_view testo, const char* sCosa, int& valore, QString& sErrore) {
+        if (LeggiIntero(testo, valore))
+            return true;
+        sErrore = QStringLiteral("%1 non è un numero valido (\"%2\")")
+                      .arg(QString::fromUtf8(sCosa), Q(testo.substr(0, 40)));
+        return false;
+    }
+
+    static bool Booleano(std::string_view testo, const char* sCosa, bool& valore,
+                         QString& sErrore) {
+        if (const auto b = Impostazioni::Booleano(Q(testo))) {
+            valore = *b;
+            return true;
+        }
+        sErrore = QStringLiteral("%1 non è un valore valido (\"%2\")")
+                      .arg(QString::fromUtf8(sCosa), Q(testo.substr(0, 40)));
+        return false;
+    }
+
+    // The numeric entries of a codes line; empty and non-numeric entries are
+    // dropped, a number that does not fit in 32 bits is an error.
+    static bool Codici(std::string_view riga, std::vector<int>& codici, QString& sErrore) {
+        for (std::string_view voce : Dividi(riga, ';')) {
+            int n = 0;
+            if (LeggiIntero(voce, n)) {
+                codici.push_back(n);
+            } else if (SembraIntero(voce)) {
+                sErrore = QStringLiteral("il codice %1 è fuori dall'intervallo ammesso")
+                              .arg(Q(Spazi(voce).substr(0, 40)));
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::string_view> m_righe;
+};
+
+#ifdef Q_OS_UNIX
+// True when `percorso` is a real folder (not a link) of this user that
+// nobody else may enter.
+bool CartellaPrivata(const QByteArray& percorso) {
+    struct stat st {};
+    return ::lstat(percorso.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+#endif
+
+} // namespace
+
+// ------------------------------------------------------------------ writing
+
+std::string ComponiSessione(std::string_view sStato, int nPosizione, const cQuesiti& oQuesiti) {
+    std::string codici;
+    for (const QuesitoPtr& q : oQuesiti) {
+        codici += std::to_string(q->Codice);
+        codici += ';';
+    }
+    std::string s;
+    const auto riga = [&s](std::string_view testo) {
+        s += testo;
+        s += "\r\n";
+    };
+    riga(kIntestazione);
+    riga(sStato);
+    riga(std::to_string(nPosizione));
+    riga(codici);
+    riga(oQuesiti.RisposteDate());
+    riga(oQuesiti.RisposteCorrette());
+    return s;
+}
+
+bool ScriviSessione(const QString& sPercorso, int nPosizione, QString& sErrore) {
+    if (!g_oQuesiti) {
+        sErrore = QStringLiteral("nessun test in corso");
+        return false;
+    }
+    return ScriviFile(sPercorso, ComponiSessione(StatoTest(), nPosizione, *g_oQuesiti), false,
+                      sErrore);
+}
+
+// ----------------------------------------------------------- print hand-off
+
+QString CartellaTemporaneaPrivata(const QString& sBase, QString& sErrore) {
+#ifdef Q_OS_UNIX
+    // The system's temporary folder is shared between users: the hand-off
+    // file goes into a folder of our own, so that nobody can read it, plant
+    // a link at its name or swap it before the printer reads it.
+    static std::map<QString, QByteArray> cartelle; // for the same path all run long
+    const auto trovata = cartelle.find(sBase);
+    if (trovata != cartelle.end() && CartellaPrivata(trovata->second))
+        return QFile::decodeName(trovata->second);
+
+    const QByteArray base = QFile::encodeName(QDir(sBase).absolutePath());
+    const QByteArray fissa = base + "/quorvia-" + QByteArray::number(::geteuid());
+    if (::mkdir(fissa.constData(), 0700) != 0 && errno != EEXIST) {
+        sErrore = QStringLiteral("impossibile creare la cartella temporanea %1 (%2)")
+                      .arg(QFile::decodeName(fissa), DaSistema(std::strerror(errno)));
+        return {};
+    }
+    QByteArray scelta;
+    struct stat st {};
+    if (::lstat(fissa.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
+        // Our own folder with loose permissions (made by hand, say): tighten.
+        if ((st.st_mode & 077) != 0)
+            ::chmod(fissa.constData(), 0700);
+        if (CartellaPrivata(fissa))
+            scelta = fissa;
+    }
+    if (scelta.isEmpty()) {
+        // The name is taken by someone else's folder or by a link: never use
+        // it, make a fresh private folder instead.
+        QByteArray modello = fissa + "-XXXXXX";
+        if (::mkdtemp(modello.data()) == nullptr) {
+            sErrore =
+                QStringLiteral("impossibile creare una cartella temporanea privata in %1 (%2)")
+                    .arg(QFile::decodeName(base), DaSistema(std::strerror(errno)));
+            return {};
+        }
+        scelta = modello;
+    }
+    cartelle[sBase] = scelta;
+    return QFile::decodeName(scelta);
+#else
+    // Elsewhere the temporary folder is already the user's own.
+    (void)sErrore;
+    return QDir(sBase).absolutePath();
+#endif
+}
+
+QString PercorsoFileStampa(QString& sErrore) {
+    const QString cartella = CartellaTemporaneaPrivata(QDir::tempPath(), sErrore);
+    if (cartella.isEmpty())
+        return {};
+    return cartella + QLatin1Char('/') + QLatin1String(kNomeFileStampa);
+}
+
+QString ScriviFileStampa(QString& sErrore) {
+    if (!g_oQuesiti) {
+        sErrore = QStringLiteral("nessun test estratto");
+        return {};
+    }
+    const QString percorso = PercorsoFileStampa(sErrore);
+    if (percorso.isEmpty())
+        return {};
+    if (!ScriviFile(percorso, ComponiSessione(StatoTest(), 0, *g_oQuesiti), true, sErrore))
+        return {};
+    return percorso;
+}
+
+ComandoStampa ComponiComandoStampa(const QString& sPercorso, bool bDontMixAnswers,
+                                   const QString& sCartella) {
+    ComandoStampa c;
+    c.sProgramma = QDir(sCartella).filePath(QLatin1String(kProgrammaStampa));
+    // One argument whatever the path holds: the printer joins its arguments
+    // with blanks and reads a leading "*" as the shuffle request.
+    c.argomenti << (bDontMixAnswers ? sPercorso : QLatin1Char('*') + sPercorso);
+    return c;
+}
+
+bool LanciaStampa(const QString& sPercorso, QString& sErrore) {
+    // The set-up screen has just been reopened: let it paint before the
+    // printer's window comes up.
+    QCoreApplication::processEvents();
+
+    const QString cartella = QString::fromStdU16String(CartellaProgramma().u16string());
+    const ComandoStampa c = ComponiComandoStampa(sPercorso, g_bDontMixAnswers, cartella);
+    const QFileInfo programma(c.sProgramma);
+    if (!programma.isFile() || !programma.isExecutable()) {
+        sErrore = QStringLiteral("il programma di stampa %1 non è presente")
+                      .arg(QDir::toNativeSeparators(c.sProgramma));
+        return false;
+    }
+    QProcess processo;
+    processo.setProgram(c.sProgramma);
+    processo.setArguments(c.argomenti);
+    processo.setWorkingDirectory(cartella);
+    if (!processo.startDetached()) {
+        sErrore = QStringLiteral("impossibile avviare il programma di stampa %1 (%2)")
+                      .arg(QDir::toNativeSeparators(c.sProgramma), processo.errorString());
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ reading
+
+LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFileDati) {
+    LetturaSessione r;
+    SessioneLetta& d = r.dati;
+    const cLettore lettore(Righe(sContenuto));
+    QString& err = r.sErrore;
+
+    std::string_view riga;
+    if (!lettore.Riga(1, riga, err))
+        return r;
+    if (riga == kIntestazioneVecchia) {
+        d.bVecchioFormato = true;
+    } else if (riga != kIntestazione) {
+        r.esito = EsitoSessione::NonSessione;
+        return r;
+    }
+
+    // Line numbers of the codes and the two answer lines.
+    int nRigaCodici = 4;
+    if (d.bVecchioFormato) {
+        std::string_view banca;
+        if (!lettore.Riga(2, banca, err))
+            return r;
+        if (banca != sFileDati) {
+            r.esito = EsitoSessione::AltraBanca;
+            return r;
+        }
+        std::string_view argomento;
+        std::string_view posizione;
+        if (!lettore.Riga(3, argomento, err) ||
+            !cLettore::Intero(argomento, "l'argomento", d.nArgomento, err) ||
+            !lettore.Riga(4, posizione, err) ||
+            !cLettore::Intero(posizione, "la posizione", d.nPosizione, err))
+            return r;
+        d.nOrdine = 0;
+        d.bDontMixAnswers = false;
+        d.bRecordErrors = true;
+        nRigaCodici = 5;
+    } else {
+        std::string_view stato;
+        if (!lettore.Riga(2, stato, err))
+            return r;
+        const std::vector<std::string_view> campi = Dividi(stato, '|');
+        if (campi.size() < 3) {
+            err = QStringLiteral("la riga delle impostazioni è incompleta");
+            return r;
+        }
+        if (campi[2] != sFileDati) {
+            r.esito = EsitoSessione::AltraBanca;
+            return r;
+        }
+        if (campi.size() < 7) {
+            err = QStringLiteral("la riga delle impostazioni è incompleta");
+            return r;
+        }
+        std::string_view posizione;
+        if (!cLettore::Intero(campi[1], "l'argomento", d.nArgomento, err) ||
+            !lettore.Riga(3, posizione, err) ||
+            !cLettore::Intero(posizione, "la posizione", d.nPosizione, err) ||
+            !cLettore::Intero(campi[3], "l'ordine", d.nOrdine, err) ||
+            !cLettore::Booleano(campi[5], "l'ordine delle risposte", d.bDontMixAnswers, err) ||
+            !cLettore::Booleano(campi[6], "la registrazione delle risposte errate", d.bRecordErrors,
+                                err))
+            return r;
+    }
+
+    std::string_view codici;
+    std::string_view date;
+    std::string_view corrette;
+    if (!lettore.Riga(nRigaCodici, codici, err) || !cLettore::Codici(codici, d.codici, err) ||
+        !lettore.Riga(nRigaCodici + 1, date, err) || !lettore.Riga(nRigaCodici + 2, corrette, err))
+        return r;
+    d.sRisposteDate.assign(date);
+    d.sRisposteCorrette.assign(corrette);
+    r.esito = EsitoSessione::Caricata;
+    return r;
+}
+
+std::optional<cQuesiti> RicostruisciTest(const cQuesiti& oBanca, int nMaxRisposte,
+                                         const SessioneLetta& s, QString& sErrore) {
+    cQuesiti test;
+    std::unordered_set<int> visti;
+    for (int codice : s.codici) {
+        QuesitoPtr q = oBanca.ItemByCodice(codice);
+        if (!q)
+            continue; // no longer in the bank
+        if (!visti.insert(codice).second) {
+            sErrore = QStringLiteral("il quesito con codice %1 compare più volte").arg(codice);
+            return std::nullopt;
+        }
+        test.AddObject(std::move(q));
+    }
+    const int n = test.Count();
+    // The runner can do nothing with an empty test.
+    if (n == 0) {
+        sErrore = QStringLiteral("nessuno dei quesiti della sessione è presente nell'archivio");
+        return std::nullopt;
+    }
+    if (static_cast<int>(s.sRisposteDate.size()) < n ||
+        static_cast<int>(s.sRisposteCorrette.size()) < n) {
+        sErrore = QStringLiteral("le risposte registrate sono meno dei %1 quesiti").arg(n);
+        return std::nullopt;
+    }
+    const int nMax = std::min(nMaxRisposte, cQuesito::kMaxRisposte);
+    for (int i = 0; i < n; ++i) {
+        const char data = s.sRisposteDate[static_cast<std::size_t>(i)];
+        const char corretta = s.sRisposteCorrette[static_cast<std::size_t>(i)];
+        const bool bDataValida = data >= '0' && data <= '0' + nMax;
+        // The correct slot matters only where an answer was given; elsewhere
+        // it must still be a digit.
+        const bool bCorrettaValida = data == '0' ? (corretta >= '0' && corretta <= '9')
+                                                 : (corretta >= '1' && corretta <= '0' + nMax);
+        if (!bDataValida || !bCorrettaValida) {
+            sErrore = QStringLiteral("le risposte registrate per il quesito n.%1 non sono valide")
+                          .arg(i + 1);
+            return std::nullopt;
+        }
+    }
+    if (s.nPosizione < 0 || s.nPosizione > n) {
+        sErrore = QStringLiteral("la posizione %1 è oltre la fine del test di %2 quesiti")
+                      .arg(s.nPosizione)
+                      .arg(n);
+        return std::nullopt;
+    }
+    test.SetRisposteDate(s.sRisposteDate);
+    test.SetRisposteCorretteFix(s.sRisposteCorrette);
+    return test;
+}
+
+EsitoCaricamento CaricaSessione(const QString& sPercorso, const FnTestoArgomento& testoArgomento) {
+    EsitoCaricamento esito;
+    QFile file(sPercorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        esito.sErrore = QStringLiteral("impossibile aprire il file %1 (%2)")
+                            .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
+        return esito;
+    }
+    if (file.size() > kMaxDimensioneSessione) {
+        esito.sErrore = QStringLiteral("il file è troppo grande per essere una sessione");
+        return esito;
+    }
+    const QByteArray contenuto = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        esito.sErrore = QStringLiteral("impossibile leggere il file %1 (%2)")
+                            .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
+        return esito;
+    }
+    file.close();
+
+    const LetturaSessione lettura = LeggiSessione(
+        std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())),
+        g_sFileDati);
+    if (lettura.esito != EsitoSessione::Caricata) {
+        esito.esito = lettura.esito;
+        esito.sErrore = lettura.sErrore;
+        return esito;
+    }
+    const SessioneLetta& s = lettura.dati;
+
+    // The topic entry is checked before anything changes: an index the
+    // set-up screen's list does not have names no topic to resume.
+    std::string sArgomento = testoArgomento ? testoArgomento(s.nArgomento) : std::string();
+    if (sArgomento.empty()) {
+        esito.sErrore =
+            QStringLiteral("l'argomento n.%1 non esiste nell'archivio").arg(s.nArgomento);
+        return esito;
+    }
+
+    // The extraction works on the globals: keep what they hold now, so that
+    // a session refused after it leaves everything as it was.
+    struct Prima {
+        int nArgomento = g_nArgomento;
+        std::string sArgomento = g_sArgomento;
+        int nPosizione = g_nPosizione;
+        int nEsatte = g_nEsatte;
+        int nOrdine = g_nOrdine;
+        int nNumero = g_nNumero;
+        int nIDIniziale = g_nIDIniziale;
+        bool bDontMixAnswers = g_bDontMixAnswers;
+        bool bRecordErrors = g_bRecordErrors;
+        int nOre = g_nOre;
+        int nMinuti = g_nMinuti;
+        std::unique_ptr<cDocumento> oDocumento = std::move(g_oDocumento);
+        std::unique_ptr<cRecordBase> oRecordBase = std::move(g_oRecordBase);
+        std::unique_ptr<cQuesiti> oQuesiti = std::move(g_oQuesiti);
+    } prima;
+    const auto ripristina = [&prima] {
+        g_oRecordBase = std::move(prima.oRecordBase);
+        g_oQuesiti = std::move(prima.oQuesiti);
+        g_oDocumento = std::move(prima.oDocumento);
+        g_nArgomento = prima.nArgomento;
+        g_sArgomento = prima.sArgomento;
+        g_nPosizione = prima.nPosizione;
+        g_nEsatte = prima.nEsatte;
+        g_nOrdine = prima.nOrdine;
+        g_nNumero = prima.nNumero;
+        g_nIDIniziale = prima.nIDIniziale;
+        g_bDontMixAnswers = prima.bDontMixAnswers;
+        g_bRecordErrors = prima.bRecordErrors;
+        g_nOre = prima.nOre;
+        g_nMinuti = prima.nMinuti;
+    };
+
+    g_nArgomento = s.nArgomento;
+    g_nOrdine = s.nOrdine;
+    g_nNumero = 0;
+    g_bDontMixAnswers = s.bDontMixAnswers;
+    g_bRecordErrors = s.bRecordErrors;
+    g_nOre = 0;
+    g_nMinuti = 0;
+
+    std::optional<cQuesiti> test;
+    try {
+        // Only the loaded bank, its language marks, the statistics file and
+        // the shuffled answers are wanted: the saved questions are taken by
+        // code from the whole bank, so ordering failures do not matter.
+        (void)EstraiQuesiti();
+        if (!g_oDocumento) {
+            esito.sErrore = QStringLiteral("archivio dei quesiti non caricato");
+        } else {
+            test = RicostruisciTest(g_oDocumento->Quesiti(), g_oDocumento->NumRisposte(), s,
+                                    esito.sErrore);
+        }
+    } catch (const std::exception& e) {
+        esito.sErrore = QString::fromUtf8(e.what());
+        test.reset();
+    }
+    if (!test) {
+        ripristina();
+        return esito;
+    }
+
+    g_sArgomento = std::move(sArgomento);
+    g_nPosizione = s.nPosizione - 1;
+    g_nEsatte = test->NumRisposteEsatte();
+    g_oQuesiti = std::make_unique<cQuesiti>(std::move(*test));
+    esito.esito = EsitoSessione::Caricata;
+    return esito;
+}
+
+} // namespace ModSessione

@@ -1,0 +1,109 @@
+#include "ui/sessione_ui.h"
+
+#include "logic/globals.h"
+
+namespace ModSessioneUi {
+
+using namespace ModGlobal;
+
+namespace {
+
+const QString kAttenzione = QStringLiteral("Attenzione!");
+const QString kQuorvia = QStringLiteral("Quorvia");
+
+void ErroreInaspettato(QWidget* parent, const QString& sPrefisso, const QString& sErrore) {
+    DialogService().Avvisa(parent, sPrefisso + sErrore + QLatin1Char('.'), kQuorvia, Icona::Errore);
+}
+
+} // namespace
+
+cRichiestaFile PreparaDialogo(const QString& sTitolo) {
+    cRichiestaFile r;
+    r.sTitolo = sTitolo;
+    r.sFiltro = QStringLiteral("Test in sospeso (*.test)|*.test|");
+    return r;
+}
+
+bool SalvaSessione(QWidget* parent, const QString& sPercorso, int nPosizione) {
+    QString sErrore;
+    if (ModSessione::ScriviSessione(sPercorso, nPosizione, sErrore))
+        return true;
+    ErroreInaspettato(
+        parent, QStringLiteral("Errore inaspettato nella registrazione della sessione: "), sErrore);
+    return false;
+}
+
+void RegistraSessione(QWidget* runner, int nPosizione) {
+    const QString sNome =
+        DialogService().SalvaFile(runner, PreparaDialogo(QStringLiteral("Registra sessione")));
+    if (!sNome.isEmpty())
+        SalvaSessione(runner, sNome, nPosizione);
+}
+
+bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento& testoArgomento) {
+    const QString sNome = DialogService().ApriFile(
+        parent, PreparaDialogo(QStringLiteral("Selezionare la sessione da caricare")));
+    if (sNome.isEmpty())
+        return false;
+
+    const ModSessione::EsitoCaricamento esito = ModSessione::CaricaSessione(sNome, testoArgomento);
+    switch (esito.esito) {
+    case ModSessione::EsitoSessione::Caricata:
+        return true;
+    case ModSessione::EsitoSessione::NonSessione:
+        DialogService().Avvisa(
+            parent,
+            QStringLiteral("Il file selezionato non è una sessione creata con questo programma!"),
+            kAttenzione, Icona::Errore);
+        return false;
+    case ModSessione::EsitoSessione::AltraBanca:
+        DialogService().Avvisa(
+            parent,
+            QStringLiteral("Il file selezionato non è relativo alla lingua straniera selezionata."),
+            kAttenzione, Icona::Avviso);
+        return false;
+    case ModSessione::EsitoSessione::Errore:
+        break;
+    }
+    ErroreInaspettato(parent, QStringLiteral("Errore inaspettato nel caricamento della sessione: "),
+                      esito.sErrore);
+    return false;
+}
+
+bool PreparaStampa(QWidget* parent) {
+    if (!g_oQuesiti)
+        return false;
+    if (g_oQuesiti->Count() > ModSessione::kMaxQuesitiStampa) {
+        DialogService().Avvisa(
+            parent,
+            QStringLiteral("E' possibile stampare solo fino a %1 quesiti per volta.")
+                .arg(ModSessione::kMaxQuesitiStampa),
+            kAttenzione, Icona::Avviso);
+        return false;
+    }
+    QString sErrore;
+    if (ModSessione::ScriviFileStampa(sErrore).isEmpty()) {
+        ErroreInaspettato(parent,
+                          QStringLiteral("Errore inaspettato nella registrazione della sessione: "),
+                          sErrore);
+        return false;
+    }
+    g_bStampaInSospeso = true;
+    return true;
+}
+
+void AvviaStampaInSospeso(QWidget* parent) {
+    if (!g_bStampaInSospeso)
+        return;
+    g_bStampaInSospeso = false;
+    QString sErrore;
+    const QString sPercorso = ModSessione::PercorsoFileStampa(sErrore);
+    if (!sPercorso.isEmpty() && ModSessione::LanciaStampa(sPercorso, sErrore))
+        return;
+    DialogService().Avvisa(parent,
+                           QStringLiteral("Impossibile avviare la stampa del test: ") + sErrore +
+                               QLatin1Char('.'),
+                           kAttenzione, Icona::Avviso);
+}
+
+} // namespace ModSessioneUi

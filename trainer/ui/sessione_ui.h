@@ -1,0 +1,48 @@
+#pragma once
+// The windows' side of session files and of the print hand-off: the file
+// dialogs and every message, through DialogService(). The set-up screen
+// reaches these through the navigator (Finestre::CaricaSessione,
+// ConsegnaStampa, LanciaStampaInSospeso); the runner's "Registra sessione"
+// calls RegistraSessione.
+
+#include <QString>
+
+#include "logic/sessione.h"
+#include "ui/dialogservice.h"
+
+class QWidget;
+
+namespace ModSessioneUi {
+
+// A file dialog for session files: filter "Test in sospeso (*.test)|*.test|",
+// no proposed name, start folder left to the dialog.
+cRichiestaFile PreparaDialogo(const QString& sTitolo);
+
+// Writes the running test as a session file; on failure shows "Errore
+// inaspettato nella registrazione della sessione: " with the description
+// (error icon, title "Quorvia") and returns false.
+bool SalvaSessione(QWidget* parent, const QString& sPercorso, int nPosizione);
+
+// "Registra sessione": asks for a file name (no extension added, no
+// confirmation before replacing) and saves the test with `nPosizione`, the
+// 1-based position of the question on screen. Cancelling does nothing.
+void RegistraSessione(QWidget* runner, int nPosizione);
+
+// "Carica un test in sospeso": asks for a file and loads it, showing the
+// refusal or failure message. `testoArgomento` gives the set-up screen's
+// topic entries (ModSessione::CaricaSessione). True when the globals hold
+// the resumed test; the caller then closes the set-up screen without saving
+// its settings and opens the runner.
+bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento& testoArgomento);
+
+// After a print extraction: more than 500 questions are refused with "E'
+// possibile stampare solo fino a 500 quesiti per volta."; otherwise the
+// hand-off file is written and g_bStampaInSospeso set. True when the printer
+// is to be started.
+bool PreparaStampa(QWidget* parent);
+
+// Starts the printer if g_bStampaInSospeso is set, clearing it first; a
+// printer that is missing or cannot start is reported ("Attenzione!").
+void AvviaStampaInSospeso(QWidget* parent);
+
+} // namespace ModSessioneUi
