@@ -3,6 +3,7 @@
 #include "aspetto.h"
 
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 constexpr int kXTesto = 780;
@@ -27,4 +28,16 @@ QLabel* cPagina::Titolo(const QString& sTesto, const QColor& colore, int xTwips,
 QLabel* cPagina::Testo(const QString& sTesto, int yTwips) {
     return Aspetto::Etichetta(this, sTesto, Aspetto::Arial(12), QColor(224, 224, 224), kXTesto,
                               yTwips, kLarghezzaTesto);
+}
+
+QTimer* cPagina::TimerDiLavoro(const char* sNome, int nMillisecondi, std::function<void()> lavoro) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QLatin1String(sNome));
+    timer->setSingleShot(true);
+    timer->setInterval(nMillisecondi);
+    connect(timer, &QTimer::timeout, this, [timer, lavoro = std::move(lavoro)] {
+        timer->stop();
+        lavoro();
+    });
+    return timer;
 }

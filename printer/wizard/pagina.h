@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QTimer;
 
 class cPagina : public QWidget, public IStep {
     Q_OBJECT
@@ -28,6 +31,10 @@ protected:
                    int yTwips = 630);
     // Body text, 12 pt light grey, wrapping in the body width.
     QLabel* Testo(const QString& sTesto, int yTwips = 1170);
+
+    // A one-shot timer that runs `lavoro` once it has stopped: long work is
+    // started from it so that the page is painted first.
+    QTimer* TimerDiLavoro(const char* sNome, int nMillisecondi, std::function<void()> lavoro);
 
 private:
     QString m_sHeader;

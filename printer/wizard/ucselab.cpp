@@ -18,19 +18,13 @@ using Aspetto::Px;
 ucsElab::ucsElab(QWidget* parent)
     : cPagina(QStringLiteral("Attendere!"),
               QStringLiteral("E' in corso l'elaborazione del documento"), true, parent),
-      slider(new ProgressSlider(this)), m_timer(new QTimer(this)) {
+      slider(new ProgressSlider(this)) {
     setObjectName(QStringLiteral("ucsElab"));
     Titolo(QStringLiteral("Creazione del documento in corso..."), QColor(255, 255, 192));
     slider->setObjectName(QStringLiteral("slider"));
     slider->move(Px(780), Px(1290));
 
-    m_timer->setObjectName(QStringLiteral("tmrElab"));
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_timer->stop();
-        CreateDocument();
-    });
+    m_timer = TimerDiLavoro("tmrElab", 100, [this] { CreateDocument(); });
 }
 
 ucsElab::~ucsElab() {

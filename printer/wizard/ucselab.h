@@ -25,6 +25,6 @@ private:
 
     ProgressSlider* slider;
     // Lets the page paint before the build holds the event loop.
-    QTimer* m_timer;
+    QTimer* m_timer = nullptr;
     CCarteo* m_oPrinter = nullptr;
 };

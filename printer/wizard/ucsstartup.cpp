@@ -11,19 +11,12 @@ using namespace ModGlobalQP;
 
 ucsStartup::ucsStartup(QWidget* parent)
     : cPagina(QStringLiteral("Attendere!"), QStringLiteral("E' in corso l'avvio di Carteo.ZEL7..."),
-              false, parent),
-      m_timer(new QTimer(this)) {
+              false, parent) {
     setObjectName(QStringLiteral("ucsStartup"));
     Titolo(QStringLiteral("Attendere prego..."));
     Testo(QStringLiteral("E' in corso la lettura dei quesiti da stampare..."));
 
-    m_timer->setObjectName(QStringLiteral("tmrAvvio"));
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(150);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_timer->stop();
-        LoadPrintJob();
-    });
+    m_timer = TimerDiLavoro("tmrAvvio", 150, [this] { LoadPrintJob(); });
 }
 
 void ucsStartup::Initialize() {

@@ -18,5 +18,5 @@ private:
     void LoadPrintJob();
 
     // Lets the page paint before the loading holds the event loop.
-    QTimer* m_timer;
+    QTimer* m_timer = nullptr;
 };

@@ -141,4 +141,20 @@ bool Guida::Crea() {
     return Pagina() == 6 && Scatta("tmrElab") && Pagina() == 7;
 }
 
+bool Guida::VaiAPagina(int n, int nIndiceFormato) {
+    if (n > 1 && !Carica())
+        return false;
+    if (n > 2) {
+        if (!FinoAConferma(nIndiceFormato))
+            return false;
+        while (Pagina() > n)
+            IndietroClic();
+    }
+    if (n == 6)
+        AvantiClic();
+    if (n == 7 && !Crea())
+        return false;
+    return Pagina() == n;
+}
+
 } // namespace wiztest

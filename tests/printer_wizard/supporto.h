@@ -72,6 +72,9 @@ public:
     [[nodiscard]] bool FinoAConferma(int nIndiceFormato);
     // Confirmation -> creation -> end.
     [[nodiscard]] bool Crea();
+    // From the start to page n (1..7) the usual way; page 6 is left before
+    // its build starts.
+    [[nodiscard]] bool VaiAPagina(int n, int nIndiceFormato = 0);
 
 private:
     std::unique_ptr<frmMain> m_finestra;

@@ -212,18 +212,7 @@ void TestWizard::headerEDescrizioneDiOgniPagina() {
     Guida g;
     QVERIFY(g.Avvia(ambiente.Sessione()));
     QCOMPARE(g.Finestra().windowTitle(), QStringLiteral("Carteo.ZEL7"));
-    if (nPagina > 1)
-        QVERIFY(g.Carica());
-    if (nPagina > 2) {
-        QVERIFY(g.FinoAConferma(0));
-        while (g.Pagina() > nPagina)
-            g.IndietroClic();
-    }
-    if (nPagina == 6)
-        g.AvantiClic();
-    if (nPagina == 7)
-        QVERIFY(g.Crea());
-    QCOMPARE(g.Pagina(), nPagina);
+    QVERIFY(g.VaiAPagina(nPagina, 0));
 
     QCOMPARE(testo(&g.Finestra(), "lbHeader"), sHeader);
     QCOMPARE(testo(&g.Finestra(), "lbDesc"), sDesc);
@@ -396,18 +385,7 @@ void TestWizard::chiusuraDallaBarraDelTitolo() {
     Ambiente ambiente;
     Guida g;
     QVERIFY(g.Avvia(ambiente.Sessione()));
-    if (nPagina > 1)
-        QVERIFY(g.Carica());
-    if (nPagina > 2) {
-        QVERIFY(g.FinoAConferma(1));
-        while (g.Pagina() > nPagina)
-            g.IndietroClic();
-    }
-    if (nPagina == 6)
-        g.AvantiClic();
-    if (nPagina == 7)
-        QVERIFY(g.Crea());
-    QCOMPARE(g.Pagina(), nPagina);
+    QVERIFY(g.VaiAPagina(nPagina, 1));
 
     QCOMPARE(g.Finestra().close(), bChiude);
     QCOMPARE(g.Finestra().isVisible(), !bChiude);
@@ -459,12 +437,7 @@ void TestWizard::esciChiedeConferma() {
     Ambiente ambiente;
     Guida g;
     QVERIFY(g.Avvia(ambiente.Sessione()));
-    QVERIFY(g.Carica());
-    if (nPagina > 2) {
-        QVERIFY(g.FinoAConferma(0));
-        while (g.Pagina() > nPagina)
-            g.IndietroClic();
-    }
+    QVERIFY(g.VaiAPagina(nPagina));
     cMessaggi::AccodaRisposta(static_cast<QMessageBox::StandardButton>(risposta));
     if (bTasto)
         QTest::keyClick(&g.Finestra(), Qt::Key_Escape);
