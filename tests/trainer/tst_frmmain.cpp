@@ -6,19 +6,23 @@
 #include "logic/globals.h"
 #include "logic/orologio.h"
 #include "stats/recordbase.h"
+#include "trainertest.h"
 #include "ui/dialogservice.h"
 #include "ui/frmmain.h"
 #include "ui/frmmessage.h"
+#include "ui/frmstart.h"
 #include "ui/navigatore.h"
 #include "ui/runner_widgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -112,12 +116,11 @@ private:
     QTimer m_timer;
 };
 
-// Fires a running timer once, as if its interval had passed.
+// Fires a timer once if it is running; false when it is not.
 bool Scatta(QTimer* t) {
     if (t == nullptr || !t->isActive())
         return false;
-    QTimerEvent e(t->timerId());
-    QCoreApplication::sendEvent(t, &e);
+    zel7test::ScattaTimer(t);
     return true;
 }
 
@@ -139,14 +142,15 @@ class TstFrmMain : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<zel7test::cAmbienteProva> m_amb;
     std::unique_ptr<cDialogServiceFinto> m_dialoghi;
     std::unique_ptr<cNavigatoreFinto> m_nav;
-    std::unique_ptr<cOrologioManuale> m_orologio;
     std::unique_ptr<cChiudiEsiti> m_esiti;
     QPointer<frmMain> m_runner;
 
-    QString PercorsoStatistiche() const { return m_dir->filePath(QStringLiteral("zel7.dat.rec")); }
+    QString PercorsoStatistiche() const {
+        return QString::fromStdString((*m_amb / "zel7.dat.rec").string());
+    }
 
     // A bank of the given questions (Codice 1, 2, ...) under one topic, its
     // statistics file open, and the whole bank as the test.
@@ -256,16 +260,11 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void init() {
-        Reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        ImpostaCartellaProgramma(m_dir->path().toStdString());
+        m_amb = std::make_unique<zel7test::cAmbienteProva>();
         g_nPosizione = -1;
         g_nEsatte = 0;
         m_dialoghi = std::make_unique<cDialogServiceFinto>();
         m_nav = std::make_unique<cNavigatoreFinto>();
-        m_orologio = std::make_unique<cOrologioManuale>();
-        ImpostaOrologio(m_orologio.get());
         m_esiti = std::make_unique<cChiudiEsiti>();
         frmMain::ImpostaPuntatore({});
     }
@@ -273,13 +272,10 @@ private slots:
     void cleanup() {
         delete m_runner.data();
         m_esiti.reset();
-        ImpostaOrologio(nullptr);
-        m_orologio.reset();
         m_nav.reset();
         m_dialoghi.reset();
         frmMain::ImpostaPuntatore({});
-        Reset();
-        m_dir.reset();
+        m_amb.reset();
     }
 
     void primoQuesito() {
@@ -548,12 +544,12 @@ private slots:
         QCOMPARE(tim->interval(), 1000);
 
         for (int i = 1; i <= 59; ++i) {
-            m_orologio->Avanza(1000);
+            m_amb->Orologio.Avanza(1000);
             QVERIFY(Scatta(tim));
         }
         QCOMPARE(lbTempo->text(), QStringLiteral("00:00:01"));
         QVERIFY(m_dialoghi->Messaggi().isEmpty());
-        m_orologio->Avanza(1000);
+        m_amb->Orologio.Avanza(1000);
         QVERIFY(Scatta(tim));
         QCOMPARE(lbTempo->text(), QStringLiteral("00:00:00"));
         QCOMPARE(m_dialoghi->Messaggi().size(), 1);
@@ -562,7 +558,7 @@ private slots:
         QCOMPARE(m_dialoghi->Messaggi()[0].sTitolo, QStringLiteral("Attenzione!"));
         QCOMPARE(m_dialoghi->Messaggi()[0].icona, Icona::Errore);
         QVERIFY(!tim->isActive());
-        m_orologio->Avanza(5000);
+        m_amb->Orologio.Avanza(5000);
         QCOMPARE(lbTempo->text(), QStringLiteral("00:00:00"));
         // The test goes on.
         QTest::keyClick(m_runner, Qt::Key_A);
@@ -579,10 +575,10 @@ private slots:
         Apri();
         auto* lbTempo = W<QLabel>(QStringLiteral("lbTempo"));
         QCOMPARE(lbTempo->text(), QStringLiteral("01:00:00"));
-        m_orologio->Avanza(1500);
+        m_amb->Orologio.Avanza(1500);
         QVERIFY(Scatta(Timer("timCountDown")));
         QCOMPARE(lbTempo->text(), QStringLiteral("00:59:59"));
-        m_orologio->Avanza(3 * 60 * 1000 + 600);
+        m_amb->Orologio.Avanza(3 * 60 * 1000 + 600);
         QVERIFY(Scatta(Timer("timCountDown")));
         QCOMPARE(lbTempo->text(), QStringLiteral("00:56:58"));
     }
@@ -737,7 +733,7 @@ private slots:
         Prepara(TreDomande());
         Apri();
         QTest::keyClick(m_runner, Qt::Key_A);
-        const QString percorso = m_dir->filePath(QStringLiteral("prova"));
+        const QString percorso = QString::fromStdString((*m_amb / "prova").string());
         m_dialoghi->AccodaFile(percorso);
         QTest::mouseClick(W(QStringLiteral("cmdSalva")), Qt::LeftButton);
         QCOMPARE(m_dialoghi->Richieste.size(), 1);
@@ -749,6 +745,70 @@ private slots:
         QCOMPARE(righe[2].trimmed(), QByteArray("2"));
         QCOMPARE(righe[3].trimmed(), QByteArray("1;2;3;"));
         QCOMPARE(righe[4].trimmed(), QByteArray("100"));
+    }
+
+    // From the set-up screen through a whole test by keyboard alone and
+    // back, with the program's own navigator: the extraction line and one
+    // line per answer in the log, the statistics on disk after each answer.
+    void percorsoCompleto() {
+        m_nav.reset();
+        Navigatore().ApriStart();
+        const auto cerca = [](const char* classe) -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits(classe) && w->isVisible())
+                    return w;
+            return nullptr;
+        };
+        QPointer<QWidget> start = cerca("frmStart");
+        QVERIFY(!start.isNull());
+        QTRY_VERIFY(start->findChild<QListWidget*>(QStringLiteral("lstArgomenti"))->count() > 1);
+        start->findChild<QListWidget*>(QStringLiteral("lstArgomenti"))->setCurrentRow(1);
+        start->findChild<QComboBox*>(QStringLiteral("cbOrdine"))->setCurrentIndex(3);
+        start->findChild<QComboBox*>(QStringLiteral("cbNumero"))->setCurrentIndex(0);
+        start->findChild<QCheckBox*>(QStringLiteral("ckDontMixAnswers"))->setChecked(true);
+        m_dialoghi->AccodaRisposta(Risposta::Si); // "il livello di casualità ... ridotto"
+        QTest::mouseClick(start->findChild<QPushButton*>(QStringLiteral("cmdInizia")),
+                          Qt::LeftButton);
+
+        QTRY_VERIFY(cerca("frmMain") != nullptr);
+        m_runner = qobject_cast<frmMain*>(cerca("frmMain"));
+        m_esiti->runner = m_runner;
+        QVERIFY(m_runner->isMaximized());
+        QCOMPARE(RigheLog().size(), 1);
+        QVERIFY(
+            RigheLog().at(0).startsWith(QStringLiteral("DOM:05/03/2024 09:30:00|1|zel7.dat|3|")));
+
+        // Topic 1 holds 1201-1212 with 1207 cancelled: eleven questions.
+        const int nTotale = g_oQuesiti->Count();
+        QCOMPARE(nTotale, 11);
+        for (int n = 1; n <= nTotale; ++n) {
+            QCOMPARE(Testo(m_runner, "lbNumero").section(QLatin1Char(' '), 0, 3),
+                     QStringLiteral("Quesito n.%1 su %2").arg(n).arg(nTotale));
+            const cQuesito& q = *g_oQuesiti->Item(n);
+            const int nCodice = q.Codice;
+            // The last answer is wrong, all others right.
+            const int nSlot = n < nTotale ? q.RispostaCorretta : q.RispostaCorretta % 4 + 1;
+            QTest::keyClick(m_runner, static_cast<Qt::Key>(Qt::Key_A + nSlot - 1));
+            QCOMPARE(RigheLog().size(), n + 1);
+            QCOMPARE(RigheLog().at(n).section(QLatin1Char('|'), 1),
+                     QStringLiteral("%1|%2").arg(nCodice).arg(n < nTotale ? 1 : 0));
+            const cRecordSpec r = Record(nCodice);
+            QCOMPARE(r.nVisualizzate, 1);
+            QCOMPARE(r.nEsatte + r.nSbagliate, 1);
+        }
+        QTRY_VERIFY(m_runner.isNull());
+        QCOMPARE(m_dialoghi->Messaggi().last().sTesto,
+                 QStringLiteral("  TEST COMPLETATO!\r\n\r\nSono stati indovinati 10 quesiti, pari "
+                                "al 90% delle 11 domande totali."));
+        QVERIFY(start.isNull());
+        QTRY_VERIFY(cerca("frmStart") != nullptr);
+        QVERIFY(!g_oQuesiti && !g_oRecordBase);
+        QList<QPointer<QWidget>> finestre;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->parent() == nullptr)
+                finestre.append(w);
+        for (const QPointer<QWidget>& w : finestre)
+            delete w.data();
     }
 
     // The layout rules at a client area 12000 twips (800 px) wide.

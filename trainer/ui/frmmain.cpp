@@ -483,6 +483,10 @@ void frmMain::OnRispDopo() {
 }
 
 void frmMain::OnFineRispDopo() {
+    // One flash moves on once, however the timer came to fire.
+    m_timRispDopo->stop();
+    if (!m_bInRispDopo)
+        return;
     m_cmdRispDopo->ImpostaFaccia(m_coloreRispDopo);
     m_cmdRispDopo->repaint();
     m_bInRispDopo = false;
