@@ -9,6 +9,11 @@
 namespace {
 
 bool LeggiFile(const std::filesystem::path& path, std::string& out) {
+    // A folder opens as a stream whose reported size is garbage; only a
+    // regular file is read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
