@@ -9,6 +9,9 @@
 #include "lingue.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
+#include "ui/frmstart.h"
+
+#include <QApplication>
 
 namespace zel7test {
 
@@ -106,6 +109,57 @@ void ScattaTimer(QTimer* timer) {
 void ScattaTimer(QObject* padre, const QString& nome) {
     QVERIFY(padre != nullptr);
     ScattaTimer(padre->findChild<QTimer*>(nome));
+}
+
+cNavigatoreFinto::cNavigatoreFinto() {
+    ImpostaNavigatore(this);
+}
+
+cNavigatoreFinto::~cNavigatoreFinto() {
+    ImpostaNavigatore(nullptr);
+}
+
+void cNavigatoreFinto::ApriStart() {
+    Chiamate << QStringLiteral("ApriStart");
+    if (bApriStartVero)
+        MostraStart();
+}
+
+void cNavigatoreFinto::ApriTest() {
+    Chiamate << QStringLiteral("ApriTest");
+    if (AllApriTest)
+        AllApriTest();
+}
+
+void cNavigatoreFinto::ApriStatistiche(QWidget* owner) {
+    Chiamate << QStringLiteral("ApriStatistiche");
+    UltimoOwner = owner;
+    if (AllApriStatistiche)
+        AllApriStatistiche(owner);
+}
+
+void cNavigatoreFinto::CaricaSessione(frmStart& start) {
+    Chiamate << QStringLiteral("CaricaSessione");
+    if (AllaCaricaSessione)
+        AllaCaricaSessione(start);
+}
+
+void cNavigatoreFinto::ConsegnaStampa(frmStart& start) {
+    Chiamate << QStringLiteral("ConsegnaStampa");
+    if (AllaConsegnaStampa)
+        AllaConsegnaStampa(start);
+}
+
+void cNavigatoreFinto::LanciaStampaInSospeso(frmStart&) {
+    Chiamate << QStringLiteral("LanciaStampaInSospeso");
+}
+
+frmStart* StartAperto() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmStart*>(w); f != nullptr && f->isVisible())
+            return f;
+    return nullptr;
 }
 
 } // namespace zel7test

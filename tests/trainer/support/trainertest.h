@@ -5,12 +5,16 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "logic/orologio.h"
 #include "testsupport.h"
+#include "ui/navigatore.h"
+
+#include <QStringList>
 
 class QObject;
 class QTimer;
@@ -70,5 +74,35 @@ void ScattaTimer(QTimer* timer);
 // Fires the timer child of `padre` called `nome`; fails the test when there
 // is none.
 void ScattaTimer(QObject* padre, const QString& nome);
+
+// A navigator that records which windows would be opened, in order, by
+// name: "ApriStart", "ApriTest", "ApriStatistiche", "CaricaSessione",
+// "ConsegnaStampa", "LanciaStampaInSospeso". Installs itself while alive.
+// ApriStart opens a real set-up screen unless told otherwise; each other
+// entry runs its hook when one is given.
+class cNavigatoreFinto : public INavigatore {
+public:
+    cNavigatoreFinto();
+    ~cNavigatoreFinto() override;
+
+    void ApriStart() override;
+    void ApriTest() override;
+    void ApriStatistiche(QWidget* owner) override;
+    void CaricaSessione(frmStart& start) override;
+    void ConsegnaStampa(frmStart& start) override;
+    void LanciaStampaInSospeso(frmStart& start) override;
+
+    QStringList Chiamate;
+    bool bApriStartVero = true;
+    QWidget* UltimoOwner = nullptr;
+    std::function<void()> AllApriTest;
+    std::function<void(QWidget*)> AllApriStatistiche;
+    std::function<void(frmStart&)> AllaCaricaSessione;
+    std::function<void(frmStart&)> AllaConsegnaStampa;
+};
+
+// The visible set-up screen, or nullptr; deferred deletions are run first so
+// a closed screen is really gone.
+frmStart* StartAperto();
 
 } // namespace zel7test

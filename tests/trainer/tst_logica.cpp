@@ -1,0 +1,197 @@
+// The trainer's window-free helpers: time limit parsing, settings values,
+// the log, the state line and the exam parameters.
+
+#include <QSettings>
+#include <QTest>
+
+#include <filesystem>
+
+#include "logic/estrazione.h"
+#include "logic/globals.h"
+#include "logic/impostazioni.h"
+#include "logic/registro.h"
+#include "logic/statotest.h"
+#include "logic/tempo.h"
+#include "trainertest.h"
+
+using namespace ModGlobal;
+using namespace zel7test;
+
+Q_DECLARE_METATYPE(ModGlobal::eErroreTempo)
+
+class tst_logica : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tempo_data();
+    void tempo();
+    void tempoRifiutatoLasciaIValori();
+
+    void booleano_data();
+    void booleano();
+
+    void impostazioniSalvateComeTesto();
+    void impostazioneConVirgolaLettaComeTesto();
+
+    void logInCodaConCrLf();
+    void logNonScrivibileSiPerdeInSilenzio();
+
+    void statoTest();
+    void nomiDeiFile();
+    void esameDellEdizione();
+};
+
+void tst_logica::tempo_data() {
+    QTest::addColumn<QString>("ore");
+    QTest::addColumn<QString>("minuti");
+    QTest::addColumn<eErroreTempo>("errore");
+    QTest::addColumn<int>("oreAttese");
+    QTest::addColumn<int>("minutiAttesi");
+
+    QTest::newRow("2 h 135 min") << "2"
+                                 << "135" << eErroreTempo::Nessuno << 4 << 15;
+    QTest::newRow("vuoti") << ""
+                           << "" << eErroreTempo::Nessuno << 0 << 0;
+    QTest::newRow("minuti vuoti") << "1"
+                                  << "" << eErroreTempo::Nessuno << 1 << 0;
+    QTest::newRow("blank intorno") << " 3 "
+                                   << " 70 " << eErroreTempo::Nessuno << 4 << 10;
+    QTest::newRow("120 minuti esatti") << "0"
+                                       << "120" << eErroreTempo::Nessuno << 2 << 0;
+    QTest::newRow("decimali arrotondati alla pari") << "2.5"
+                                                    << "0.5" << eErroreTempo::Nessuno << 2 << 0;
+    QTest::newRow("59.6 minuti fanno un'ora") << "0"
+                                              << "59.6" << eErroreTempo::Nessuno << 1 << 0;
+    QTest::newRow("1a nelle ore") << "1a"
+                                  << "5" << eErroreTempo::Ore << 0 << 0;
+    QTest::newRow("ore sbagliate prima dei minuti") << "x"
+                                                    << "y" << eErroreTempo::Ore << 0 << 0;
+    QTest::newRow("minuti sbagliati") << "1"
+                                      << "5m" << eErroreTempo::Minuti << 0 << 0;
+    QTest::newRow("ore negative") << "-1"
+                                  << "0" << eErroreTempo::Ore << 0 << 0;
+    QTest::newRow("minuti negativi") << "0"
+                                     << "-30" << eErroreTempo::Minuti << 0 << 0;
+    QTest::newRow("oltre un milione") << "99999999999"
+                                      << "0" << eErroreTempo::Ore << 0 << 0;
+    QTest::newRow("non un numero") << "nan"
+                                   << "0" << eErroreTempo::Ore << 0 << 0;
+}
+
+void tst_logica::tempo() {
+    QFETCH(QString, ore);
+    QFETCH(QString, minuti);
+    QFETCH(eErroreTempo, errore);
+    QFETCH(int, oreAttese);
+    QFETCH(int, minutiAttesi);
+    int nOre = 0;
+    int nMinuti = 0;
+    QCOMPARE(LeggiTempoLimite(ore, minuti, nOre, nMinuti), errore);
+    QCOMPARE(nOre, oreAttese);
+    QCOMPARE(nMinuti, minutiAttesi);
+}
+
+void tst_logica::tempoRifiutatoLasciaIValori() {
+    int nOre = 7;
+    int nMinuti = 8;
+    QCOMPARE(LeggiTempoLimite("1", "zz", nOre, nMinuti), eErroreTempo::Minuti);
+    QCOMPARE(nOre, 7);
+    QCOMPARE(nMinuti, 8);
+}
+
+void tst_logica::booleano_data() {
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("atteso"); // -1 = no Boolean
+    QTest::newRow("True") << "True" << 1;
+    QTest::newRow("false minuscolo") << "false" << 0;
+    QTest::newRow("TRUE con blank") << " TRUE " << 1;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("-1") << "-1" << 1;
+    QTest::newRow("Vero") << "Vero" << -1;
+    QTest::newRow("vuoto") << "" << -1;
+}
+
+void tst_logica::booleano() {
+    QFETCH(QString, testo);
+    QFETCH(int, atteso);
+    const std::optional<bool> b = Impostazioni::Booleano(testo);
+    QCOMPARE(b.has_value() ? int(*b) : -1, atteso);
+}
+
+void tst_logica::impostazioniSalvateComeTesto() {
+    cAmbienteProva amb;
+    Impostazioni::Scrivi(Impostazioni::kDontMixAnswers, Impostazioni::TestoBooleano(true));
+    Impostazioni::Scrivi(Impostazioni::kArea, QStringLiteral("2"));
+    // Where the values land: application "Quorvia", section "ZEL7".
+    QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+    QCOMPARE(s.value(QStringLiteral("ZEL7/DontMixAnswers")).toString(), QStringLiteral("True"));
+    QCOMPARE(s.value(QStringLiteral("ZEL7/Area")).toString(), QStringLiteral("2"));
+    QCOMPARE(Impostazioni::Leggi(Impostazioni::kNumero, QStringLiteral("Tutti")),
+             QStringLiteral("Tutti"));
+}
+
+void tst_logica::impostazioneConVirgolaLettaComeTesto() {
+    cAmbienteProva amb;
+    {
+        QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+        s.setValue(QStringLiteral("ZEL7/IDIniziale"), QStringList{"12", "5"});
+    }
+    QCOMPARE(Impostazioni::Leggi(Impostazioni::kIDIniziale, QStringLiteral("1")),
+             QStringLiteral("12,5"));
+}
+
+void tst_logica::logInCodaConCrLf() {
+    cAmbienteProva amb;
+    ScriviLog("DOM:uno");
+    ScriviLog("DOM:due \xe8"); // Windows-1252 bytes go out unchanged
+    QCOMPARE(LeggiFile(amb / "zel7.log"), std::string("DOM:uno\r\nDOM:due \xe8\r\n"));
+}
+
+void tst_logica::logNonScrivibileSiPerdeInSilenzio() {
+    cAmbienteProva amb;
+    // A folder in the log's place cannot be appended to, whatever the
+    // user's rights.
+    std::filesystem::create_directory(amb / "zel7.log");
+    ScriviLog("DOM:persa");
+    QVERIFY(std::filesystem::is_directory(amb / "zel7.log"));
+}
+
+void tst_logica::statoTest() {
+    cAmbienteProva amb;
+    amb.Orologio.ImpostaAdesso(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+    g_nArgomento = 3;
+    g_nOrdine = 1;
+    g_nNumero = 30;
+    g_bDontMixAnswers = false;
+    g_bRecordErrors = true;
+    g_nOre = 0;
+    g_nMinuti = 50;
+    g_nIDIniziale = 1;
+    QCOMPARE(StatoTest(), std::string("05/03/2024 09:07:03|3|zel7.dat|1|30|False|True|0|50|1"));
+}
+
+void tst_logica::nomiDeiFile() {
+    cAmbienteProva amb;
+    QCOMPARE(NomeFileStatistiche(), std::string("zel7.dat.rec"));
+    QCOMPARE(NomeFileLog(), std::string("zel7.log"));
+    QVERIFY(EsisteFileDati());
+    std::filesystem::remove(amb / "zel7.dat");
+    QVERIFY(!EsisteFileDati());
+}
+
+void tst_logica::esameDellEdizione() {
+    cAmbienteProva amb;
+    for (int volte = 0; volte < 2; ++volte) {
+        AzzeraSetEsame();
+        InizializzaEsame();
+    }
+    QCOMPARE(g_colSetEsame.size(), std::size_t(1));
+    QCOMPARE(g_colSetEsame[0].IDArgomento, 0);
+    QCOMPARE(g_colSetEsame[0].Difficolta, 0);
+    QCOMPARE(g_colSetEsame[0].NumeroDomande, 70);
+    QCOMPARE(g_nOreEsame, 0);
+    QCOMPARE(g_nMinutiEsame, 45);
+}
+
+QTEST_GUILESS_MAIN(tst_logica)
+#include "tst_logica.moc"
