@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "logic/globals.h"
+#include "logic/testo.h"
 #include "recordbase.h"
 #include "trainertest.h"
 #include "ui/dialogservice.h"
@@ -184,7 +185,7 @@ void tst_frmstatistiche::tuttiGliArgomenti() {
     // Rows in bank order before any click.
     QCOMPARE(Colonna(m_lv, 0),
              (QStringList{"  1201", "  1202", "  1203", "  1207", "   101", "   102", "  2002"}));
-    const QString argomento1 = QString::fromStdString(zel7test::ArgomentiStandard()[0]);
+    const QString argomento1 = Testo::Qs(zel7test::ArgomentiStandard()[0]);
     QCOMPARE(Riga(m_lv, 3), (QStringList{"  1207", argomento1, "Domanda 1207", "    12", "     7",
                                          "     5", "X"}));
     QCOMPARE(Riga(m_lv, 0),
@@ -195,7 +196,7 @@ void tst_frmstatistiche::tuttiGliArgomenti() {
 void tst_frmstatistiche::unArgomento() {
     ScriviStatistiche();
     Apri(2, 2);
-    const QString titolo = QString::fromStdString(zel7test::ArgomentiStandard()[1]);
+    const QString titolo = Testo::Qs(zel7test::ArgomentiStandard()[1]);
     QCOMPARE(m_f->windowTitle(), QStringLiteral("Statistiche dell'argomento:  ") + titolo);
     auto* cb = m_f->findChild<QComboBox*>(QStringLiteral("cbArgomenti"));
     QCOMPARE(cb->currentIndex(), 2);
@@ -212,7 +213,7 @@ void tst_frmstatistiche::sceltaDiUnAltroArgomento() {
     cb->setCurrentIndex(1);
     QTRY_COMPARE(m_lv->topLevelItemCount(), 4);
     QCOMPARE(m_f->windowTitle(), QStringLiteral("Statistiche dell'argomento:  ") +
-                                     QString::fromStdString(zel7test::ArgomentiStandard()[0]));
+                                     Testo::Qs(zel7test::ArgomentiStandard()[0]));
     // The sort survives the refill.
     QCOMPARE(Colonna(m_lv, 0), (QStringList{"  1201", "  1202", "  1203", "  1207"}));
     cb->setCurrentIndex(0);
