@@ -91,7 +91,10 @@ frmMain::frmMain(QWidget* parent)
 }
 
 frmMain::~frmMain() {
-    // The pages go with the window; the globals must not point at them.
+    // Pages first, while the print job they may listen to is still there;
+    // then the globals must not point at anything that goes with the window.
+    qDeleteAll(m_colSteps);
+    m_colSteps.clear();
     if (g_frmMain == this) {
         g_frmMain = nullptr;
         g_oPrinter.reset();

@@ -127,6 +127,13 @@ void TestWizard::statiDeiPulsantiLungoIlPercorso() {
 
     QCOMPARE(g.Pagina(), 1);
     VERIFICA_PULSANTI(g, (Pulsanti{false, false, kAvanti, false}));
+    // Loading and building start from one-shot timers, after the page paints.
+    for (const auto& [sTimer, nMs] : {std::pair{"tmrAvvio", 150}, std::pair{"tmrElab", 100}}) {
+        auto* timer = g.Finestra().findChild<QTimer*>(QLatin1String(sTimer));
+        QVERIFY(timer);
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), nMs);
+    }
     QVERIFY(g.Carica());
     VERIFICA_PULSANTI(g, (Pulsanti{false, true, kAvanti, true}));
 
