@@ -16,7 +16,8 @@
 namespace {
 
 constexpr const char* kUso =
-    "uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--shuffle] SESSIONE OUT.docx\n"
+    "uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--shuffle] SESSIONE "
+    "OUT.docx\n"
     "\n"
     "Crea OUT.docx con i quesiti della SESSIONE (un file di sessione del trainer) e la griglia\n"
     "delle risposte. Il file dei quesiti indicato nella sessione è letto dalla cartella del\n"
@@ -45,8 +46,7 @@ int Uso(const std::string& errore) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CCarteo job(
-        [] { return docx::MakeDesktopApplication(std::make_unique<docx::NullOpener>()); });
+    CCarteo job([] { return docx::MakeDesktopApplication(std::make_unique<docx::NullOpener>()); });
     job.Formato = 1;
     job.MostraArgomenti = true;
     job.MostraCodici = true;
@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
                 } else if (valore == "columns") {
                     job.Formato = 2;
                 } else {
-                    return Uso("--layout vuole rows o columns, non \"" + std::string(valore) + "\"");
+                    return Uso("--layout vuole rows o columns, non \"" + std::string(valore) +
+                               "\"");
                 }
             } else if (a == "--no-topics") {
                 job.MostraArgomenti = false;

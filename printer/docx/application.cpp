@@ -18,7 +18,9 @@ namespace docx {
 
 namespace {
 
-std::string Errno(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+std::string Errno(const std::string& what, int err) {
+    return what + ": " + std::strerror(err);
+}
 
 } // namespace
 
@@ -185,7 +187,9 @@ void DesktopOpener::Open(const std::filesystem::path& file) {
 FileApplication::FileApplication(ByteSinkFactory sinks, std::unique_ptr<IOpener> opener)
     : m_sinks(std::move(sinks)), m_opener(std::move(opener)) {
     if (!m_sinks) {
-        m_sinks = [](const std::filesystem::path& p) { return std::make_unique<AtomicFileSink>(p); };
+        m_sinks = [](const std::filesystem::path& p) {
+            return std::make_unique<AtomicFileSink>(p);
+        };
     }
     if (!m_opener) {
         m_opener = std::make_unique<NullOpener>();
@@ -206,7 +210,9 @@ void FileApplication::Save(const Document& doc, const std::filesystem::path& pat
     sink->Commit();
 }
 
-void FileApplication::Show(const std::filesystem::path& path) { m_opener->Open(path); }
+void FileApplication::Show(const std::filesystem::path& path) {
+    m_opener->Open(path);
+}
 
 std::unique_ptr<IApplication> MakeDesktopApplication(std::unique_ptr<IOpener> opener) {
     if (!opener) {

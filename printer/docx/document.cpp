@@ -125,9 +125,13 @@ void Table::SetColumnAlignment(int column, Alignment a) {
     }
 }
 
-void Table::SetBorder(BorderSide side, const Border& b) { m_borders[static_cast<int>(side)] = b; }
+void Table::SetBorder(BorderSide side, const Border& b) {
+    m_borders[static_cast<int>(side)] = b;
+}
 
-const Border& Table::GetBorder(BorderSide side) const { return m_borders[static_cast<int>(side)]; }
+const Border& Table::GetBorder(BorderSide side) const {
+    return m_borders[static_cast<int>(side)];
+}
 
 // ---------------------------------------------------------------- document
 
@@ -140,7 +144,8 @@ std::string Document::UniqueStyleId(std::string_view name) const {
     // cope with blanks or other characters there.
     std::string base;
     for (char c : name) {
-        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        const bool alnum =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (alnum) {
             base += c;
         }
@@ -225,8 +230,9 @@ Table* Document::ConvertToTable(std::size_t start, std::size_t end, char separat
         std::size_t from = 0;
         for (;;) {
             const std::size_t tab = p->Text.find(separator, from);
-            row.push_back({p->Text.substr(from, tab == std::string::npos ? std::string::npos : tab - from),
-                           p->Style, p->Align});
+            row.push_back(
+                {p->Text.substr(from, tab == std::string::npos ? std::string::npos : tab - from),
+                 p->Style, p->Align});
             if (tab == std::string::npos) {
                 break;
             }

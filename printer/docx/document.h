@@ -146,7 +146,7 @@ enum class BorderStyle { None = 0, Single = 1 };
 
 struct Border {
     BorderStyle Style = BorderStyle::Single;
-    int WidthEighths = 4; // line width in eighths of a point
+    int WidthEighths = 4;       // line width in eighths of a point
     std::string Color = "auto"; // "auto" or six hex digits
 };
 

@@ -19,31 +19,44 @@ constexpr int kDefaultSizeHalfPoints = 22;
 
 const char* JcValue(Alignment a) {
     switch (a) {
-    case Alignment::Center: return "center";
-    case Alignment::Right: return "right";
-    case Alignment::Justify: return "both";
-    case Alignment::Left: break;
+    case Alignment::Center:
+        return "center";
+    case Alignment::Right:
+        return "right";
+    case Alignment::Justify:
+        return "both";
+    case Alignment::Left:
+        break;
     }
     return "left";
 }
 
 const char* SectionStartValue(SectionStart s) {
     switch (s) {
-    case SectionStart::Continuous: return "continuous";
-    case SectionStart::NewColumn: return "nextColumn";
-    case SectionStart::EvenPage: return "evenPage";
-    case SectionStart::OddPage: return "oddPage";
-    case SectionStart::NewPage: break;
+    case SectionStart::Continuous:
+        return "continuous";
+    case SectionStart::NewColumn:
+        return "nextColumn";
+    case SectionStart::EvenPage:
+        return "evenPage";
+    case SectionStart::OddPage:
+        return "oddPage";
+    case SectionStart::NewPage:
+        break;
     }
     return "nextPage";
 }
 
 const char* VAlignValue(VerticalAlignment v) {
     switch (v) {
-    case VerticalAlignment::Center: return "center";
-    case VerticalAlignment::Justify: return "both";
-    case VerticalAlignment::Bottom: return "bottom";
-    case VerticalAlignment::Top: break;
+    case VerticalAlignment::Center:
+        return "center";
+    case VerticalAlignment::Justify:
+        return "both";
+    case VerticalAlignment::Bottom:
+        return "bottom";
+    case VerticalAlignment::Top:
+        break;
     }
     return "top";
 }
@@ -79,8 +92,8 @@ void AppendRuns(std::string& out, std::string_view text) {
     std::size_t from = 0;
     while (from <= text.size()) {
         std::size_t stop = text.find_first_of("\t\n\r", from);
-        const std::string_view piece =
-            text.substr(from, stop == std::string_view::npos ? std::string_view::npos : stop - from);
+        const std::string_view piece = text.substr(
+            from, stop == std::string_view::npos ? std::string_view::npos : stop - from);
         if (!piece.empty()) {
             out += "<w:t xml:space=\"preserve\">";
             xml::AppendEscaped(out, piece);
@@ -261,8 +274,22 @@ void AppendSectionXml(std::string& out, const PageSetup& p) {
 }
 
 std::string DocumentXml(const Document& doc) {
+    // One allocation for the whole part: documents of thousands of rows run
+    // to megabytes, and regrowing them dominated the cost.
+    std::size_t estimate = 4096;
+    for (const auto& block : doc.Body()) {
+        if (const auto* t = std::get_if<Table>(&block)) {
+            for (const auto& row : t->Rows()) {
+                for (const auto& cell : row) {
+                    estimate += 160 + cell.Text.size();
+                }
+            }
+        } else {
+            estimate += 128 + std::get<Paragraph>(block).Text.size();
+        }
+    }
     std::string out;
-    out.reserve(4096 + doc.Body().size() * 256);
+    out.reserve(estimate + estimate / 8);
     out += kXmlDecl;
     out += "<w:document xmlns:w=\"";
     out += kNsW;
@@ -377,7 +404,8 @@ std::string StylesXml(const Document& doc) {
     out += "<w:styles xmlns:w=\"";
     out += kNsW;
     out += "\"><w:docDefaults><w:rPrDefault><w:rPr>"
-           "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/>"
+           "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:cs=\"Times New "
+           "Roman\"/>"
            "<w:sz w:val=\"";
     out += std::to_string(kDefaultSizeHalfPoints);
     out += "\"/><w:szCs w:val=\"";
@@ -442,11 +470,12 @@ std::string SettingsXml(const Document& doc) {
 
 std::string CoreXml(const Properties& props) {
     std::string out = kXmlDecl;
-    out += "<cp:coreProperties "
-           "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-           "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    out +=
+        "<cp:coreProperties "
+        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+        "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
     auto element = [&out](const char* name, const std::string& value) {
         if (value.empty()) {
             return;
@@ -504,8 +533,8 @@ std::string DocumentRelsXml() {
 
 // Characters of a UTF-8 text (continuation bytes not counted).
 std::size_t CountChars(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::size_t LongestWord(std::string_view s) {
@@ -560,13 +589,16 @@ std::vector<int> ColumnWidths(const Table& table, const Document& doc) {
     for (const auto& row : table.Rows()) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             int half = kDefaultSizeHalfPoints;
-            if (const ParagraphStyle* s = doc.FindStyle(row[c].Style.empty() ? kNormalStyle : row[c].Style)) {
+            if (const ParagraphStyle* s =
+                    doc.FindStyle(row[c].Style.empty() ? kNormalStyle : row[c].Style)) {
                 half = s->SizeHalfPoints().value_or(kDefaultSizeHalfPoints);
             }
             // An average character of a proportional font is about 0.55 em.
             const double perChar = half * 10.0 * 0.55;
-            maxW[c] = std::max(maxW[c], padding + perChar * static_cast<double>(CountChars(row[c].Text)));
-            minW[c] = std::max(minW[c], padding + perChar * static_cast<double>(LongestWord(row[c].Text)));
+            maxW[c] =
+                std::max(maxW[c], padding + perChar * static_cast<double>(CountChars(row[c].Text)));
+            minW[c] = std::max(minW[c],
+                               padding + perChar * static_cast<double>(LongestWord(row[c].Text)));
         }
     }
     double sumMin = 0;

@@ -1,10 +1,10 @@
 #include "ccarteo.h"
 
 #include "cp1252.h"
+#include "documento.h"
 #include "docx/application.h"
 #include "docx/document.h"
 #include "docx/units.h"
-#include "documento.h"
 #include "edizione.h"
 #include "quesiti.h"
 #include "quesito.h"
@@ -67,10 +67,13 @@ bool HaFormaDiIntero(std::string_view s) {
 // outside data and must not point the printer at arbitrary files.
 bool NomeFileSemplice(std::string_view nome) {
     return !nome.empty() && nome != "." && nome != ".." &&
-           nome.find_first_of("/\\") == std::string_view::npos && nome.find('\0') == std::string_view::npos;
+           nome.find_first_of("/\\") == std::string_view::npos &&
+           nome.find('\0') == std::string_view::npos;
 }
 
-std::string Utf8(std::string_view cp1252) { return Cp1252::ToUtf8(cp1252); }
+std::string Utf8(std::string_view cp1252) {
+    return Cp1252::ToUtf8(cp1252);
+}
 
 std::string LetteraRisposta(int nRisposta) {
     if (nRisposta < 1 || nRisposta > cQuesito::kMaxRisposte) {
@@ -88,20 +91,26 @@ CCarteo::CCarteo(FabbricaApplicazione fabbrica)
 
 CCarteo::~CCarteo() = default;
 
-cQuesiti& CCarteo::Quesiti() { return *m_quesiti; }
-const cQuesiti& CCarteo::Quesiti() const { return *m_quesiti; }
+cQuesiti& CCarteo::Quesiti() {
+    return *m_quesiti;
+}
+const cQuesiti& CCarteo::Quesiti() const {
+    return *m_quesiti;
+}
 
 // ---------------------------------------------------------------- loading
 
-std::filesystem::path CCarteo::RisolviPercorsoSessione(std::string_view sNomeFile,
-                                                       const std::filesystem::path& cartellaProgramma) {
+std::filesystem::path
+CCarteo::RisolviPercorsoSessione(std::string_view sNomeFile,
+                                 const std::filesystem::path& cartellaProgramma) {
     if (sNomeFile.find_first_of("/\\") == std::string_view::npos) {
         return cartellaProgramma / std::string(sNomeFile);
     }
     return std::filesystem::path(std::string(sNomeFile));
 }
 
-RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile, bool bShuffle) {
+RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile,
+                                                      bool bShuffle) {
     cQuesiti& lista = *m_quesiti;
     lista.Clear();
     lista.SetNumeroRisposte(kRispostePerQuesito);
@@ -141,7 +150,8 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         for (int campo = 0; campo < 2; ++campo) {
             inizio = campi.find('|', inizio);
             if (inizio == std::string_view::npos) {
-                return termina("La sessione \"" + nomeSessione + "\" non indica il file dei quesiti.");
+                return termina("La sessione \"" + nomeSessione +
+                               "\" non indica il file dei quesiti.");
             }
             ++inizio;
         }
@@ -167,16 +177,19 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
             int nCodice = 0;
             if (!LeggiIntero(voce, nCodice)) {
                 if (HaFormaDiIntero(voce)) {
-                    return termina("Codice di quesito fuori intervallo: " + Utf8(TrimBlanks(voce)) + ".");
+                    return termina("Codice di quesito fuori intervallo: " + Utf8(TrimBlanks(voce)) +
+                                   ".");
                 }
                 continue; // empty or not a number
             }
             QuesitoPtr q = documento.Quesiti().ItemByCodice(nCodice);
             if (!q) {
-                return termina("Il quesito " + std::to_string(nCodice) + " non è nel file dei quesiti.");
+                return termina("Il quesito " + std::to_string(nCodice) +
+                               " non è nel file dei quesiti.");
             }
             if (lista.ItemByCodice(nCodice)) {
-                return termina("Il quesito " + std::to_string(nCodice) + " compare due volte nella sessione.");
+                return termina("Il quesito " + std::to_string(nCodice) +
+                               " compare due volte nella sessione.");
             }
             lista.AddObject(std::move(q));
         }
@@ -188,7 +201,8 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
     // the correct one may lie beyond them; it then takes the place of the
     // third, so that every printed question still has its right answer.
     for (const QuesitoPtr& q : lista) {
-        if (q->RispostaCorretta > kRispostePerQuesito && q->RispostaCorretta <= cQuesito::kMaxRisposte) {
+        if (q->RispostaCorretta > kRispostePerQuesito &&
+            q->RispostaCorretta <= cQuesito::kMaxRisposte) {
             std::string corretta = q->Risposta(q->RispostaCorretta);
             q->SetRisposta(q->RispostaCorretta, q->Risposta(kRispostePerQuesito));
             q->SetRisposta(kRispostePerQuesito, std::move(corretta));
@@ -257,8 +271,8 @@ using docx::TwipsFromPoints;
 
 // Style of the table and grid cells: alignment first, then font, bold,
 // size, italic where set, next style.
-void StileSemplice(docx::Document& doc, const std::string& nome, Alignment allineamento, double punti,
-                   bool grassetto, bool corsivo) {
+void StileSemplice(docx::Document& doc, const std::string& nome, Alignment allineamento,
+                   double punti, bool grassetto, bool corsivo) {
     docx::ParagraphStyle& s = doc.AddStyle(nome);
     s.SetAlignment(allineamento);
     s.SetFontName(kFontStili);
@@ -347,8 +361,9 @@ void SetDocumentProperties(docx::Document& doc) {
 
 void SetTableBorders(docx::Table& table) {
     const docx::Border singola{docx::BorderStyle::Single, 4, "auto"};
-    for (auto lato : {docx::BorderSide::Left, docx::BorderSide::Right, docx::BorderSide::Top,
-                      docx::BorderSide::Bottom, docx::BorderSide::InsideH, docx::BorderSide::InsideV}) {
+    for (auto lato :
+         {docx::BorderSide::Left, docx::BorderSide::Right, docx::BorderSide::Top,
+          docx::BorderSide::Bottom, docx::BorderSide::InsideH, docx::BorderSide::InsideV}) {
         table.SetBorder(lato, singola);
     }
     const docx::Border nessuna{docx::BorderStyle::None, 0, "auto"};
@@ -373,7 +388,8 @@ EsitoBuild CCarteo::Build() {
         } catch (...) {
         }
         if (!m_oApp) {
-            return {ErrLivelloNonAvviabile, "Impossibile avviare la composizione dei documenti" + motivo};
+            return {ErrLivelloNonAvviabile,
+                    "Impossibile avviare la composizione dei documenti" + motivo};
         }
     }
 
@@ -407,8 +423,9 @@ EsitoBuild CCarteo::Build() {
                 const cQuesito& q = *lista.Item(n);
                 doc.AppendParagraph(Utf8(QuestionText(n, q, true)), "Domanda");
                 for (int r = 1; r <= kRispostePerQuesito; ++r) {
-                    doc.AppendParagraph(Utf8(LetteraRisposta(r) + ") " + FlattenText(q.VisualRisposta(r))),
-                                        "Risposta");
+                    doc.AppendParagraph(
+                        Utf8(LetteraRisposta(r) + ") " + FlattenText(q.VisualRisposta(r))),
+                        "Risposta");
                 }
             }
         } else if (Formato == 2) {
@@ -452,7 +469,8 @@ EsitoBuild CCarteo::Build() {
         std::string buffer;
         int k = 0;
         for (int n = 1; n <= count; ++n) {
-            buffer += std::to_string(n) + "\t" + LetteraRisposta(lista.Item(n)->RispostaCorretta) + "\t";
+            buffer +=
+                std::to_string(n) + "\t" + LetteraRisposta(lista.Item(n)->RispostaCorretta) + "\t";
             if (++k == 10) {
                 setCurrent(n);
                 buffer.pop_back();

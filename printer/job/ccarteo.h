@@ -45,9 +45,9 @@ class CCarteo {
 public:
     // Failure numbers of Build().
     static constexpr std::int32_t ErrLivelloNonAvviabile = 429; // document layer cannot start
-    static constexpr std::int32_t ErrInterno = 51;     // unexpected failure while building
-    static constexpr std::int32_t ErrScrittura = 75;   // the .docx could not be written
-    static constexpr std::int32_t ErrApertura = 1001;  // written, but could not be opened
+    static constexpr std::int32_t ErrInterno = 51;              // unexpected failure while building
+    static constexpr std::int32_t ErrScrittura = 75;            // the .docx could not be written
+    static constexpr std::int32_t ErrApertura = 1001;           // written, but could not be opened
 
     // Creates the document layer on first use, like starting a word
     // processor. May return nullptr or throw: Build then fails with
@@ -90,14 +90,16 @@ public:
     // The command-line path as the wizard's loading page resolves it: a name
     // without any folder separator is looked for in `cartellaProgramma`;
     // anything else is used unchanged.
-    static std::filesystem::path RisolviPercorsoSessione(std::string_view sNomeFile,
-                                                         const std::filesystem::path& cartellaProgramma);
+    static std::filesystem::path
+    RisolviPercorsoSessione(std::string_view sNomeFile,
+                            const std::filesystem::path& cartellaProgramma);
 
     // Rebuilds Quesiti from a session file and the bank it names (looked for
     // in CartellaProgramma). The list is emptied first and its answer count
     // set to 3; with bShuffle the first three answers of every question are
     // shuffled after loading. On Termina the list is left empty.
-    RisultatoCaricamento CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile, bool bShuffle);
+    RisultatoCaricamento CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile,
+                                                 bool bShuffle);
 
     // Builds the document from Quesiti and the fields above, saves it at
     // PercorsoDocumento and, with ApriDocumento, opens it. Never throws.
