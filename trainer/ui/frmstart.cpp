@@ -47,6 +47,16 @@ const QColor kBianco(255, 255, 255);
 const char* const kTagArea[4] = {"I", "F", "T", "S"};
 const char* const kVociArea[4] = {"Inglese", "Francese", "Tedesco", "Spagnolo"};
 
+// A check box that answers clicks over its whole area, caption space
+// included, like the ones the layout was drawn with.
+class cCasella : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QString TitoloFinestra() {
     return QStringLiteral("Quorvia - ") + Testo::Qs(g_sTitoloConcorso);
 }
@@ -187,9 +197,15 @@ void frmStart::CreaControlli() {
     txtNumeroIniziale->hide();
 
     const auto casella = [this](const char* nome, const char* testo, int y) {
-        auto* c = new QCheckBox(QString::fromUtf8(testo), this);
+        auto* c = new cCasella(QString::fromUtf8(testo), this);
         c->setObjectName(QString::fromLatin1(nome));
         Colori(c, kBianco, kSfondo);
+        // Buttons paint their background in the button colour by default.
+        c->setBackgroundRole(QPalette::Window);
+        // The tick is drawn in the text colour on the white box.
+        QPalette p = c->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        c->setPalette(p);
         Posiziona(c, 240, y, 4845, 240);
         return c;
     };

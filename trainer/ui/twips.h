@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 namespace Twips {
@@ -27,8 +28,24 @@ inline void PosizionaAuto(QWidget* w, int x, int y) {
     w->move(Px(x), Px(y));
 }
 
+// The layouts were drawn for Tahoma, Arial and MS Sans Serif. Where those
+// are missing, the closest metrics come from Arial's look-alikes; the usual
+// fallback (DejaVu Sans) is wide enough to push captions under the controls
+// beside them.
+inline void RegistraSostituzioniFont() {
+    static const bool fatto = [] {
+        const QStringList simili = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("Arimo"), QStringLiteral("Helvetica")};
+        for (const char* famiglia : {"Tahoma", "MS Sans Serif", "Arial"})
+            QFont::insertSubstitutions(QString::fromLatin1(famiglia), simili);
+        return true;
+    }();
+    (void)fatto;
+}
+
 inline QFont Font(const QString& famiglia, double punti, bool grassetto = false,
                   bool corsivo = false, bool sottolineato = false) {
+    RegistraSostituzioniFont();
     QFont f(famiglia);
     f.setPointSizeF(punti);
     f.setBold(grassetto);
