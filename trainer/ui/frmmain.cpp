@@ -103,6 +103,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(IconaFinestra());
+    // Controls without a font of their own use the classic dialog font.
+    setFont(Twips::FontPredefinito());
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette pal = palette();

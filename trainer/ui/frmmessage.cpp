@@ -21,6 +21,7 @@ frmMessage::frmMessage(QWidget* parent)
     setObjectName(QStringLiteral("frmMessage"));
     setWindowTitle(QStringLiteral("Esito risposta"));
     setModal(true);
+    setFont(Twips::FontPredefinito());
     // The whole drawing area is given the dialog's size so that the OK
     // button, whose bottom lies 120 twips above it, stays inside.
     setFixedSize(Px(2595), Px(1575));
