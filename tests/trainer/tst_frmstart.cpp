@@ -88,6 +88,7 @@ private slots:
     void nessunArgomentoScelto();
     void nessunQuesitoRiapreConLeStesseScelte();
     void avvioScriveIlLogEApreIlTest();
+    void estrazioneSottoLaFinestraModale();
     void stampaNonLeggeIlTempoEConsegna();
     void statisticheCaricaEStampaPassanoAlNavigatore();
     void salvataggioSaltato();
@@ -546,6 +547,31 @@ void tst_frmstart::avvioScriveIlLogEApreIlTest() {
     QCOMPARE(LeggiFile(*m_amb / "zel7.log"),
              std::string("DOM:05/03/2024 09:30:00|2|zel7.dat|2|30|False|True|0|0|1\r\n"
                          "DOM:05/03/2024 09:31:01|2|zel7.dat|2|30|False|True|0|0|1\r\n"));
+}
+
+void tst_frmstart::estrazioneSottoLaFinestraModale() {
+    frmStart* f = Apri();
+    // The strip yields once before the task runs: a zero timer sees it.
+    QString titolo, testo;
+    int puntatore = -1;
+    QTimer spia;
+    spia.setInterval(0);
+    connect(&spia, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m == nullptr || !titolo.isEmpty())
+            return;
+        titolo = m->windowTitle();
+        testo = m->findChild<QLabel*>(QStringLiteral("lbText"))->text();
+        puntatore =
+            QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1;
+    });
+    spia.start();
+    Clicca(f, "cmdInizia");
+    spia.stop();
+    QCOMPARE(titolo, QStringLiteral("Attendere prego."));
+    QCOMPARE(testo, QStringLiteral("Estrazione quesiti in corso..."));
+    QCOMPARE(puntatore, int(Qt::WaitCursor));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
 void tst_frmstart::stampaNonLeggeIlTempoEConsegna() {

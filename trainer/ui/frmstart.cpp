@@ -374,8 +374,8 @@ void frmStart::CaricaImpostazioni() {
         lstArgomenti->setCurrentRow(0);
 
     cbNumero->setCurrentIndex(0);
-    const int nNumero =
-        cbNumero->findText(Leggi(kNumero, QStringLiteral("Tutti")).trimmed(), Qt::MatchExactly);
+    const int nNumero = cbNumero->findText(Leggi(kNumero, QStringLiteral("Tutti")).trimmed(),
+                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (nNumero >= 0)
         cbNumero->setCurrentIndex(nNumero);
 
