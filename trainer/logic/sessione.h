@@ -117,8 +117,8 @@ LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFil
 // slots of the answered questions. `nMaxRisposte` is the bank's answer
 // count. Nothing is returned, with `sErrore` set, for a code repeated, an
 // empty result, answer lines shorter than the test, answer digits outside
-// the bank's slots, or a position beyond the test; the questions are then
-// untouched.
+// the bank's slots, or a position beyond the test; these are all checked
+// before any question is changed.
 std::optional<cQuesiti> RicostruisciTest(const cQuesiti& oBanca, int nMaxRisposte,
                                          const SessioneLetta& s, QString& sErrore);
 

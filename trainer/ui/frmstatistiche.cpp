@@ -281,23 +281,28 @@ bool frmStatistiche::Conferma(const QString& sDomanda) {
                                   Risposta::No) == Risposta::Si;
 }
 
+void frmStatistiche::AggiornaRecord(const std::function<void(cRecordBase&, int)>& aggiorna) {
+    // A missing statistics file has nothing to reset.
+    if (!m_oRecordBase || !m_oRecordBase->Initialized())
+        return;
+    try {
+        // Every question of the topic, also the cancelled ones not listed.
+        for (const QuesitoPtr& q : m_oQuesiti)
+            aggiorna(*m_oRecordBase, q->Codice);
+    } catch (const std::exception& e) {
+        DialogService().Avvisa(this,
+                               QStringLiteral("Impossibile aggiornare le statistiche: ") +
+                                   QString::fromUtf8(e.what()) + QLatin1Char('.'),
+                               kAttenzione, Icona::Errore);
+    }
+}
+
 void frmStatistiche::OnAzzera() {
     // The name of the topic listed now: the reset applies to its questions.
     if (!Conferma(QStringLiteral("Vuoi davvero azzerare tutte le statistiche di ") +
                   cbArgomenti->currentText() + QLatin1Char('?')))
         return;
-    if (m_oRecordBase && m_oRecordBase->Initialized()) {
-        try {
-            // Also the cancelled questions, which are not listed.
-            for (const QuesitoPtr& q : m_oQuesiti)
-                m_oRecordBase->WriteRecord(q->Codice, cRecordSpec());
-        } catch (const std::exception& e) {
-            DialogService().Avvisa(this,
-                                   QStringLiteral("Impossibile aggiornare le statistiche: ") +
-                                       QString::fromUtf8(e.what()) + QLatin1Char('.'),
-                                   kAttenzione, Icona::Errore);
-        }
-    }
+    AggiornaRecord([](cRecordBase& rb, int nCodice) { rb.WriteRecord(nCodice, cRecordSpec()); });
     Riempi();
 }
 
@@ -306,22 +311,13 @@ void frmStatistiche::OnAzzeraRispErrate() {
                                  "risposto in maniera errata di ") +
                   cbArgomenti->currentText() + QLatin1Char('?')))
         return;
-    if (m_oRecordBase && m_oRecordBase->Initialized()) {
-        try {
-            for (const QuesitoPtr& q : m_oQuesiti) {
-                cRecordSpec r = m_oRecordBase->ReadRecord(q->Codice);
-                if (r.bnUltimoEsito == 2) {
-                    r.bnUltimoEsito = 1;
-                    m_oRecordBase->WriteRecord(q->Codice, r);
-                }
-            }
-        } catch (const std::exception& e) {
-            DialogService().Avvisa(this,
-                                   QStringLiteral("Impossibile aggiornare le statistiche: ") +
-                                       QString::fromUtf8(e.what()) + QLatin1Char('.'),
-                                   kAttenzione, Icona::Errore);
+    AggiornaRecord([](cRecordBase& rb, int nCodice) {
+        cRecordSpec r = rb.ReadRecord(nCodice);
+        if (r.bnUltimoEsito == 2) {
+            r.bnUltimoEsito = 1;
+            rb.WriteRecord(nCodice, r);
         }
-    }
+    });
     Riempi();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "quesiti.h"
@@ -58,6 +59,9 @@ private:
     void OnAzzera();
     void OnAzzeraRispErrate();
     bool Conferma(const QString& sDomanda);
+    // Runs `aggiorna` on the record of every question of the topic listed;
+    // a write failure is reported, not ignored.
+    void AggiornaRecord(const std::function<void(cRecordBase&, int nCodice)>& aggiorna);
 
     QLabel* lbArgomento;
     QComboBox* cbArgomenti;
