@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -89,26 +90,14 @@ std::vector<std::string_view> Dividi(std::string_view s, char sep) {
     }
 }
 
-std::string_view Spazi(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Digits with an optional sign: a number, even when it does not fit.
-bool SembraIntero(std::string_view s) {
-    s = Spazi(s);
-    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
-        s.remove_prefix(1);
-    if (s.empty())
-        return false;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+// Digits with an optional sign and blanks around: a number, even when it
+// does not fit.
+bool SembraIntero(const QByteArray& testo) {
+    QByteArrayView s = QByteArrayView(testo).trimmed();
+    if (s.startsWith('+') || s.startsWith('-'))
+        s = s.sliced(1);
+    return !s.isEmpty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 QString Q(std::string_view cp1252) {
@@ -156,9 +145,10 @@ public:
             int n = 0;
             if (LeggiIntero(voce, n)) {
                 codici.push_back(n);
-            } else if (SembraIntero(voce)) {
+            } else if (const QByteArray testo(voce.data(), static_cast<qsizetype>(voce.size()));
+                       SembraIntero(testo)) {
                 sErrore = QStringLiteral("il codice %1 è fuori dall'intervallo ammesso")
-                              .arg(Q(Spazi(voce).substr(0, 40)));
+                              .arg(QString::fromLatin1(testo.trimmed().left(40)));
                 return false;
             }
         }
@@ -167,6 +157,45 @@ public:
 
 private:
     std::vector<std::string_view> m_righe;
+};
+
+// The globals a session load sets, plus the ones the extraction may
+// rewrite; Scambia exchanges every member with its global.
+struct cGlobaliSessione {
+    int nArgomento = 0;
+    std::string sArgomento;
+    int nPosizione = -1;
+    int nEsatte = 0;
+    int nOrdine = 0;
+    int nNumero = 0;
+    int nIDIniziale = 0;
+    bool bDontMixAnswers = false;
+    bool bRecordErrors = true;
+    int nOre = 0;
+    int nMinuti = 0;
+    std::unique_ptr<cDocumento> oDocumento;
+    std::unique_ptr<cRecordBase> oRecordBase;
+    std::unique_ptr<cQuesiti> oQuesiti;
+
+    void Scambia() {
+        using std::swap;
+        // The statistics file first, as RilasciaTest does: nothing may be
+        // written through it once its test is gone.
+        swap(oRecordBase, g_oRecordBase);
+        swap(oQuesiti, g_oQuesiti);
+        swap(oDocumento, g_oDocumento);
+        swap(nArgomento, g_nArgomento);
+        swap(sArgomento, g_sArgomento);
+        swap(nPosizione, g_nPosizione);
+        swap(nEsatte, g_nEsatte);
+        swap(nOrdine, g_nOrdine);
+        swap(nNumero, g_nNumero);
+        swap(nIDIniziale, g_nIDIniziale);
+        swap(bDontMixAnswers, g_bDontMixAnswers);
+        swap(bRecordErrors, g_bRecordErrors);
+        swap(nOre, g_nOre);
+        swap(nMinuti, g_nMinuti);
+    }
 };
 
 #ifdef Q_OS_UNIX
@@ -485,48 +514,18 @@ EsitoCaricamento CaricaSessione(const QString& sPercorso, const FnTestoArgomento
         return esito;
     }
 
-    // The extraction works on the globals: keep what they hold now, so that
-    // a session refused after it leaves everything as it was.
-    struct Prima {
-        int nArgomento = g_nArgomento;
-        std::string sArgomento = g_sArgomento;
-        int nPosizione = g_nPosizione;
-        int nEsatte = g_nEsatte;
-        int nOrdine = g_nOrdine;
-        int nNumero = g_nNumero;
-        int nIDIniziale = g_nIDIniziale;
-        bool bDontMixAnswers = g_bDontMixAnswers;
-        bool bRecordErrors = g_bRecordErrors;
-        int nOre = g_nOre;
-        int nMinuti = g_nMinuti;
-        std::unique_ptr<cDocumento> oDocumento = std::move(g_oDocumento);
-        std::unique_ptr<cRecordBase> oRecordBase = std::move(g_oRecordBase);
-        std::unique_ptr<cQuesiti> oQuesiti = std::move(g_oQuesiti);
-    } prima;
-    const auto ripristina = [&prima] {
-        g_oRecordBase = std::move(prima.oRecordBase);
-        g_oQuesiti = std::move(prima.oQuesiti);
-        g_oDocumento = std::move(prima.oDocumento);
-        g_nArgomento = prima.nArgomento;
-        g_sArgomento = prima.sArgomento;
-        g_nPosizione = prima.nPosizione;
-        g_nEsatte = prima.nEsatte;
-        g_nOrdine = prima.nOrdine;
-        g_nNumero = prima.nNumero;
-        g_nIDIniziale = prima.nIDIniziale;
-        g_bDontMixAnswers = prima.bDontMixAnswers;
-        g_bRecordErrors = prima.bRecordErrors;
-        g_nOre = prima.nOre;
-        g_nMinuti = prima.nMinuti;
-    };
-
-    g_nArgomento = s.nArgomento;
-    g_nOrdine = s.nOrdine;
-    g_nNumero = 0;
-    g_bDontMixAnswers = s.bDontMixAnswers;
-    g_bRecordErrors = s.bRecordErrors;
-    g_nOre = 0;
-    g_nMinuti = 0;
+    // The extraction works on the globals. The loaded settings are swapped
+    // in, and swapped out again if the session is refused after it, so that
+    // a refused session leaves everything as it was.
+    cGlobaliSessione globali;
+    globali.nArgomento = s.nArgomento;
+    globali.sArgomento = std::move(sArgomento);
+    globali.nPosizione = s.nPosizione - 1;
+    globali.nOrdine = s.nOrdine;
+    globali.bDontMixAnswers = s.bDontMixAnswers;
+    globali.bRecordErrors = s.bRecordErrors;
+    globali.nIDIniziale = g_nIDIniziale; // the extraction may rewrite it
+    globali.Scambia();
 
     std::optional<cQuesiti> test;
     try {
@@ -545,12 +544,10 @@ EsitoCaricamento CaricaSessione(const QString& sPercorso, const FnTestoArgomento
         test.reset();
     }
     if (!test) {
-        ripristina();
+        globali.Scambia();
         return esito;
     }
 
-    g_sArgomento = std::move(sArgomento);
-    g_nPosizione = s.nPosizione - 1;
     g_nEsatte = test->NumRisposteEsatte();
     g_oQuesiti = std::make_unique<cQuesiti>(std::move(*test));
     esito.esito = EsitoSessione::Caricata;
