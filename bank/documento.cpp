@@ -3,30 +3,11 @@
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "recordbase.h"
 
 namespace {
-
-bool LeggiFile(const std::filesystem::path& path, std::string& out) {
-    // A folder opens as a stream whose reported size is garbage; only a
-    // regular file is read.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0)
-        return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.seekg(0, std::ios::beg);
-    in.read(out.data(), size);
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
-}
 
 // Calls f(line) for every line; CR LF, LF and a last line without end.
 template <typename F> void PerRiga(std::string_view data, F&& f) {
@@ -45,6 +26,70 @@ template <typename F> void PerRiga(std::string_view data, F&& f) {
     }
 }
 
+// A bank holds about one question per 250 to 550 bytes; reserving for the
+// short end avoids rehashing the code index while a large bank loads.
+std::size_t QuesitiStimati(std::uintmax_t byte) { return static_cast<std::size_t>(byte / 400 + 16); }
+
+// Turns bank lines into the document's content. The state that spans lines
+// (question counter, current question) lives here, so the lines can come
+// from a buffer or from a file read block by block.
+class LettoreBanco {
+public:
+    explicit LettoreBanco(cDocumento& doc) : m_doc(doc) {}
+
+    bool operator()(std::string_view riga) {
+        if (riga.size() < 3)
+            return true;
+        const std::string_view tag = riga.substr(0, 3);
+        const std::string_view contenuto = riga.substr(3);
+        if (tag == "QD:") {
+            if (m_corrente)
+                m_corrente->Descrizione.assign(contenuto);
+        } else if (tag[0] == 'R' && tag[2] == ':' && tag[1] >= '1' && tag[1] <= '5') {
+            if (m_corrente)
+                m_corrente->SetRisposta(tag[1] - '0', std::string(contenuto));
+        } else if (tag == "QI:") {
+            Quesito(contenuto);
+        } else if (tag == "AM:") {
+            m_doc.Argomenti().Add(contenuto);
+        } else if (tag == "NR:") {
+            // A count outside 1..5 could not be shuffled; it keeps the default.
+            int n = 0;
+            if (LeggiIntero(contenuto, n) && n >= 1 && n <= cQuesito::kMaxRisposte)
+                m_doc.SetNumRisposte(n);
+        }
+        return true;
+    }
+
+private:
+    void Quesito(std::string_view contenuto) {
+        ++m_contatore;
+        m_corrente = m_doc.Quesiti().Add(m_contatore).get();
+        std::size_t inizio = 0;
+        for (int campo = 0; campo < 4; ++campo) {
+            const std::size_t fine = contenuto.find(',', inizio);
+            const std::string_view pezzo = contenuto.substr(
+                inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
+            int v = 0;
+            if (LeggiIntero(pezzo, v)) {
+                switch (campo) {
+                case 0: m_corrente->IDGazzetta = v; break;
+                case 1: m_corrente->SetArgomento(m_doc.Argomenti().SafeItem(v)); break;
+                case 2: m_corrente->Difficolta = v; break;
+                case 3: m_corrente->RispostaCorretta = v; break;
+                }
+            }
+            if (fine == std::string_view::npos)
+                break;
+            inizio = fine + 1;
+        }
+    }
+
+    cDocumento& m_doc;
+    int m_contatore = 0;
+    cQuesito* m_corrente = nullptr; // owned by the document's collection
+};
+
 } // namespace
 
 cDocumento::cDocumento() { Clear(); }
@@ -62,62 +107,50 @@ void cDocumento::Clear() {
 
 void cDocumento::LoadFromText(const std::filesystem::path& path) {
     Clear();
-    std::string data;
-    if (!LeggiFile(path, data))
+    // A folder opens as a stream too; only a regular file is a bank.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
         return;
-    LoadFromBuffer(data);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    const auto byte = std::filesystem::file_size(path, ec);
+    m_quesiti.Reserve(QuesitiStimati(ec ? 0 : byte));
+
+    // Read in blocks rather than whole: a large bank then costs no buffer of
+    // its own size, whose fresh pages dominated the loading time.
+    LettoreBanco lettore(*this);
+    std::vector<char> blocco(std::size_t{1} << 20);
+    std::string resto; // a line cut by the end of a block
+    while (in) {
+        in.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
+        std::string_view letti(blocco.data(), static_cast<std::size_t>(in.gcount()));
+        if (letti.empty())
+            break;
+        if (!resto.empty()) {
+            const std::size_t fine = letti.find('\n');
+            if (fine == std::string_view::npos) {
+                resto.append(letti);
+                continue;
+            }
+            resto.append(letti.substr(0, fine + 1));
+            PerRiga(resto, lettore);
+            resto.clear();
+            letti.remove_prefix(fine + 1);
+        }
+        const std::size_t ultima = letti.rfind('\n');
+        const std::size_t intere = ultima == std::string_view::npos ? 0 : ultima + 1;
+        PerRiga(letti.substr(0, intere), lettore);
+        resto.assign(letti.substr(intere));
+    }
+    PerRiga(resto, lettore);
 }
 
 void cDocumento::LoadFromBuffer(std::string_view data) {
     Clear();
-    // A bank holds about one question per 700 bytes; reserving avoids
-    // rehashing the code index while a large bank loads.
-    m_quesiti.Reserve(data.size() / 600 + 16);
-    int contatore = 0;
-    cQuesito* corrente = nullptr;
-    PerRiga(data, [&](std::string_view riga) {
-        if (riga.size() < 3)
-            return true;
-        const std::string_view tag = riga.substr(0, 3);
-        const std::string_view contenuto = riga.substr(3);
-        if (tag == "QD:") {
-            if (corrente)
-                corrente->Descrizione.assign(contenuto);
-        } else if (tag[0] == 'R' && tag[2] == ':' && tag[1] >= '1' && tag[1] <= '5') {
-            if (corrente)
-                corrente->SetRisposta(tag[1] - '0', std::string(contenuto));
-        } else if (tag == "QI:") {
-            ++contatore;
-            const QuesitoPtr q = m_quesiti.Add(contatore);
-            corrente = q.get();
-            std::size_t inizio = 0;
-            for (int campo = 0; campo < 4; ++campo) {
-                const std::size_t fine = contenuto.find(',', inizio);
-                const std::string_view pezzo = contenuto.substr(
-                    inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
-                int v = 0;
-                if (LeggiIntero(pezzo, v)) {
-                    switch (campo) {
-                    case 0: corrente->IDGazzetta = v; break;
-                    case 1: corrente->SetArgomento(m_argomenti.SafeItem(v)); break;
-                    case 2: corrente->Difficolta = v; break;
-                    case 3: corrente->RispostaCorretta = v; break;
-                    }
-                }
-                if (fine == std::string_view::npos)
-                    break;
-                inizio = fine + 1;
-            }
-        } else if (tag == "AM:") {
-            m_argomenti.Add(contenuto);
-        } else if (tag == "NR:") {
-            // A count outside 1..5 could not be shuffled; it keeps the default.
-            int n = 0;
-            if (LeggiIntero(contenuto, n) && n >= 1 && n <= cQuesito::kMaxRisposte)
-                SetNumRisposte(n);
-        }
-        return true;
-    });
+    m_quesiti.Reserve(QuesitiStimati(data.size()));
+    LettoreBanco lettore(*this);
+    PerRiga(data, lettore);
 }
 
 void cDocumento::LoadArgomentiFromText(const std::filesystem::path& path) {
