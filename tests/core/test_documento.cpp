@@ -225,6 +225,35 @@ TEST(LoadFromTextFile, RandomBytesNeverBreakTheLoader) {
     }
 }
 
+// A file is read in blocks; lines cut by a block end, a CR LF split between
+// two blocks and a line longer than a block must load as from memory.
+class LoadFromTextBlocchi : public testing::TestWithParam<int> {};
+
+TEST_P(LoadFromTextBlocchi, LoadsAsFromMemory) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::string inizio = Crlf({"AM:Storia", "QI:1,1,2,3"}) + "QD:";
+    // The CR of the "QD:" line lands at kMiB - 1 + shift, around the first
+    // block end; a second question follows with an answer longer than a block.
+    const std::size_t lunghezza = kMiB - 1 + static_cast<std::size_t>(GetParam()) - inizio.size();
+    std::string banco = inizio + std::string(lunghezza, 'Q') + "\r\n" + "R1:" + kRoma + "\r\n" +
+                        Crlf({"QI:2,1,3,4", "R4:" + std::string(kMiB + 7, '7'), "AM:Logica"}) +
+                        "R2:" + kMilano;
+    TempDir dir;
+    ScriviFile(dir / "grande.dat", banco);
+    cDocumento daFile, daMemoria;
+    daFile.LoadFromText(dir / "grande.dat");
+    daMemoria.LoadFromBuffer(banco);
+    ASSERT_EQ(daFile.Quesiti().Count(), 2);
+    EXPECT_EQ(daFile.Argomenti().Count(), 2);
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(daFile.Quesiti().Item(i)->Serial(), daMemoria.Quesiti().Item(i)->Serial()) << i;
+    EXPECT_EQ(daFile.Quesiti().Item(1)->Descrizione.size(), lunghezza);
+    EXPECT_EQ(daFile.Quesiti().Item(1)->Risposta(1), kRoma);
+    EXPECT_EQ(daFile.Quesiti().Item(2)->Risposta(2), kMilano);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spostamenti, LoadFromTextBlocchi, testing::Values(-3, -1, 0, 1, 2, 4));
+
 // ---------------------------------------------------------------------------
 // Topic list only
 
