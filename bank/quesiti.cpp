@@ -152,7 +152,17 @@ cQuesiti cQuesiti::GetRandomized(IQuesitoSorter* sorter, std::string* sErrore) c
     };
     std::vector<Riga> righe;
     righe.reserve(m_items.size());
+    // Finisci runs on every way out, so a provider keeps nothing it fetched.
+    struct Fine {
+        IQuesitoSorter* sorter;
+        ~Fine() {
+            if (sorter)
+                sorter->Finisci();
+        }
+    } fine{sorter};
     try {
+        if (sorter)
+            sorter->Inizia(*this);
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             const cQuesito& q = *m_items[i];
             if (q.Difficolta == 9)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "quesiti.h"
 #include "recordbase.h"
 
 std::string ChiaveOrdine(int k1, int k2) {
@@ -17,7 +18,10 @@ std::string cQVSorter::GetOrder(const cQuesito& oQuesito) {
     // Without an open statistics file every question reads as never seen,
     // so a test can still be drawn.
     cRecordSpec r;
-    if (RecordBase && RecordBase->Initialized())
+    const std::int64_t k = static_cast<std::int64_t>(oQuesito.Codice) - m_primo;
+    if (!m_letti.empty() && k >= 0 && k < static_cast<std::int64_t>(m_letti.size()))
+        r = m_letti[static_cast<std::size_t>(k)];
+    else if (RecordBase && RecordBase->Initialized())
         r = RecordBase->ReadRecord(oQuesito.Codice);
     if (oQuesito.Difficolta == 9)
         return kSkip;
@@ -32,6 +36,30 @@ std::string cQVSorter::GetOrder(const cQuesito& oQuesito) {
                        : ChiaveOrdine(1000000, r.nVisualizzate);
     }
     return ChiaveOrdine(r.nVisualizzate, 0);
+}
+
+void cQVSorter::Inizia(const cQuesiti& oQuesiti) {
+    Finisci();
+    if (!RecordBase || !RecordBase->Initialized() || oQuesiti.Empty())
+        return;
+    int primo = oQuesiti.Item(1)->Codice;
+    int ultimo = primo;
+    for (const auto& q : oQuesiti) {
+        primo = std::min(primo, q->Codice);
+        ultimo = std::max(ultimo, q->Codice);
+    }
+    // A code below 1 is left to GetOrder, whose own read reports it; a few
+    // questions scattered over a large bank are cheaper read one by one.
+    const std::int64_t arco = static_cast<std::int64_t>(ultimo) - primo + 1;
+    if (primo < 1 || arco > 4 * static_cast<std::int64_t>(oQuesiti.Count()) + 4096)
+        return;
+    m_letti = RecordBase->ReadRecords(primo, arco);
+    m_primo = primo;
+}
+
+void cQVSorter::Finisci() {
+    m_letti = {};
+    m_primo = 0;
 }
 
 std::string cEsaSorter::GetOrder(const cQuesito& oQuesito) {

@@ -1,11 +1,14 @@
 #pragma once
 // Sort-key providers for cQuesiti::GetRandomized and the exam quota.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "quesito.h"
+#include "recordbase.h"
 
-class cRecordBase;
+class cQuesiti;
 
 class IQuesitoSorter {
 public:
@@ -13,6 +16,13 @@ public:
     // Order key of at most 16 characters; "_SKIP_" (blanks around it
     // ignored) leaves the question out. May throw to report a failure.
     virtual std::string GetOrder(const cQuesito& oQuesito) = 0;
+
+    // GetRandomized calls Inizia once before it asks for the keys of the
+    // questions of `oQuesiti`, and Finisci once after, also on failure, so
+    // that a provider can fetch in one access what all the keys need.
+    // Nothing fetched may be used after Finisci. Both do nothing here.
+    virtual void Inizia(const cQuesiti& /*oQuesiti*/) {}
+    virtual void Finisci() {}
 };
 
 inline constexpr const char* kSkip = "_SKIP_";
@@ -25,6 +35,15 @@ public:
     bool SoloErrate = false;           // only questions marked wrong (wins)
 
     std::string GetOrder(const cQuesito& oQuesito) override;
+    // Reads the records of all the questions in one positioned read instead
+    // of one read each; they serve GetOrder until Finisci, so every ordering
+    // still sees the file as it is.
+    void Inizia(const cQuesiti& oQuesiti) override;
+    void Finisci() override;
+
+private:
+    std::vector<cRecordSpec> m_letti; // records m_primo, m_primo + 1, ...
+    std::int64_t m_primo = 0;
 };
 
 // One quota of an exam simulation: 0 means any topic / any difficulty.

@@ -34,6 +34,33 @@ std::int32_t Get(const unsigned char* p) {
     return static_cast<std::int32_t>(u);
 }
 
+cRecordSpec Decodifica(const unsigned char* p) {
+    cRecordSpec r;
+    r.nVisualizzate = Get(p);
+    r.nTralasciate = Get(p + 4);
+    r.nEsatte = Get(p + 8);
+    r.nSbagliate = Get(p + 12);
+    r.bnUltimoEsito = Get(p + 16);
+    return r;
+}
+
+// Reads up to `size` bytes at `offset`; fewer only where the file ends.
+std::size_t Leggi(int fd, std::int64_t offset, unsigned char* p, std::size_t size) {
+    std::size_t fatto = 0;
+    while (fatto < size) {
+        const ssize_t letti = ::pread(fd, p + fatto, size - fatto, offset + static_cast<std::int64_t>(fatto));
+        if (letti < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(std::string("lettura statistiche: ") + std::strerror(errno));
+        }
+        if (letti == 0)
+            break;
+        fatto += static_cast<std::size_t>(letti);
+    }
+    return fatto;
+}
+
 } // namespace
 
 cRecordBase::~cRecordBase() { CloseRecordBase(); }
@@ -73,24 +100,26 @@ void cRecordBase::CloseRecordBase() {
 cRecordSpec cRecordBase::ReadRecord(std::int64_t nPosition) const {
     if (m_fd < 0)
         throw std::logic_error("archivio statistiche non aperto");
-    const std::int64_t offset = Offset(nPosition);
     unsigned char buf[kRecordSize] = {};
-    ssize_t letti = 0;
-    do {
-        letti = ::pread(m_fd, buf, sizeof buf, offset);
-    } while (letti < 0 && errno == EINTR);
-    if (letti < 0)
-        throw std::runtime_error(std::string("lettura statistiche: ") + std::strerror(errno));
-    cRecordSpec r;
     // A record that lies even partly beyond the end means "no statistics".
-    if (letti < kRecordSize)
-        return r;
-    r.nVisualizzate = Get(buf);
-    r.nTralasciate = Get(buf + 4);
-    r.nEsatte = Get(buf + 8);
-    r.nSbagliate = Get(buf + 12);
-    r.bnUltimoEsito = Get(buf + 16);
-    return r;
+    if (Leggi(m_fd, Offset(nPosition), buf, sizeof buf) < sizeof buf)
+        return {};
+    return Decodifica(buf);
+}
+
+std::vector<cRecordSpec> cRecordBase::ReadRecords(std::int64_t nFirst, std::int64_t nCount) const {
+    if (m_fd < 0)
+        throw std::logic_error("archivio statistiche non aperto");
+    const std::int64_t offset = Offset(nFirst);
+    if (nCount <= 0)
+        return {};
+    Offset(nFirst + nCount - 1); // the last record must be addressable too
+    std::vector<unsigned char> buf(static_cast<std::size_t>(nCount) * kRecordSize);
+    const std::size_t interi = Leggi(m_fd, offset, buf.data(), buf.size()) / kRecordSize;
+    std::vector<cRecordSpec> out(static_cast<std::size_t>(nCount));
+    for (std::size_t i = 0; i < interi; ++i)
+        out[i] = Decodifica(buf.data() + i * kRecordSize);
+    return out;
 }
 
 void cRecordBase::WriteRecord(std::int64_t nPosition, const cRecordSpec& oRecord) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct cRecordSpec {
     std::int32_t nVisualizzate = 0;
@@ -42,6 +43,10 @@ public:
     // extends the file. Throws std::logic_error when closed,
     // std::out_of_range for n < 1 and std::runtime_error on an I/O failure.
     cRecordSpec ReadRecord(std::int64_t nPosition) const;
+    // Records nFirst .. nFirst + nCount - 1 in one positioned read, for a
+    // caller that needs many at once; each reads as ReadRecord would. Same
+    // errors; nCount <= 0 gives none.
+    std::vector<cRecordSpec> ReadRecords(std::int64_t nFirst, std::int64_t nCount) const;
     void WriteRecord(std::int64_t nPosition, const cRecordSpec& oRecord);
     void ClearRecord(std::int64_t nPosition);
     // Zeros `nCount` records from `nFirst` on, in large writes.
