@@ -195,6 +195,44 @@ TEST_F(OrdinamentoStatistiche, NoOpenFileReadsAsNoStatistics) {
     EXPECT_EQ(banca.GetRandomized(&senzaBase).Count(), static_cast<int>(NonAnnullati().size()));
 }
 
+TEST_F(OrdinamentoStatistiche, ScatteredQuestionsStillUseTheirOwnRecords) {
+    // Two questions far apart in a large bank: read one by one.
+    cQuesiti test;
+    for (const int c : {3, 90000}) {
+        auto q = std::make_shared<cQuesito>();
+        q->Codice = c;
+        test.AddObject(q);
+    }
+    Scrivi(3, 9, 0, 0);
+    Scrivi(90000, 1, 0, 0);
+    EXPECT_EQ(Codici(test.GetRandomized(&sorter)), (std::vector<int>{90000, 3}));
+}
+
+TEST_F(OrdinamentoStatistiche, EveryOrderingReadsTheFileAfresh) {
+    for (int i = 1; i <= 30; ++i)
+        Scrivi(i, 1, 0, 0);
+    EXPECT_NE(Codici(banca.GetRandomized(&sorter)).back(), 2);
+
+    // The statistics screen's own base counts more views for question 2.
+    cRecordBase schermo;
+    ASSERT_TRUE(schermo.OpenExisting(dir / "zel7.dat.rec"));
+    schermo.WriteRecord(2, cRecordSpec{5, 0, 0, 0, 0});
+    EXPECT_EQ(Codici(banca.GetRandomized(&sorter)).back(), 2);
+    // Nothing read for an ordering outlives it.
+    schermo.WriteRecord(2, cRecordSpec{0, 0, 0, 0, 0});
+    EXPECT_EQ(sorter.GetOrder(*banca.ItemByCodice(2)), ChiaveOrdine(0, 0));
+}
+
+TEST_F(OrdinamentoStatistiche, QuestionWithCodeBelowOneIsAFailure) {
+    cQuesiti test;
+    test.AddObject(banca.ItemByCodice(1));
+    auto zero = std::make_shared<cQuesito>();
+    test.AddObject(zero);
+    std::string errore;
+    EXPECT_TRUE(test.GetRandomized(&sorter, &errore).Empty());
+    EXPECT_FALSE(errore.empty());
+}
+
 TEST(QVSorterChiavi, FourteenDigitKeysAndSkip) {
     TempDir dir;
     cRecordBase base;

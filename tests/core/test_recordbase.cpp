@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,32 @@ TEST_F(RecordBase, LengthNotAMultipleOfTwenty) {
     base.WriteRecord(3, cRecordSpec{3, 0, 0, 0, 2});
     EXPECT_EQ(fs::file_size(File()), 60u);
     EXPECT_EQ(base.ReadRecord(3), (cRecordSpec{3, 0, 0, 0, 2}));
+}
+
+TEST_F(RecordBase, ReadRecordsGivesWhatSingleReadsWouldGive) {
+    std::string dati(47, '\0'); // two whole records and part of a third
+    dati[0] = 5;
+    dati[20] = 6;
+    dati[40] = 9;
+    ScriviFile(File(), dati);
+    ASSERT_TRUE(base.OpenExisting(File()));
+    const auto tutti = base.ReadRecords(1, 5);
+    ASSERT_EQ(tutti.size(), 5u);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(tutti[static_cast<std::size_t>(n - 1)], base.ReadRecord(n)) << n;
+    EXPECT_EQ(base.ReadRecords(2, 1), std::vector<cRecordSpec>{base.ReadRecord(2)});
+    EXPECT_EQ(base.ReadRecords(9, 2), std::vector<cRecordSpec>(2));
+    EXPECT_TRUE(base.ReadRecords(1, 0).empty());
+    EXPECT_EQ(fs::file_size(File()), 47u);
+}
+
+TEST_F(RecordBase, ReadRecordsRefusesWhatReadRecordRefuses) {
+    EXPECT_THROW((void)base.ReadRecords(1, 2), std::logic_error);
+    ASSERT_TRUE(base.CreateNew(File()));
+    EXPECT_THROW((void)base.ReadRecords(0, 2), std::out_of_range);
+    EXPECT_THROW((void)base.ReadRecords(-5, 10), std::out_of_range);
+    // A run whose end cannot be addressed fails before anything is allocated.
+    EXPECT_THROW((void)base.ReadRecords(2, INT64_MAX), std::out_of_range);
 }
 
 TEST_F(RecordBase, ClearRecordWritesTwentyZeroBytes) {
