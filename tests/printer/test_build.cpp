@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,10 @@ struct CasoTesto {
     const char* coda;
 };
 
+void PrintTo(const CasoTesto& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 class TestoDellaDomanda : public Stampa, public ::testing::WithParamInterface<CasoTesto> {};
 
 TEST_P(TestoDellaDomanda, CodaSecondoLeOpzioni) {
@@ -345,6 +350,10 @@ struct CasoGriglia {
     std::vector<std::size_t> celle; // cells per grid row
     std::vector<int> avanzamento;   // OnSetCurrent during the grid
 };
+
+void PrintTo(const CasoGriglia& c, std::ostream* os) {
+    *os << c.nQuesiti << " domande";
+}
 
 class Griglia : public Stampa, public ::testing::WithParamInterface<CasoGriglia> {};
 

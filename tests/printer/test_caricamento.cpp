@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct CasoCodici {
     EsitoCaricamento esito;
     std::vector<int> codici;
 };
+
+void PrintTo(const CasoCodici& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class CodiciDellaSessione : public Caricamento, public ::testing::WithParamInterface<CasoCodici> {};
 

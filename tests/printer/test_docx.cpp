@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,10 @@ struct CasoXml {
     std::string dentro;
     std::string fuori;
 };
+
+void PrintTo(const CasoXml& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class TestoXml : public ::testing::TestWithParam<CasoXml> {};
 
