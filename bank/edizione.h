@@ -16,6 +16,9 @@ inline constexpr int kNumeroArgomenti = 10;
 // Web address shown on the brand label and written in printed documents.
 inline constexpr std::string_view kIndirizzoWeb = "www.example.org";
 
+// First line of a session file; the trainer writes it, both programs check it.
+inline constexpr std::string_view kIntestazioneSessione = "Quorvia ZEL7 SaveFile";
+
 // Official numbers covered by the language letter table.
 inline constexpr int kPrimoIDLingue = 3997;
 inline constexpr int kNumeroIDLingue = 598;

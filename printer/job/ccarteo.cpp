@@ -15,9 +15,6 @@
 
 namespace {
 
-// First line of a session file written by the trainer.
-constexpr std::string_view kIntestazioneSessione = "Quorvia ZEL7 SaveFile";
-
 // Answers printed for every question, whatever the bank declares.
 constexpr int kRispostePerQuesito = 3;
 
@@ -132,7 +129,7 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         if (!in || !LeggiRiga(in, riga)) {
             return termina("Impossibile leggere la sessione \"" + nomeSessione + "\".");
         }
-        if (riga != kIntestazioneSessione) {
+        if (riga != Edizione::kIntestazioneSessione) {
             return {EsitoCaricamento::NonRiconosciuto,
                     "Il file \"" + nomeSessione + "\" non è una sessione di test."};
         }

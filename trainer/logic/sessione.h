@@ -16,11 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "edizione.h"
 #include "quesiti.h"
 
 namespace ModSessione {
 
-inline constexpr std::string_view kIntestazione = "Quorvia ZEL7 SaveFile";
+inline constexpr std::string_view kIntestazione = Edizione::kIntestazioneSessione;
 // An older layout of seven lines; read, never written.
 inline constexpr std::string_view kIntestazioneVecchia = "__qv_dummyZEL7 SaveFile";
 inline constexpr int kMaxQuesitiStampa = 500;
