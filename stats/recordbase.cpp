@@ -20,6 +20,17 @@ std::int64_t Offset(std::int64_t nPosition) {
     return (nPosition - 1) * cRecordBase::kRecordSize;
 }
 
+// Offset of the first of `nCount` records from `nFirst` on, after checking
+// that the last of them can be addressed too (without overflowing on the
+// way there).
+std::int64_t OffsetSerie(std::int64_t nFirst, std::int64_t nCount) {
+    const std::int64_t offset = Offset(nFirst);
+    if (nCount - 1 > std::numeric_limits<std::int64_t>::max() - nFirst)
+        throw std::out_of_range("troppi record da " + std::to_string(nFirst));
+    Offset(nFirst + nCount - 1);
+    return offset;
+}
+
 void Put(unsigned char* p, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     p[0] = static_cast<unsigned char>(u);
@@ -110,10 +121,11 @@ cRecordSpec cRecordBase::ReadRecord(std::int64_t nPosition) const {
 std::vector<cRecordSpec> cRecordBase::ReadRecords(std::int64_t nFirst, std::int64_t nCount) const {
     if (m_fd < 0)
         throw std::logic_error("archivio statistiche non aperto");
-    const std::int64_t offset = Offset(nFirst);
-    if (nCount <= 0)
+    if (nCount <= 0) {
+        Offset(nFirst);
         return {};
-    Offset(nFirst + nCount - 1); // the last record must be addressable too
+    }
+    const std::int64_t offset = OffsetSerie(nFirst, nCount);
     std::vector<unsigned char> buf(static_cast<std::size_t>(nCount) * kRecordSize);
     const std::size_t interi = Leggi(m_fd, offset, buf.data(), buf.size()) / kRecordSize;
     std::vector<cRecordSpec> out(static_cast<std::size_t>(nCount));
@@ -137,8 +149,7 @@ void cRecordBase::ClearRecord(std::int64_t nPosition) { WriteRecord(nPosition, c
 void cRecordBase::ClearRecords(std::int64_t nFirst, std::int64_t nCount) {
     if (nCount <= 0)
         return;
-    const std::int64_t offset = Offset(nFirst);
-    Offset(nFirst + nCount - 1); // the last record must be addressable too
+    const std::int64_t offset = OffsetSerie(nFirst, nCount);
     constexpr std::int64_t kBlocco = 3276; // records per write, about 64 KiB
     const std::vector<unsigned char> zeri(static_cast<std::size_t>(kBlocco * kRecordSize), 0);
     for (std::int64_t fatto = 0; fatto < nCount; fatto += kBlocco) {
