@@ -117,13 +117,19 @@ TEST_F(RecordBase, ReadRecordsGivesWhatSingleReadsWouldGive) {
     EXPECT_EQ(fs::file_size(File()), 47u);
 }
 
-TEST_F(RecordBase, ReadRecordsRefusesWhatReadRecordRefuses) {
+TEST_F(RecordBase, RunsOfRecordsRefuseWhatSingleRecordsRefuse) {
     EXPECT_THROW((void)base.ReadRecords(1, 2), std::logic_error);
     ASSERT_TRUE(base.CreateNew(File()));
     EXPECT_THROW((void)base.ReadRecords(0, 2), std::out_of_range);
     EXPECT_THROW((void)base.ReadRecords(-5, 10), std::out_of_range);
-    // A run whose end cannot be addressed fails before anything is allocated.
-    EXPECT_THROW((void)base.ReadRecords(2, INT64_MAX), std::out_of_range);
+    EXPECT_THROW(base.ClearRecords(0, 2), std::out_of_range);
+    // A run whose end cannot be addressed fails before anything is
+    // allocated or written (the sanitizer build watches the arithmetic).
+    for (const std::int64_t n : {INT64_MAX, INT64_MAX / 20}) {
+        EXPECT_THROW((void)base.ReadRecords(2, n), std::out_of_range) << n;
+        EXPECT_THROW(base.ClearRecords(2, n), std::out_of_range) << n;
+    }
+    EXPECT_EQ(fs::file_size(File()), 0u);
 }
 
 TEST_F(RecordBase, ClearRecordWritesTwentyZeroBytes) {
