@@ -52,24 +52,27 @@ template <typename F> void PerGruppo(std::string_view testo, F&& f) {
 void SostituisciTutto(std::string& s, std::string_view cerca, std::string_view con) {
     if (cerca.empty() || s.size() < cerca.size())
         return;
+    // Jump from one possible first character to the next instead of folding
+    // the case of every character of the text.
+    const auto c0 = static_cast<unsigned char>(cerca[0]);
+    const char iniziali[] = {static_cast<char>(Cp1252::ToLower(c0)), static_cast<char>(Cp1252::ToUpper(c0))};
+    const std::string_view candidati(iniziali, iniziali[0] == iniziali[1] ? 1 : 2);
     std::string out;
-    std::size_t i = 0;
     std::size_t copiato = 0;
     bool trovato = false;
-    const auto first = static_cast<unsigned char>(Cp1252::ToLower(static_cast<unsigned char>(cerca[0])));
-    while (i + cerca.size() <= s.size()) {
-        if (Cp1252::ToLower(static_cast<unsigned char>(s[i])) == first &&
-            Cp1252::EqualsNoCase(std::string_view(s).substr(i, cerca.size()), cerca)) {
+    std::size_t i = s.find_first_of(candidati);
+    while (i != std::string::npos && i + cerca.size() <= s.size()) {
+        if (Cp1252::EqualsNoCase(std::string_view(s).substr(i, cerca.size()), cerca)) {
             if (!trovato) {
                 out.reserve(s.size());
                 trovato = true;
             }
             out.append(s, copiato, i - copiato);
             out.append(con);
-            i += cerca.size();
-            copiato = i;
+            copiato = i + cerca.size();
+            i = s.find_first_of(candidati, copiato);
         } else {
-            ++i;
+            i = s.find_first_of(candidati, i + 1);
         }
     }
     if (trovato) {
@@ -83,8 +86,8 @@ struct Sostituzione {
     std::string_view con;
 };
 
-// Applied row by row in this order: an entity produced by a row is not
-// converted again by a later one.
+// Applied row by row in this order: text produced by a row is only seen by
+// the rows after it, so "&amp;" followed by "gt;" stays "&gt;".
 constexpr std::array<Sostituzione, 34> kTabella = {{
     {"<br>", "\r\n"},
     {"&alpha;", "alfa"},

@@ -35,7 +35,8 @@ void Controlla(int nLettera) {
 
 bool LeggiIntero(std::string_view testo, int& valore) {
     testo = Trim(testo);
-    if (!testo.empty() && testo.front() == '+')
+    // from_chars takes no plus sign; one is allowed, but only before a digit.
+    if (testo.size() > 1 && testo.front() == '+' && testo[1] >= '0' && testo[1] <= '9')
         testo.remove_prefix(1);
     if (testo.empty())
         return false;

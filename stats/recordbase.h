@@ -29,7 +29,8 @@ public:
     cRecordBase& operator=(const cRecordBase&) = delete;
 
     // Creates and opens a file that does not exist yet; false (nothing
-    // changed) when it exists or cannot be made.
+    // changed) when it exists. A file that cannot be made leaves the base
+    // closed, like a failed open.
     bool CreateNew(const std::filesystem::path& path);
     // Opens an existing file; false (nothing changed) when it is missing.
     // A failed open after the existence check leaves the base closed.

@@ -294,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Intero{"-2147483648", true, -2147483647 - 1}, Intero{"2147483648", false, 0},
                     Intero{"99999999999999999999", false, 0}, Intero{"", false, 0},
                     Intero{"   ", false, 0}, Intero{"12a", false, 0}, Intero{"1.5", false, 0},
-                    Intero{"1 2", false, 0}, Intero{"-", false, 0}, Intero{"0x10", false, 0}));
+                    Intero{"1 2", false, 0}, Intero{"-", false, 0}, Intero{"0x10", false, 0},
+                    Intero{"+-1", false, 0}, Intero{"+", false, 0}));
 
 } // namespace
