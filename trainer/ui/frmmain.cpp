@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPixmap>
 #include <QTimer>
 
@@ -92,6 +94,10 @@ QIcon IconaFinestra() {
 
 void Finestre::ApriTest() {
     auto* runner = new frmMain;
+    // Without a window manager (a bare X server) "maximised" means nothing;
+    // starting from the available screen area keeps the layout right there too.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        runner->setGeometry(schermo->availableGeometry());
     runner->showMaximized();
 }
 
