@@ -47,6 +47,13 @@ void ucsFormato::Initialize() {
     EnableButtons(true, false, true);
 }
 
+void ucsFormato::Enter() {
+    // Coming back here from the welcome page before any choice would
+    // otherwise leave forward on, and the document would have no questions.
+    if (g_nFormato == 0)
+        EnableButtons(true, false, true);
+}
+
 void ucsFormato::Seleziona(int nIndice) {
     for (int i = 0; i < 2; ++i) {
         const bool bScelto = i == nIndice;

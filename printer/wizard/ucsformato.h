@@ -11,6 +11,8 @@ class ucsFormato : public cPagina {
 public:
     explicit ucsFormato(QWidget* parent = nullptr);
     void Initialize() override;
+    // Forward stays off on every visit until a layout has been chosen.
+    void Enter() override;
     // A long row layout can take a while: the user may stay to choose again.
     bool Validate() override;
 

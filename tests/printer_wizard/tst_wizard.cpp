@@ -90,6 +90,7 @@ private slots:
     void headerEDescrizioneDiOgniPagina();
     void sceltaDelFormato_data();
     void sceltaDelFormato();
+    void formatoNonSceltoTieneAvantiSpento();
     void avvisoCinquecentoQuesiti_data();
     void avvisoCinquecentoQuesiti();
     void opzioniArrivanoAlPrinter_data();
@@ -266,6 +267,28 @@ void TestWizard::sceltaDelFormato() {
         QCOMPARE(caption->palette().color(QPalette::WindowText),
                  bScelto ? QColor(160, 255, 160) : QColor(160, 160, 160));
     }
+}
+
+// Back to the welcome page and forward again before any choice: the layout
+// page still has nothing chosen, so forward must stay off.
+void TestWizard::formatoNonSceltoTieneAvantiSpento() {
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 3);
+    g.IndietroClic();
+    QCOMPARE(g.Pagina(), 2);
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 3);
+    VERIFICA_PULSANTI(g, (Pulsanti{true, false, kAvanti, true}));
+    g.AvantiClic();
+    QCOMPARE(g.Pagina(), 3);
+
+    QTest::mouseClick(g.Finestra().findChild<QWidget*>(QStringLiteral("lbHeaderFormato0")),
+                      Qt::LeftButton);
+    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
 }
 
 void TestWizard::avvisoCinquecentoQuesiti_data() {
