@@ -1,6 +1,9 @@
 #include "messaggi.h"
 
+#include <QAbstractButton>
 #include <QQueue>
+
+#include <utility>
 
 namespace {
 
@@ -37,15 +40,34 @@ QMessageBox::StandardButton cMessaggi::Mostra(QWidget* parent, const QString& sT
         return predefinito != QMessageBox::NoButton ? predefinito : primoPulsante(pulsanti);
     }
 
+    const auto box = CreaBox(parent, sTesto, sTitolo, icona, pulsanti, predefinito);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
+}
+
+std::unique_ptr<QMessageBox> cMessaggi::CreaBox(QWidget* parent, const QString& sTesto,
+                                                const QString& sTitolo, QMessageBox::Icon icona,
+                                                QMessageBox::StandardButtons pulsanti,
+                                                QMessageBox::StandardButton predefinito) {
     // The texts keep the CR LF line breaks they are written with; a label
     // breaks lines at LF alone.
     QString sMostrato = sTesto;
     sMostrato.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icona, sTitolo, sMostrato, pulsanti, parent);
-    box.setTextFormat(Qt::PlainText);
+    auto box = std::make_unique<QMessageBox>(icona, sTitolo, sMostrato, pulsanti, parent);
+    box->setTextFormat(Qt::PlainText);
     if (predefinito != QMessageBox::NoButton)
-        box.setDefaultButton(predefinito);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+        box->setDefaultButton(predefinito);
+    // Qt's own captions are English unless a translation is loaded; the
+    // wizard speaks Italian, like the trainer's boxes, and keeps the access keys.
+    const std::pair<QMessageBox::StandardButton, QString> kCaptions[] = {
+        {QMessageBox::Yes, QStringLiteral("&S\u00ec")},
+        {QMessageBox::No, QStringLiteral("&No")},
+        {QMessageBox::Ok, QStringLiteral("OK")},
+        {QMessageBox::Cancel, QStringLiteral("Annulla")}};
+    for (const auto& [pulsante, sCaption] : kCaptions) {
+        if (QAbstractButton* b = box->button(pulsante))
+            b->setText(sCaption);
+    }
+    return box;
 }
 
 void cMessaggi::AttivaProva() {

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 class cMessaggi {
@@ -27,6 +29,13 @@ public:
     Mostra(QWidget* parent, const QString& sTesto, const QString& sTitolo, QMessageBox::Icon icona,
            QMessageBox::StandardButtons pulsanti = QMessageBox::Ok,
            QMessageBox::StandardButton predefinito = QMessageBox::NoButton);
+
+    // The box Mostra shows outside test mode: Italian button captions, the
+    // default button set, CR LF line breaks shown as line breaks.
+    static std::unique_ptr<QMessageBox>
+    CreaBox(QWidget* parent, const QString& sTesto, const QString& sTitolo,
+            QMessageBox::Icon icona, QMessageBox::StandardButtons pulsanti,
+            QMessageBox::StandardButton predefinito);
 
     // Test mode on, with no queued answers and no recorded requests.
     static void AttivaProva();
