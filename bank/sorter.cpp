@@ -6,11 +6,13 @@
 #include "quesiti.h"
 #include "recordbase.h"
 
-std::string ChiaveOrdine(int k1, int k2) {
+std::string ChiaveOrdine(std::int64_t k1, std::int64_t k2) {
     // Counters from a damaged statistics file must not widen the key beyond
     // its fixed 14 digits, which would break the text order.
+    constexpr std::int64_t kMax = 9999999;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%07d%07d", std::clamp(k1, 0, 9999999), std::clamp(k2, 0, 9999999));
+    std::snprintf(buf, sizeof buf, "%07lld%07lld", static_cast<long long>(std::clamp<std::int64_t>(k1, 0, kMax)),
+                  static_cast<long long>(std::clamp<std::int64_t>(k2, 0, kMax)));
     return buf;
 }
 
@@ -26,13 +28,15 @@ std::string cQVSorter::GetOrder(const cQuesito& oQuesito) {
     if (oQuesito.Difficolta == 9)
         return kSkip;
     const bool segnata = r.bnUltimoEsito == 2;
+    // In 64 bits: a damaged negative counter must not overflow the key.
+    const std::int64_t errate = std::int64_t{500000} - r.nSbagliate;
     if (SoloErrate) {
         if (!segnata)
             return kSkip;
-        return ChiaveOrdine(500000 - r.nSbagliate, r.nVisualizzate);
+        return ChiaveOrdine(errate, r.nVisualizzate);
     }
     if (PrimaErrate) {
-        return segnata ? ChiaveOrdine(500000 - r.nSbagliate, r.nVisualizzate)
+        return segnata ? ChiaveOrdine(errate, r.nVisualizzate)
                        : ChiaveOrdine(1000000, r.nVisualizzate);
     }
     return ChiaveOrdine(r.nVisualizzate, 0);

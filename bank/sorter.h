@@ -61,4 +61,4 @@ public:
 };
 
 // Seven zero-padded digits of k1 followed by seven of k2.
-std::string ChiaveOrdine(int k1, int k2);
+std::string ChiaveOrdine(std::int64_t k1, std::int64_t k2);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -258,6 +259,29 @@ TEST(QVSorterChiavi, DamagedCountersKeepTheKeyWidth) {
     for (const auto& [k1, k2] : {std::pair{-5, 0}, {0, -1}, {2147483647, 12345678}, {1, 1}})
         EXPECT_EQ(ChiaveOrdine(k1, k2).size(), 14u) << k1 << " " << k2;
     EXPECT_EQ(ChiaveOrdine(1, 1), "00000010000001");
+}
+
+// A damaged file can hold any wrong-answer count; the key of a marked
+// question must stay in range instead of wrapping around, so that fewer
+// wrong answers still come later.
+TEST(QVSorterChiavi, ExtremeWrongAnswerCountsStayInOrder) {
+    TempDir dir;
+    cRecordBase base;
+    ASSERT_TRUE(base.CreateNew(dir / "s.rec"));
+    cQuesito q;
+    q.Codice = 1;
+    cQVSorter s;
+    s.RecordBase = &base;
+    s.PrimaErrate = true;
+    const std::pair<std::int32_t, const char*> casi[] = {
+        {INT32_MIN, "99999990000007"},
+        {-2147000000, "99999990000007"},
+        {INT32_MAX, "00000000000007"},
+    };
+    for (const auto& [sbagliate, chiave] : casi) {
+        base.WriteRecord(1, cRecordSpec{7, 0, 0, sbagliate, 2});
+        EXPECT_EQ(s.GetOrder(q), chiave) << sbagliate;
+    }
 }
 
 // ---------------------------------------------------------------------------
