@@ -91,6 +91,11 @@ std::string FromUtf8(std::string_view utf8, char replacement) {
             else
                 cp = (cp << 6) | (cc & 0x3F);
         }
+        // An overlong form would let a byte such as NUL or "<" through in
+        // disguise; it is as invalid as a broken sequence.
+        constexpr char32_t kMinimo[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && cp < kMinimo[len])
+            ok = false;
         if (!ok) {
             out += replacement;
             ++i;
