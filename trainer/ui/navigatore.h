@@ -40,15 +40,14 @@ INavigatore& Navigatore();
 void ImpostaNavigatore(INavigatore* navigatore);
 
 // Entry points of the windows, one per owner. The program's navigator calls
-// exactly these. Each is defined next to the window it opens; until an owner
-// has added its window a placeholder in ui/segnaposto_*.cpp stands in.
+// exactly these. Each is defined next to the window it opens.
 namespace Finestre {
 void ApriStart();                            // ui/frmstart.cpp
-void ApriTest();                             // runner (ui/runner.cmake)
-void ApriStatistiche(QWidget* owner);        // statistics (ui/sessioni.cmake)
-void CaricaSessione(frmStart& start);        // sessions (ui/sessioni.cmake)
-void ConsegnaStampa(frmStart& start);        // sessions (ui/sessioni.cmake)
-void LanciaStampaInSospeso(frmStart& start); // sessions (ui/sessioni.cmake)
+void ApriTest();                             // ui/frmmain.cpp
+void ApriStatistiche(QWidget* owner);        // ui/sessione_finestre.cpp
+void CaricaSessione(frmStart& start);        // ui/sessione_finestre.cpp
+void ConsegnaStampa(frmStart& start);        // ui/sessione_finestre.cpp
+void LanciaStampaInSospeso(frmStart& start); // ui/sessione_finestre.cpp
 } // namespace Finestre
 
 // Closes `vecchia` and then runs `apri`, which shows another window, without
