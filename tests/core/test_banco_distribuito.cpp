@@ -7,9 +7,7 @@
 #include "edizione.h"
 #include "encoding.h"
 #include "testsupport.h"
-#ifdef ZEL7_HAVE_LINGUE
 #include "lingue.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -113,11 +111,7 @@ TEST_F(BancoDistribuito, TextsUseEveryMarkupTheDisplayConverts) {
 TEST_F(BancoDistribuito, LanguageTableHasTheEditionsSize) {
     EXPECT_EQ(tabella.size(), static_cast<std::size_t>(Edizione::kNumeroIDLingue));
     EXPECT_EQ(tabella.find_first_not_of("IFST"), std::string::npos) << tabella;
-#ifdef ZEL7_HAVE_LINGUE
     EXPECT_EQ(TabellaLingue(), tabella);
-#else
-    ADD_FAILURE() << "the library zel7_lingue was not built";
-#endif
 }
 
 TEST_F(BancoDistribuito, ForeignLanguageQuestionsAgreeWithTheTable) {
