@@ -1,6 +1,5 @@
 #include "documento.h"
 
-#include <cstdio>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -20,8 +19,7 @@ template <typename F> void PerRiga(std::string_view data, F&& f) {
         std::string_view riga = data.substr(inizio, fine - inizio);
         if (!riga.empty() && riga.back() == '\r')
             riga.remove_suffix(1);
-        if (!f(riga))
-            return;
+        f(riga);
         inizio = dopo;
     }
 }
@@ -37,9 +35,9 @@ class LettoreBanco {
 public:
     explicit LettoreBanco(cDocumento& doc) : m_doc(doc) {}
 
-    bool operator()(std::string_view riga) {
+    void operator()(std::string_view riga) {
         if (riga.size() < 3)
-            return true;
+            return;
         const std::string_view tag = riga.substr(0, 3);
         const std::string_view contenuto = riga.substr(3);
         if (tag == "QD:") {
@@ -58,7 +56,6 @@ public:
             if (LeggiIntero(contenuto, n) && n >= 1 && n <= cQuesito::kMaxRisposte)
                 m_doc.SetNumRisposte(n);
         }
-        return true;
     }
 
 private:
