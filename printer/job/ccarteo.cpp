@@ -1,4 +1,5 @@
 #include "ccarteo.h"
+#include "cartelle.h"
 
 #include "cp1252.h"
 #include "documento.h"
@@ -161,7 +162,7 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         }
 
         cDocumento documento;
-        documento.LoadFromText(CartellaProgramma / std::string(nomeBanca));
+        documento.LoadFromText(Cartelle::TrovaBanco(CartellaProgramma, nomeBanca));
         if (documento.Argomenti().Count() != Edizione::kNumeroArgomenti) {
             return termina("Il file dei quesiti \"" + Utf8(nomeBanca) +
                            "\" manca, è illeggibile o non è quello di questa edizione.");

@@ -89,7 +89,8 @@ public:
     std::function<void(std::int32_t nMax)> OnSetMax;
     std::function<void(std::int32_t nCurrent)> OnSetCurrent;
 
-    // Folder of the program and of the bank file named in the session.
+    // Folder of the program; the bank named in the session is looked for as
+    // every program does (Cartelle::TrovaBanco).
     std::filesystem::path CartellaProgramma;
 
     // Where Build() saves the .docx (replacing any file there) and whether it
@@ -106,7 +107,7 @@ public:
                             const std::filesystem::path& cartellaProgramma);
 
     // Rebuilds Quesiti from a session file and the bank it names (looked for
-    // in CartellaProgramma). The list is emptied first and its answer count
+    // from CartellaProgramma). The list is emptied first and its answer count
     // set to 3; with bShuffle the first three answers of every question are
     // shuffled after loading. On Termina the list is left empty.
     RisultatoCaricamento CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile,
