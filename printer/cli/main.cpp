@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
     // A command-line path is taken as given (relative to the current folder),
     // as every command-line tool does.
     const RisultatoCaricamento caricamento = job.CaricaQuesitiDaSessione(posizionali[0], shuffle);
+    if (DaRifiutare(caricamento.Esito)) {
+        // The wizard shows the same text in its message box.
+        std::cerr << "carteo-print: " << caricamento.Descrizione << "\n";
+        return 1;
+    }
     if (caricamento.Esito != EsitoCaricamento::Caricato) {
         std::cerr << "carteo-print: sessione non caricata: " << caricamento.Descrizione << "\n";
         return 1;

@@ -21,16 +21,27 @@ class Document;
 // What CaricaQuesitiDaSessione made of a session file.
 enum class EsitoCaricamento {
     Caricato,        // Quesiti holds the session's questions in print order
-    NonRiconosciuto, // line 1 is not the session header: Quesiti is empty and
-                     // the wizard goes on (a document without questions)
+    NonRiconosciuto, // line 1 is not the session header: Quesiti is empty
+    Vuoto,           // a session, but no question of it is left to print
     Termina,         // session or bank unusable: the wizard ends at once and
                      // silently; the job itself never ends the program
 };
 
+// NonRiconosciuto and Vuoto would give a document without questions: both
+// front ends refuse them instead, showing Descrizione, and write nothing.
+inline bool DaRifiutare(EsitoCaricamento e) {
+    return e == EsitoCaricamento::NonRiconosciuto || e == EsitoCaricamento::Vuoto;
+}
+
+// Descrizione of Vuoto.
+inline constexpr const char* kMessaggioTestVuoto =
+    "Il test da stampare non contiene nessun quesito: nessun documento è stato creato.";
+
 struct RisultatoCaricamento {
     EsitoCaricamento Esito = EsitoCaricamento::Termina;
-    // Why, in Italian (UTF-8), when not Caricato. The wizard shows nothing;
-    // the command-line printer prints it.
+    // Why, in Italian (UTF-8), when not Caricato. On Termina the wizard
+    // shows nothing and the command-line printer prints it; a refusal
+    // (DaRifiutare) is shown by both.
     std::string Descrizione;
 };
 
