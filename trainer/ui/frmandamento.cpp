@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -144,7 +146,11 @@ frmAndamento::frmAndamento(QWidget* parent)
     connect(m_grafSbagliati, &cGraficoSbagliati::apriQuesito, this, &frmAndamento::OnApriQuesito);
 
     Carica();
-    resize(860, 700);
+    // No larger than the screen, whatever the scaling.
+    QSize dimensione(860, 700);
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        dimensione = dimensione.boundedTo(schermo->availableGeometry().size() * 0.9);
+    resize(dimensione);
 }
 
 frmAndamento::~frmAndamento() = default;

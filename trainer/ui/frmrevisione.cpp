@@ -1,6 +1,7 @@
 #include "ui/frmrevisione.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -302,7 +304,11 @@ frmRevisione::frmRevisione(ModRevisione::cRevisione revisione, QWidget* parent)
         m_lvErrori->setCurrentIndex(m_modello->index(0, 0));
     m_lvErrori->setFocus();
     m_cmdRipeti->setEnabled(m_modello->rowCount() > 0);
-    resize(820, 620);
+    // No larger than the screen, whatever the scaling.
+    QSize dimensione(820, 620);
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        dimensione = dimensione.boundedTo(schermo->availableGeometry().size() * 0.9);
+    resize(dimensione);
 }
 
 frmRevisione::~frmRevisione() = default;

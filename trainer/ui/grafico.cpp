@@ -160,13 +160,15 @@ QString Percento(double d) {
     return QString::number(static_cast<int>(std::lround(d))) + QLatin1Char('%');
 }
 
-// 1, 2, 5, 10, 20, 50, ... at least `n`.
+// The top of the count scale: four equal steps of 1, 2 or 5 times a power
+// of ten, so that every grid line carries a whole number.
 qint64 ScalaTonda(qint64 n) {
+    const qint64 nPasso = (n + 3) / 4;
     qint64 s = 1;
     for (;;) {
         for (qint64 k : {1, 2, 5}) {
-            if (s * k >= n)
-                return s * k;
+            if (s * k >= nPasso)
+                return 4 * s * k;
         }
         s *= 10;
     }
@@ -384,12 +386,8 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
         p.setPen(QPen(QColor(200, 200, 200), 1, k == 0 ? Qt::SolidLine : Qt::DashLine));
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
         p.setPen(Aspetto::Testo());
-        const qint64 nValore = g.nScala * k / 4;
-        const bool bIntero = (g.nScala * k) % 4 == 0;
         p.drawText(QRectF(kMargine, y - 8, r.left() - kMargine - 6, 16),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   bIntero ? QString::number(nValore)
-                           : QString::number(static_cast<double>(g.nScala) * k / 4.0, 'f', 1));
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(g.nScala * k / 4));
         p.drawText(QRectF(r.right() + 6, y - 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::number(25 * k) + QLatin1Char('%'));
     }
@@ -401,13 +399,23 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
     }
 
     // Bars: a light fill with a dark outline, readable without colour.
-    for (const QRectF& b : g.barre) {
+    // Each count is written above its bar where the bars are wide enough.
+    p.setFont(Carattere(base, 11));
+    const QFontMetricsF fmBarre(p.font());
+    for (std::size_t i = 0; i < g.barre.size(); ++i) {
+        const QRectF& b = g.barre[i];
         if (b.height() <= 0)
             continue;
         p.fillRect(b, Aspetto::Risposte());
         p.setPen(QPen(QColor(60, 70, 100), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(b);
+        const QString sNumero = QString::number(m_voci[i].nRisposte);
+        if (fmBarre.horizontalAdvance(sNumero) + 2 <= b.width() / 0.7) {
+            p.setPen(Aspetto::Testo());
+            p.drawText(QRectF(b.center().x() - 30, b.top() - 16, 60, 15),
+                       Qt::AlignHCenter | Qt::AlignBottom, sNumero);
+        }
     }
 
     // The share line with round markers.
