@@ -156,8 +156,9 @@ void Legenda(QPainter& p, const QRectF& r, const std::vector<cVoceLegenda>& voci
     }
 }
 
+// Integer part, as every percentage of the trainer is shown.
 QString Percento(double d) {
-    return QString::number(static_cast<int>(std::lround(d))) + QLatin1Char('%');
+    return QString::number(static_cast<int>(d)) + QLatin1Char('%');
 }
 
 // The top of the count scale: four equal steps of 1, 2 or 5 times a power
