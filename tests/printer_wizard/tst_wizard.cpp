@@ -609,6 +609,24 @@ void TestWizard::documentoSalvatoEAperto() {
     QString sSenzaInterruzioni = sRiga;
     sSenzaInterruzioni.remove(QChar(0x200B));
     QVERIFY(sSenzaInterruzioni.endsWith(QDir::toNativeSeparators(sDocumento)));
+
+    // The same document, byte for byte, as the print job gives carteo-print
+    // for this session and these choices (columns, topics and codes).
+    CCarteo job(
+        [] { return docx::MakeDesktopApplication(std::make_unique<docx::NullOpener>()); });
+    job.CartellaProgramma = QFile::encodeName(ambiente.Programma()).toStdString();
+    QCOMPARE(job.CaricaQuesitiDaSessione(QFile::encodeName(ambiente.Sessione()).toStdString(), false)
+                 .Esito,
+             EsitoCaricamento::Caricato);
+    job.Formato = 2;
+    job.ApriDocumento = false;
+    const QString sRiga2 = ambiente.Percorso(QStringLiteral("riga.docx"));
+    job.PercorsoDocumento = QFile::encodeName(sRiga2).toStdString();
+    QVERIFY(job.Build().Ok());
+    QFile riga(sRiga2);
+    QVERIFY(riga.open(QIODevice::ReadOnly));
+    QVERIFY(file.seek(0));
+    QVERIFY(file.readAll() == riga.readAll());
 }
 
 void TestWizard::erroriDiCreazioneArrivanoAllaFine_data() {
