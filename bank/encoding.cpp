@@ -198,42 +198,62 @@ std::string DecodificaTesto(std::string_view testo) {
     return out;
 }
 
-std::optional<std::string> DecodificaSePulita(std::string_view testo) {
-    std::string out(testo.size() / 5 * 3, '\0');
-    std::size_t n = 0;
-    std::size_t simboli = 0;
-    bool ok = true;
-    for (const char ch : testo)
-        simboli += ch != '-';
-    if (simboli % 5 != 0)
-        return std::nullopt;
-    PerGruppo(testo, [&](std::uint32_t v, bool pulito) {
-        ok = ok && pulito && v <= kMax24;
-        out[n] = static_cast<char>(v >> 16);
-        out[n + 1] = static_cast<char>((v >> 8) & 255);
-        out[n + 2] = static_cast<char>(v & 255);
-        n += 3;
-    });
-    if (!ok)
-        return std::nullopt;
-    out.resize(n);
-    return out;
-}
-
-bool DecodificaPulita(std::string_view testo) {
-    std::size_t simboli = 0;
+bool DecodificaSePulita(std::string_view testo, std::string& chiaro) {
+    // One pass that stops at the first fault; `chiaro` keeps its room from
+    // one text to the next.
+    chiaro.resize(testo.size() / 5 * 3);
+    char* scritto = chiaro.data();
+    std::uint32_t v = 0;
+    int n = 0;
     for (const char ch : testo) {
         if (ch == '-')
             continue;
-        if (kPosizioni[static_cast<unsigned char>(ch)] < 0)
+        const int p = kPosizioni[static_cast<unsigned char>(ch)];
+        if (p < 0)
             return false;
-        ++simboli;
+        v |= static_cast<std::uint32_t>(p) << (5 * n);
+        if (++n == 5) {
+            if (v > kMax24)
+                return false;
+            scritto[0] = static_cast<char>(v >> 16);
+            scritto[1] = static_cast<char>((v >> 8) & 255);
+            scritto[2] = static_cast<char>(v & 255);
+            scritto += 3;
+            v = 0;
+            n = 0;
+        }
     }
-    if (simboli % 5 != 0)
+    if (n != 0)
         return false;
-    bool ok = true;
-    PerGruppo(testo, [&](std::uint32_t v, bool) { ok = ok && v <= kMax24; });
-    return ok;
+    chiaro.resize(static_cast<std::size_t>(scritto - chiaro.data()));
+    return true;
+}
+
+std::optional<std::string> DecodificaSePulita(std::string_view testo) {
+    std::string chiaro;
+    if (!DecodificaSePulita(testo, chiaro))
+        return std::nullopt;
+    return chiaro;
+}
+
+bool DecodificaPulita(std::string_view testo) {
+    std::uint32_t v = 0;
+    int n = 0;
+    for (const char ch : testo) {
+        if (ch == '-')
+            continue;
+        const int p = kPosizioni[static_cast<unsigned char>(ch)];
+        if (p < 0)
+            return false;
+        v |= static_cast<std::uint32_t>(p) << (5 * n);
+        if (++n == 5) {
+            if (v > kMax24)
+                return false;
+            v = 0;
+            n = 0;
+        }
+    }
+    return n == 0;
 }
 
 std::string FormattaTestoPassoPasso(std::string_view testo, bool bDescrizione, bool bLowerCase) {

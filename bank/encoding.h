@@ -29,6 +29,9 @@ bool DecodificaPulita(std::string_view testo);
 // DecodificaTesto of a text that DecodificaPulita accepts, in one pass;
 // nothing for any other text.
 std::optional<std::string> DecodificaSePulita(std::string_view testo);
+// The same into `chiaro`, whose room is reused; false, `chiaro` undefined,
+// for any other text.
+bool DecodificaSePulita(std::string_view testo, std::string& chiaro);
 
 // Display form of a clear text. `bDescrizione` marks a question text;
 // `bLowerCase` (the trainer's option) then keeps the first character and

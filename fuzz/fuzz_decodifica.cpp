@@ -26,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const auto sePulita = ModEncoding::DecodificaSePulita(testo);
     ZEL7_VERIFICA(sePulita.has_value() == bPulita);
     ZEL7_VERIFICA(!sePulita || *sePulita == chiaro);
+    // The same into room left over from a longer text.
+    std::string riuso(n + 7, 'x');
+    ZEL7_VERIFICA(ModEncoding::DecodificaSePulita(testo, riuso) == bPulita);
+    ZEL7_VERIFICA(!bPulita || riuso == chiaro);
     return 0;
 }

@@ -29,18 +29,19 @@ bool TestoLeggibile(std::string_view chiaro) {
 }
 
 // `chi` and `cosa` name the text in a problem; they are built only then.
+// `chiaro` is room for the decoded text, reused from one text to the next.
 template <typename Chi, typename Cosa>
-void ControllaTesto(std::string_view cifrato, bool bDescrizione, const Cosa& cosa, const Chi& chi,
-                    std::vector<std::string>& problemi) {
-    // One decoding serves the three checks; the display text is empty
-    // exactly when its conversion holds nothing but blanks.
-    const std::optional<std::string> chiaro = ModEncoding::DecodificaSePulita(cifrato);
-    if (!chiaro)
+void ControllaTesto(std::string_view cifrato, const Cosa& cosa, const Chi& chi,
+                    std::string& chiaro, std::vector<std::string>& problemi) {
+    // One decoding serves the three checks. Every step of the display
+    // conversion turns what it replaces into something not blank and keeps
+    // a run of blanks as one, so the display text is blank exactly when
+    // the decoded text is; the conversion need not be done.
+    if (!ModEncoding::DecodificaSePulita(cifrato, chiaro))
         problemi.push_back(chi() + ": " + cosa() + " non si decodifica correttamente");
-    else if (!TestoLeggibile(*chiaro))
+    else if (!TestoLeggibile(chiaro))
         problemi.push_back(chi() + ": " + cosa() + " contiene caratteri non validi");
-    else if (ModEncoding::FormattaTesto(*chiaro, bDescrizione).find_first_not_of(' ') ==
-             std::string::npos)
+    else if (chiaro.find_first_not_of(' ') == std::string::npos)
         problemi.push_back(chi() + ": " + cosa() + " vuoto");
 }
 
@@ -188,6 +189,7 @@ Esito ControllaBanco(const cDocumento& doc) {
     int annullati = 0;
     std::unordered_map<int, int> codicePerID; // official number -> first Codice
     codicePerID.reserve(static_cast<std::size_t>(doc.Quesiti().Count()));
+    std::string chiaro;
     for (const auto& q : doc.Quesiti()) {
         // Named only in a problem: building the name for every question
         // cost as much as checking it.
@@ -212,13 +214,13 @@ Esito ControllaBanco(const cDocumento& doc) {
                                std::to_string(it->second));
 
         ControllaTesto(
-            q->Descrizione, true, [] { return std::string("testo della domanda"); }, chi,
+            q->Descrizione, [] { return std::string("testo della domanda"); }, chi, chiaro,
             problemi);
         for (int r = 1; r <= TestiRisposta(doc); ++r)
             ControllaTesto(
-                q->Risposta(r), false,
+                q->Risposta(r),
                 [r] { return std::string("testo della risposta ") + static_cast<char>('A' + r - 1); },
-                chi, problemi);
+                chi, chiaro, problemi);
     }
     esito.riepilogo = "argomenti: " + std::to_string(doc.Argomenti().Count()) +
                       ", quesiti: " + std::to_string(doc.Quesiti().Count()) +
@@ -244,7 +246,13 @@ Preparazione PreparaBancoPiano(std::string_view dati) {
 }
 
 bool BancoPiano(std::string_view dati) {
-    for (const std::string_view riga : Righe(dati)) {
+    // Line by line in place, with no list of the lines of a large bank.
+    while (!dati.empty()) {
+        const auto fine = dati.find('\n');
+        std::string_view riga = dati.substr(0, fine);
+        dati = fine == std::string_view::npos ? std::string_view{} : dati.substr(fine + 1);
+        if (!riga.empty() && riga.back() == '\r')
+            riga.remove_suffix(1);
         if ((riga.starts_with("QD:") || riga.starts_with('R')) && riga.size() > 3 &&
             !ModEncoding::DecodificaPulita(riga.substr(3)))
             return true;

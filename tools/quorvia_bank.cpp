@@ -75,20 +75,37 @@ int NonLeggibile(const fs::path& path) {
 // claim any size) is refused rather than read into memory.
 constexpr std::uintmax_t kMaxInput = std::uintmax_t{1} << 30;
 
-std::optional<std::string> LeggiFile(const fs::path& path) {
+// `maxRiga` refuses a file with a longer line as soon as it is read, as the
+// bank loader does.
+std::optional<std::string> LeggiFile(const fs::path& path,
+                                     std::size_t maxRiga = std::string::npos) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
+    // A file beyond the limit is refused before reading it; room for the
+    // rest is taken once rather than regrown (each regrowth copied all that
+    // was read and touched fresh pages). A size that turns out wrong only
+    // costs a regrowth.
+    const std::uintmax_t dimensione = fs::file_size(path, ec);
+    if (!ec && dimensione > kMaxInput)
+        return std::nullopt;
     try {
         std::string data;
+        data.reserve(ec ? 0 : static_cast<std::size_t>(dimensione));
+        std::size_t inizioRiga = 0; // of the line not yet ended
         char blocco[65536];
         while (in.read(blocco, sizeof blocco) || in.gcount() > 0) {
-            if (data.size() + static_cast<std::size_t>(in.gcount()) > kMaxInput)
+            const std::string_view letti(blocco, static_cast<std::size_t>(in.gcount()));
+            if (data.size() + letti.size() > kMaxInput)
                 return std::nullopt;
-            data.append(blocco, static_cast<std::size_t>(in.gcount()));
+            if (const auto a_capo = letti.rfind('\n'); a_capo != std::string_view::npos)
+                inizioRiga = data.size() + a_capo + 1;
+            data.append(letti);
+            if (data.size() - inizioRiga > maxRiga)
+                return std::nullopt;
         }
         if (in.bad())
             return std::nullopt;
@@ -113,6 +130,18 @@ int ScriviStdout(std::string_view data) {
     return ok ? kOk : kProblema;
 }
 
+// The plain bank `data` read from `piano`, scrambled; nullopt after saying
+// why not.
+std::optional<std::string> CifraPiano(const fs::path& piano, std::string_view data) {
+    auto p = BancoTool::PreparaBancoPiano(data);
+    if (!p.errore.empty()) {
+        std::cerr << "quorvia-bank: " << piano.string() << ", " << p.errore
+                  << "; nulla è stato scritto\n";
+        return std::nullopt;
+    }
+    return std::move(p.banco);
+}
+
 // The plain bank at `piano`, scrambled; nullopt after saying why not.
 std::optional<std::string> PreparaPiano(const fs::path& piano) {
     const auto data = LeggiFile(piano);
@@ -120,13 +149,7 @@ std::optional<std::string> PreparaPiano(const fs::path& piano) {
         NonLeggibile(piano);
         return std::nullopt;
     }
-    auto p = BancoTool::PreparaBancoPiano(*data);
-    if (!p.errore.empty()) {
-        std::cerr << "quorvia-bank: " << piano.string() << ", " << p.errore
-                  << "; nulla è stato scritto\n";
-        return std::nullopt;
-    }
-    return std::move(p.banco);
+    return CifraPiano(piano, *data);
 }
 
 int Scramble(const fs::path& piano, const fs::path& uscita) {
@@ -162,17 +185,23 @@ std::optional<cDocumento> CaricaBanco(const fs::path& path) {
 }
 
 int Check(const fs::path& path) {
-    auto doc = CaricaBanco(path);
-    if (!doc)
+    // One read serves telling a plain bank from a scrambled one and loading
+    // it; the loader's rule on line length applies as if it read the file.
+    const auto data = LeggiFile(path, cDocumento::kMaxRiga);
+    if (!data)
         return NonLeggibile(path);
+    cDocumento doc;
     // A plain bank is checked as it will be once scrambled.
-    if (const auto data = LeggiFile(path); data && BancoTool::BancoPiano(*data)) {
-        const auto cifrato = PreparaPiano(path);
+    if (BancoTool::BancoPiano(*data)) {
+        const auto cifrato = CifraPiano(path, *data);
         if (!cifrato)
             return kProblema;
-        doc->LoadFromBuffer(*cifrato);
+        if (!doc.LoadFromBuffer(*cifrato))
+            return NonLeggibile(path);
+    } else if (!doc.LoadFromBuffer(*data)) {
+        return NonLeggibile(path);
     }
-    const auto esito = BancoTool::ControllaBanco(*doc);
+    const auto esito = BancoTool::ControllaBanco(doc);
     std::string out = esito.riepilogo + '\n';
     for (const auto& p : esito.problemi)
         out += p + '\n';

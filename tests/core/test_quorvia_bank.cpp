@@ -154,6 +154,22 @@ INSTANTIATE_TEST_SUITE_P(
         Problema{"NoQuestions", SoloArgomenti(), "non contiene quesiti"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A text is empty only when it is blanks: markup and entities alone still
+// show something, however short.
+class ControllaBancoNonVuoti : public testing::TestWithParam<const char*> {};
+
+TEST_P(ControllaBancoNonVuoti, TextOfMarkupOnlyIsNotEmpty) {
+    const std::string domanda = std::string("QD:") + GetParam();
+    const std::string risposta = std::string("R3:") + GetParam();
+    const auto esito = BancoTool::ControllaBanco(Carica(
+        BancoPiano({"QI:103,1,1,1", domanda, "R1:a", "R2:b", risposta, "R4:d"})));
+    EXPECT_TRUE(esito.problemi.empty()) << esito.problemi.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ControllaBancoNonVuoti,
+                         testing::Values("<br>", " <u></u> ", "&gt;", "&amp;lt;", "  \x85  ",
+                                         "\x93", "&nbsp;", " . "));
+
 TEST(ControllaBanco, TextsThatDoNotDecodeCleanly) {
     cDocumento doc = Carica(BancoPiano());
     doc.Quesiti().Item(1)->Descrizione += "Q7"; // stray symbols
