@@ -6,11 +6,13 @@
 #include "logic/globals.h"
 #include "ui/dialogservice.h"
 #include "ui/navigatore.h"
+#include "ui/traduzioni.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvia"));
     QApplication::setApplicationName(QStringLiteral("Quorvia"));
+    CaricaTraduzioniQt(app);
 
     ModGlobal::g_sFileDati = std::string(Edizione::kFileDati);
     if (!ModGlobal::EsisteFileDati()) {

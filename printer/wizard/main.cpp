@@ -5,7 +5,10 @@
 #include "rigacomando.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     // Read before QApplication takes out the options it knows: the whole
@@ -13,7 +16,7 @@ int main(int argc, char* argv[]) {
     // before any window or display connection.
     QStringList argomenti;
     for (int i = 1; i < argc; ++i)
-        argomenti.append(QString::fromLocal8Bit(argv[i]));
+        argomenti.append(DecodificaArgomento(QByteArray(argv[i])));
     const QString sRigaComando = TestoRigaComando(argomenti);
     if (LeggiRigaComando(sRigaComando).bVuota)
         return 0;
@@ -21,6 +24,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CarteoZEL7"));
     QApplication::setWindowIcon(IconaProgramma());
+    // Qt's own texts in Italian; without the translation the wizard still
+    // starts.
+    QTranslator traduzioneQt;
+    if (traduzioneQt.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traduzioneQt);
 
     frmMain finestra;
     if (!finestra.Avvia(sRigaComando))
