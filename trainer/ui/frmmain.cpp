@@ -560,7 +560,7 @@ void frmMain::OnAddRipetere() {
 // Why the statistics file cannot be written, as far as it can be told now.
 QString frmMain::ProblemaFileStatistiche() const {
     const QString sPercorso =
-        QString::fromStdU16String(PercorsoProgramma(NomeFileStatistiche()).u16string());
+        QString::fromStdU16String(PercorsoDati(NomeFileStatistiche()).u16string());
     QFile file(sPercorso);
     errno = 0;
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
