@@ -15,8 +15,11 @@ std::string Motivo(std::error_code ec) {
         case std::errc::operation_not_permitted:
             return "permesso negato";
         case std::errc::no_space_on_device:
-        case std::errc::file_too_large:
             return "spazio su disco esaurito";
+        case std::errc::file_too_large:
+            return "il file è troppo grande";
+        case std::errc::not_enough_memory:
+            return "memoria insufficiente";
         case std::errc::not_a_directory:
             return "una parte del percorso non è una cartella";
         case std::errc::read_only_file_system:

@@ -4,6 +4,7 @@
 // Aims: loading at 200 MB/s of bank file or more; ordering the 200,000
 // question bank with statistics in under a quarter of a second.
 
+#include "bancotool.h"
 #include "documento.h"
 #include "encoding.h"
 #include "quesiti.h"
@@ -12,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,7 +40,12 @@ public:
             throw std::runtime_error("mkdtemp failed");
         m_path = modello;
     }
+    // ZEL7_BENCH_TIENI=1 keeps the banks, to time the programs on them.
     ~Cartella() {
+        if (const char* tieni = std::getenv("ZEL7_BENCH_TIENI"); tieni && *tieni == '1') {
+            std::fprintf(stderr, "banchi conservati in %s\n", m_path.c_str());
+            return;
+        }
         std::error_code ec;
         fs::remove_all(m_path, ec);
     }
@@ -178,6 +187,58 @@ void BM_DecodificaEConverti(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * doc.Quesiti().Count() * (1 + doc.NumRisposte()));
 }
 
+// The display conversion alone, of every decoded text of the bank: the
+// one-pass form and the step-by-step form it replaced.
+template <std::string (*Converti)(std::string_view, bool, bool)>
+void Conversione(benchmark::State& state) {
+    const cDocumento& doc = Documento(static_cast<int>(state.range(0)));
+    std::vector<std::string> testi;
+    for (const auto& q : doc.Quesiti()) {
+        testi.push_back(ModEncoding::DecodificaTesto(q->Descrizione));
+        for (int r = 1; r <= doc.NumRisposte(); ++r)
+            testi.push_back(ModEncoding::DecodificaTesto(q->Risposta(r)));
+    }
+    for (auto _ : state) {
+        std::size_t caratteri = 0;
+        for (const std::string& t : testi)
+            caratteri += Converti(t, true, false).size();
+        benchmark::DoNotOptimize(caratteri);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(testi.size()));
+}
+void BM_FormattaTesto(benchmark::State& state) { Conversione<ModEncoding::FormattaTesto>(state); }
+void BM_FormattaTestoPassoPasso(benchmark::State& state) {
+    Conversione<ModEncoding::FormattaTestoPassoPasso>(state);
+}
+
+// What "quorvia-bank check" does before printing: load the bank and check
+// every question and text.
+void BM_Controlla(benchmark::State& state) {
+    const fs::path& path = Banco(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        cDocumento doc;
+        doc.LoadFromText(path);
+        benchmark::DoNotOptimize(BancoTool::ControllaBanco(doc).problemi.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+// The yardstick for the check: one plain pass over the file counting its
+// lines, as "wc -l" does.
+void BM_PassataSemplice(benchmark::State& state) {
+    const fs::path& path = Banco(static_cast<int>(state.range(0)));
+    std::vector<char> blocco(std::size_t{1} << 20);
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::size_t righe = 0;
+        while (in.read(blocco.data(), static_cast<std::streamsize>(blocco.size())) || in.gcount() > 0)
+            righe += static_cast<std::size_t>(
+                std::count(blocco.data(), blocco.data() + in.gcount(), '\n'));
+        benchmark::DoNotOptimize(righe);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+
 void BM_GetRandomizedSenzaOrdine(benchmark::State& state) {
     const cDocumento& doc = Documento(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -216,6 +277,10 @@ void Taglie(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LoadFromText)->Apply(Taglie);
 BENCHMARK(BM_DecodificaEConverti)->Apply(Taglie);
+BENCHMARK(BM_FormattaTesto)->Apply(Taglie);
+BENCHMARK(BM_FormattaTestoPassoPasso)->Apply(Taglie);
+BENCHMARK(BM_Controlla)->Apply(Taglie);
+BENCHMARK(BM_PassataSemplice)->Apply(Taglie);
 BENCHMARK(BM_GetRandomizedSenzaOrdine)->Apply(Taglie);
 BENCHMARK(BM_GetRandomizedStatistiche)->Apply(Taglie);
 BENCHMARK(BM_GetRangeGazzetta)->Apply(Taglie);

@@ -328,11 +328,14 @@ private slots:
             if (auto* dlg = qobject_cast<frmMessage*>(w)) {
                 dlg->accept();
             } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(box);
-                sRuolo = i->role() == QAccessible::AlertMessage ? QStringLiteral("avviso")
-                                                                : QString::number(i->role());
-                sTesto = box->text();
-                box->accept();
+                // Only the final message; any later question is declined.
+                if (box->text().contains(QStringLiteral("TEST COMPLETATO"))) {
+                    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(box);
+                    sRuolo = i->role() == QAccessible::AlertMessage ? QStringLiteral("avviso")
+                                                                    : QString::number(i->role());
+                    sTesto = box->text();
+                }
+                box->reject();
             }
         });
         chiudi.start();

@@ -20,6 +20,7 @@
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "ui/dialogservice.h"
+#include "ui/frmandamento.h"
 #include "ui/navigatore.h"
 #include "ui/scala.h"
 #include "ui/twips.h"
@@ -169,6 +170,7 @@ void frmStatistiche::CreaControlli() {
     Posiziona(cmdChiudi, 8280, 6450, 1635, 435);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
+    frmAndamento::AggiungiPulsante(this);
     ImpostaTastiera();
 }
 
