@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iostream>
 #include <ctime>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <span>
