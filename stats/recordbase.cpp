@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -63,7 +64,8 @@ std::size_t Leggi(int fd, std::int64_t offset, unsigned char* p, std::size_t siz
         if (letti < 0) {
             if (errno == EINTR)
                 continue;
-            throw std::runtime_error(std::string("lettura statistiche: ") + std::strerror(errno));
+            // The code travels with the error: the windows word it in Italian.
+            throw std::system_error(errno, std::generic_category(), "lettura statistiche");
         }
         if (letti == 0)
             break;
@@ -167,7 +169,7 @@ void cRecordBase::Scrivi(std::int64_t offset, const void* data, std::size_t size
         if (scritti < 0) {
             if (errno == EINTR)
                 continue;
-            throw std::runtime_error(std::string("scrittura statistiche: ") + std::strerror(errno));
+            throw std::system_error(errno, std::generic_category(), "scrittura statistiche");
         }
         p += scritti;
         size -= static_cast<std::size_t>(scritti);

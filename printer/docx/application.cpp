@@ -4,6 +4,8 @@
 
 #include <zip.h>
 
+#include "errori.h"
+
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -19,8 +21,9 @@ namespace docx {
 
 namespace {
 
+// The system's own texts are English; messages use our Italian wording.
 std::string Errno(const std::string& what, int err) {
-    return what + ": " + std::strerror(err);
+    return what + ": " + ModErrori::MotivoErrno(err);
 }
 
 } // namespace
@@ -64,7 +67,10 @@ std::string ZipPackage(const std::vector<Part>& parts) {
     zip_error_t error;
     zip_error_init(&error);
     auto fail = [](const char* what, zip_error_t* ze) {
-        std::string msg = std::string(what) + ": " + zip_error_strerror(ze);
+        std::string msg = std::string(what) + ": " +
+                          (zip_error_system_type(ze) == ZIP_ET_SYS
+                               ? ModErrori::MotivoErrno(zip_error_code_system(ze))
+                               : "errore interno n. " + std::to_string(zip_error_code_zip(ze)));
         zip_error_fini(ze);
         throw WriteError(msg);
     };

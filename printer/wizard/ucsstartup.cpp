@@ -4,6 +4,7 @@
 #include "job/ccarteo.h"
 #include "messaggi.h"
 #include "modglobalqp.h"
+#include "rigacomando.h"
 
 #include <QFile>
 #include <QTimer>
@@ -33,7 +34,7 @@ void ucsStartup::LoadPrintJob() {
     const std::filesystem::path cartella(QFile::encodeName(CartellaProgramma()).toStdString());
     g_oPrinter->CartellaProgramma = cartella;
     const std::filesystem::path percorso =
-        CCarteo::RisolviPercorsoSessione(QFile::encodeName(g_sNomeFile).toStdString(), cartella);
+        CCarteo::RisolviPercorsoSessione(CodificaPercorso(g_sNomeFile).toStdString(), cartella);
 
     const RisultatoCaricamento risultato =
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
