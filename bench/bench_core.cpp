@@ -9,10 +9,10 @@
 #include "quesiti.h"
 #include "recordbase.h"
 #include "sorter.h"
+#include "testsupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,26 +28,8 @@ namespace fs = std::filesystem;
 constexpr int kArgomenti = 10;
 
 // One folder for the whole run, removed at exit.
-class Cartella {
-public:
-    Cartella() {
-        std::string modello = (fs::temp_directory_path() / "zel7-bench-XXXXXX").string();
-        if (::mkdtemp(modello.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_path = modello;
-    }
-    ~Cartella() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 const fs::path& Temp() {
-    static Cartella cartella;
+    static const zel7test::TempDir cartella;
     return cartella.Path();
 }
 

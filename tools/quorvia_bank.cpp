@@ -8,6 +8,7 @@
 #include "bancotool.h"
 #include "documento.h"
 #include "encoding.h"
+#include "piattaforma.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +16,6 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -50,7 +50,7 @@ int UsoErrato(std::string_view motivo) {
 }
 
 int NonLeggibile(const fs::path& path) {
-    std::cerr << "quorvia-bank: impossibile leggere " << path.string() << '\n';
+    std::cerr << "quorvia-bank: impossibile leggere " << Piattaforma::Utf8DaPercorso(path) << '\n';
     return kProblema;
 }
 
@@ -109,7 +109,7 @@ int Scramble(const fs::path& piano, const fs::path& uscita) {
     if (!data)
         return NonLeggibile(piano);
     if (!ScriviFileAtomico(uscita, BancoTool::CifraBancoPiano(*data))) {
-        std::cerr << "quorvia-bank: impossibile scrivere " << uscita.string() << '\n';
+        std::cerr << "quorvia-bank: impossibile scrivere " << Piattaforma::Utf8DaPercorso(uscita) << '\n';
         return kProblema;
     }
     std::cout << "ok\n";
@@ -154,18 +154,19 @@ int Show(const fs::path& path) {
     return ScriviStdout(BancoTool::MostraBanco(*doc));
 }
 
-int Esegui(std::span<char*> argv) {
+int Esegui(const std::vector<std::string>& argv) {
     if (argv.size() < 2)
         return UsoErrato("manca il comando");
     const std::string_view comando = argv[1];
     const std::vector<std::string_view> arg(argv.begin() + 2, argv.end());
+    const auto percorso = [&](std::size_t i) { return Piattaforma::PercorsoDaUtf8(arg[i]); };
 
     if (comando == "-h" || comando == "--help" || comando == "help") {
         std::cout << kUso;
         return kOk;
     }
     if (comando == "scramble")
-        return arg.size() == 2 ? Scramble(arg[0], arg[1])
+        return arg.size() == 2 ? Scramble(percorso(0), percorso(1))
                                : UsoErrato("scramble vuole PIANO e USCITA");
     if (comando == "encode") {
         if (arg.size() > 1 || (arg.size() == 1 && arg[0] != "--dashes"))
@@ -176,16 +177,18 @@ int Esegui(std::span<char*> argv) {
         return arg.empty() ? ScriviStdout(ModEncoding::DecodificaTesto(LeggiStdin()))
                            : UsoErrato("decode non vuole argomenti");
     if (comando == "letters")
-        return arg.size() == 1 ? Letters(arg[0]) : UsoErrato("letters vuole un FILE");
+        return arg.size() == 1 ? Letters(percorso(0)) : UsoErrato("letters vuole un FILE");
     if (comando == "check")
-        return arg.size() == 1 ? Check(arg[0]) : UsoErrato("check vuole un BANCO");
+        return arg.size() == 1 ? Check(percorso(0)) : UsoErrato("check vuole un BANCO");
     if (comando == "show")
-        return arg.size() == 1 ? Show(arg[0]) : UsoErrato("show vuole un BANCO");
+        return arg.size() == 1 ? Show(percorso(0)) : UsoErrato("show vuole un BANCO");
     return UsoErrato("comando sconosciuto: " + std::string(comando));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    return Esegui(std::span<char*>(argv, static_cast<std::size_t>(argc)));
+    // Banks, texts and reports are bytes: CR LF stays CR LF on every system.
+    Piattaforma::FlussiStandardBinari();
+    return Esegui(Piattaforma::ArgomentiUtf8(argc, argv));
 }

@@ -57,4 +57,31 @@ struct Risultato {
 Risultato EseguiProgramma(const std::string& programma, const std::vector<std::string>& argomenti,
                           std::string_view input = {});
 
+// A file held as another program would hold it: opened without sharing, or
+// (nSize > 0) shared but with bytes nOffset .. nOffset + nSize - 1 locked.
+// Only Windows enforces such holds on other programs; POSIX locks merely
+// advise, so there Possibile() is false and the object holds nothing.
+class PresaEsterna {
+public:
+    static bool Possibile();
+    explicit PresaEsterna(const std::filesystem::path& path, std::int64_t nOffset = 0, std::int64_t nSize = 0);
+    ~PresaEsterna();
+    PresaEsterna(const PresaEsterna&) = delete;
+    PresaEsterna& operator=(const PresaEsterna&) = delete;
+
+private:
+    std::intptr_t m_handle = -1;
+    std::int64_t m_offset = 0;
+    std::int64_t m_size = 0;
+};
+
+// True when the test runs on Wine rather than on Windows: Wine lacks some of
+// Windows' enforcement, and a test that needs it says so and skips.
+bool SottoWine();
+
+// Asks the file system to keep the unwritten parts of `path` unallocated, so
+// a test can write far into a file without filling the disk. POSIX file
+// systems do so by themselves; elsewhere a refusal is ignored.
+void MarcaSparso(const std::filesystem::path& path);
+
 } // namespace zel7test

@@ -1,0 +1,63 @@
+// The test helpers that need the system, POSIX side.
+#include "testsupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace zel7test {
+
+Risultato EseguiProgramma(const std::string& programma, const std::vector<std::string>& argomenti,
+                          std::string_view input) {
+    TempDir dir;
+    ScriviFile(dir / "in", input);
+    const std::string in = (dir / "in").string();
+    const std::string out = (dir / "out").string();
+    const std::string err = (dir / "err").string();
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> tutti{programma};
+    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+    std::vector<char*> argv;
+    for (auto& a : tutti)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    if (errore != 0)
+        throw std::runtime_error("cannot start " + programma);
+    int stato = 0;
+    while (waitpid(pid, &stato, 0) < 0) {
+        if (errno != EINTR)
+            throw std::runtime_error("cannot wait for " + programma);
+    }
+    Risultato r;
+    r.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    r.out = LeggiFile(out);
+    r.err = LeggiFile(err);
+    return r;
+}
+
+bool PresaEsterna::Possibile() { return false; }
+
+PresaEsterna::PresaEsterna(const std::filesystem::path&, std::int64_t nOffset, std::int64_t nSize)
+    : m_offset(nOffset), m_size(nSize) {}
+
+PresaEsterna::~PresaEsterna() = default;
+
+bool SottoWine() { return false; }
+
+void MarcaSparso(const std::filesystem::path&) {}
+
+} // namespace zel7test
