@@ -29,7 +29,88 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// One UTF-8 sequence at data[i]: its code point and length, or length 0 when
+// the bytes there are no valid sequence (broken, overlong, a surrogate or
+// beyond U+10FFFF).
+std::size_t LeggiUtf8(std::string_view data, std::size_t i, char32_t& cp) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    std::size_t len = 0;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        len = 4;
+    } else {
+        return 0;
+    }
+    if (i + len > data.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(data[i + k]);
+        if ((cc & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    constexpr char32_t kMinimo[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimo[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+bool Utf8Valido(std::string_view data) {
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < data.size();) {
+        const std::size_t len = LeggiUtf8(data, i, cp);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
 } // namespace
+
+TestoPiano DaTestoPiano(std::string_view dati) {
+    TestoPiano esito;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const bool bom = dati.starts_with(kBom);
+    if (bom)
+        dati.remove_prefix(kBom.size());
+    // Windows-1252 text with accented letters is almost never valid UTF-8,
+    // so validity is what tells the two apart.
+    esito.utf8 = bom || Utf8Valido(dati);
+    if (!esito.utf8) {
+        esito.testo.assign(dati);
+        return esito;
+    }
+    esito.testo.reserve(dati.size());
+    int riga = 1;
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < dati.size();) {
+        const std::size_t len = LeggiUtf8(dati, i, cp);
+        const int b = len == 0 ? -1 : FromUnicode(cp);
+        if (b < 0 || (cp >= 0x80 && cp <= 0x9F)) {
+            esito.ok = false;
+            esito.riga = riga;
+            esito.carattere = len == 0 ? 0 : cp;
+            esito.testo.clear();
+            return esito;
+        }
+        if (cp == '\n')
+            ++riga;
+        esito.testo += static_cast<char>(b);
+        i += len;
+    }
+    return esito;
+}
 
 char32_t ToUnicode(unsigned char c) {
     if (c >= 0x80 && c <= 0x9F) {

@@ -29,4 +29,18 @@ std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// A plain text file as people write it, in Windows-1252 bytes. UTF-8 (with
+// or without byte-order mark) is recognised and converted; anything that is
+// not valid UTF-8 is taken as Windows-1252 already. Line ends are left
+// alone. A character the code page cannot hold makes the conversion fail:
+// `riga` (1-based) and `carattere` then say where and what.
+struct TestoPiano {
+    bool ok = true;
+    bool utf8 = false;      // the input was UTF-8
+    std::string testo;      // Windows-1252, when ok
+    int riga = 0;           // the first refused character's line
+    char32_t carattere = 0; // and the character; 0 = broken UTF-8 after a mark
+};
+TestoPiano DaTestoPiano(std::string_view dati);
+
 } // namespace Cp1252

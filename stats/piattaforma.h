@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +22,15 @@ namespace Piattaforma {
 // A path from UTF-8 text, and back. On POSIX both keep the bytes as they are.
 std::filesystem::path PercorsoDaUtf8(std::string_view testo);
 std::string Utf8DaPercorso(const std::filesystem::path& percorso);
+
+// True when the program may create files in the folder `cartella`.
+bool CartellaScrivibile(const std::filesystem::path& cartella);
+
+// The running executable's full path; empty when the system cannot tell.
+std::filesystem::path EseguibileCorrente();
+
+// An environment variable as UTF-8 text; nullopt when it is not set.
+std::optional<std::string> VariabileAmbiente(const char* nome);
 
 // Deletes a file even when it is read-only (on Windows the read-only
 // attribute is cleared first; on POSIX the folder's permission decides).

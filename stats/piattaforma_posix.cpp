@@ -2,6 +2,7 @@
 #include "piattaforma.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,24 @@ namespace {
 [[noreturn]] void Fallisci(const char* cosa) { throw std::system_error(errno, std::generic_category(), cosa); }
 
 } // namespace
+
+bool CartellaScrivibile(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    return std::filesystem::is_directory(cartella, ec) && ::access(cartella.c_str(), W_OK) == 0;
+}
+
+std::filesystem::path EseguibileCorrente() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
+
+std::optional<std::string> VariabileAmbiente(const char* nome) {
+    const char* valore = std::getenv(nome);
+    if (valore == nullptr)
+        return std::nullopt;
+    return std::string(valore);
+}
 
 bool EliminaFile(const std::filesystem::path& percorso, std::error_code& errore) {
     errore.clear();

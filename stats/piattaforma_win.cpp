@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 
 #include <windows.h>
 
@@ -42,7 +44,58 @@ std::string Utf8(const wchar_t* w) {
     return s;
 }
 
+std::wstring Wide(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
 } // namespace
+
+// Windows' permissions are access lists that no attribute shows: the one
+// sure answer is to create a file there, which goes when its handle closes.
+bool CartellaScrivibile(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(cartella, ec))
+        return false;
+    std::random_device rd;
+    for (int tentativo = 0; tentativo < 8; ++tentativo) {
+        const auto prova = cartella / (L".zel7-prova-" + std::to_wstring(rd()));
+        const HANDLE h = ::CreateFileW(prova.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+std::filesystem::path EseguibileCorrente() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0)
+            return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return std::filesystem::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<std::string> VariabileAmbiente(const char* nome) {
+    const wchar_t* valore = ::_wgetenv(Wide(nome).c_str());
+    if (valore == nullptr)
+        return std::nullopt;
+    return Utf8(valore);
+}
 
 bool EliminaFile(const std::filesystem::path& percorso, std::error_code& errore) {
     errore.clear();

@@ -1,11 +1,15 @@
 #include "bancotool.h"
 
+#include "cartelle.h"
 #include "cp1252.h"
 #include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
 #include <unordered_map>
 
 namespace BancoTool {
@@ -65,6 +69,64 @@ std::string PerTerminale(std::string_view testo, std::string_view rientro) {
     return out;
 }
 
+std::string Utf8Di(char32_t cp) {
+    // Through Windows-1252 would lose it; build the bytes directly.
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+std::string Timbro(std::time_t quando) {
+    // Single-threaded tool: the shared buffer of localtime is safe here.
+    const std::tm* t = std::localtime(&quando);
+    char buf[32] = "00000000-000000";
+    if (t != nullptr)
+        std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", t);
+    return buf;
+}
+
+// Written beside the target and renamed over it only when complete.
+bool ScriviAccanto(const std::filesystem::path& tmp, std::string_view data) {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    return out.write(data.data(), static_cast<std::streamsize>(data.size())) && out.flush();
+}
+
+// Renames every existing file of `da` to the matching name of `a`; the
+// names in `a` were checked free just before.
+bool SpostaInBackup(const std::filesystem::path& cartella, std::string_view nome,
+                    const NomiBackup& a, std::vector<std::string>& righe) {
+    namespace fs = std::filesystem;
+    const std::pair<fs::path, fs::path> coppie[] = {
+        {cartella / nome, a.banco},
+        {cartella / (std::string(nome) + ".rec"), a.statistiche}};
+    for (const auto& [da, verso] : coppie) {
+        std::error_code ec;
+        if (!fs::exists(da, ec))
+            continue;
+        fs::rename(da, verso, ec);
+        if (ec) {
+            righe.push_back("impossibile spostare " + da.string() + " in " + verso.string());
+            return false;
+        }
+        righe.push_back("copia di sicurezza: " + verso.string());
+    }
+    return true;
+}
+
 int TestiRisposta(const cDocumento& doc) {
     return std::clamp(doc.NumRisposte(), 0, cQuesito::kMaxRisposte);
 }
@@ -114,7 +176,7 @@ Esito ControllaBanco(const cDocumento& doc) {
     const int nr = doc.NumRisposte();
     if (doc.Argomenti().Count() != Edizione::kNumeroArgomenti)
         problemi.push_back("il banco ha " + std::to_string(doc.Argomenti().Count()) +
-                           " argomenti, l'edizione ne prevede " +
+                           " argomenti: questa edizione ne richiede " +
                            std::to_string(Edizione::kNumeroArgomenti));
     if (nr < 1 || nr > cQuesito::kMaxRisposte)
         problemi.push_back("risposte per quesito " + std::to_string(nr) + " fuori da 1.." +
@@ -154,6 +216,87 @@ Esito ControllaBanco(const cDocumento& doc) {
                       ", quesiti: " + std::to_string(doc.Quesiti().Count()) +
                       ", risposte per quesito: " + std::to_string(nr) +
                       ", annullati: " + std::to_string(annullati);
+    return esito;
+}
+
+Preparazione PreparaBancoPiano(std::string_view dati) {
+    Preparazione p;
+    const Cp1252::TestoPiano t = Cp1252::DaTestoPiano(dati);
+    if (!t.ok) {
+        char codice[16];
+        std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(t.carattere));
+        p.errore = "riga " + std::to_string(t.riga) + ": " +
+                   (t.carattere == 0 ? std::string("sequenza UTF-8 non valida")
+                                     : "il carattere \"" + Utf8Di(t.carattere) + "\" (" + codice +
+                                           ") non si può scrivere in Windows-1252");
+        return p;
+    }
+    p.banco = CifraBancoPiano(t.testo);
+    return p;
+}
+
+bool BancoPiano(std::string_view dati) {
+    for (const std::string_view riga : Righe(dati)) {
+        if ((riga.starts_with("QD:") || riga.starts_with('R')) && riga.size() > 3 &&
+            !ModEncoding::DecodificaPulita(riga.substr(3)))
+            return true;
+    }
+    return false;
+}
+
+NomiBackup NomiBackupLiberi(const std::filesystem::path& cartella, std::string_view nome,
+                            std::time_t quando) {
+    for (;; ++quando) {
+        const std::string timbro = Timbro(quando);
+        NomiBackup n{cartella / (std::string(nome) + "." + timbro + ".bak"),
+                     cartella / (std::string(nome) + ".rec." + timbro + ".bak")};
+        std::error_code ec;
+        if (!std::filesystem::exists(n.banco, ec) && !std::filesystem::exists(n.statistiche, ec))
+            return n;
+    }
+}
+
+EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path& cartella,
+                            std::string_view nome, std::time_t quando) {
+    namespace fs = std::filesystem;
+    EsitoCartella esito;
+    if (!Cartelle::PreparaCartella(cartella)) {
+        esito.righe.push_back("impossibile creare la cartella " + cartella.string());
+        return esito;
+    }
+    const fs::path destinazione = cartella / nome;
+    fs::path tmp = destinazione;
+    tmp += ".tmp";
+    std::error_code ec;
+    if (!ScriviAccanto(tmp, banco)) {
+        fs::remove(tmp, ec);
+        esito.righe.push_back("impossibile scrivere " + tmp.string());
+        return esito;
+    }
+    if (!SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe)) {
+        fs::remove(tmp, ec);
+        return esito;
+    }
+    fs::rename(tmp, destinazione, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        esito.righe.push_back("impossibile scrivere " + destinazione.string());
+        return esito;
+    }
+    esito.righe.push_back("banco installato: " + destinazione.string());
+    esito.ok = true;
+    return esito;
+}
+
+EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
+                               std::time_t quando) {
+    EsitoCartella esito;
+    std::error_code ec;
+    if (!std::filesystem::exists(cartella / nome, ec)) {
+        esito.righe.push_back("nessun banco " + std::string(nome) + " in " + cartella.string());
+        return esito;
+    }
+    esito.ok = SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe);
     return esito;
 }
 

@@ -2,6 +2,8 @@
 // The bank preparation steps behind quorvia-bank, as plain functions so that
 // the tests can call them without starting the program.
 
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,47 @@ struct Esito {
 // difficulty, official number (present and unique) and every text (clean
 // scrambling, readable characters, not empty once converted for display).
 Esito ControllaBanco(const cDocumento& doc);
+
+// A plain bank as its author saved it (UTF-8 with or without mark, or
+// Windows-1252; LF or CR LF), scrambled into the shipped form. On a
+// character Windows-1252 cannot hold, `errore` names its line and the
+// character and `banco` stays empty.
+struct Preparazione {
+    std::string banco;
+    std::string errore; // UTF-8; empty = success
+};
+Preparazione PreparaBancoPiano(std::string_view dati);
+
+// True when `dati` is a plain bank rather than a scrambled one: some
+// question or answer text is not made of scrambled groups.
+bool BancoPiano(std::string_view dati);
+
+// The backup names for the bank `nome` in `cartella` at time `quando`:
+// "<nome>.<yyyymmdd-hhmmss>.bak" and "<nome>.rec.<yyyymmdd-hhmmss>.bak", local
+// time. When either name is taken, the next second is tried, so that a
+// backup is never overwritten.
+struct NomiBackup {
+    std::filesystem::path banco;
+    std::filesystem::path statistiche;
+};
+NomiBackup NomiBackupLiberi(const std::filesystem::path& cartella, std::string_view nome,
+                            std::time_t quando);
+
+struct EsitoCartella {
+    bool ok = false;
+    std::vector<std::string> righe; // what was done, or why not (UTF-8)
+};
+
+// Makes the scrambled `banco` the bank `nome` of `cartella` (created if
+// missing). The bank it replaces and the statistics file there are first
+// renamed to backups (NomiBackupLiberi); nothing is deleted.
+EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path& cartella,
+                            std::string_view nome, std::time_t quando);
+
+// Turns the bank `nome` of `cartella` and its statistics file into backups,
+// so that the next bank in the look-up order is used again.
+EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
+                               std::time_t quando);
 
 // Every question in display form (UTF-8), for reading a bank by eye.
 std::string MostraBanco(const cDocumento& doc);

@@ -6,14 +6,18 @@
 // 2 bad usage.
 
 #include "bancotool.h"
+#include "cartelle.h"
 #include "documento.h"
+#include "edizione.h"
 #include "encoding.h"
 #include "piattaforma.h"
+#include "versione.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <ctime>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -33,14 +37,26 @@ constexpr std::string_view kUso =
     "Uso:\n"
     "  quorvia-bank scramble PIANO USCITA  cifra il banco in chiaro PIANO e scrive il banco\n"
     "                                      da distribuire in USCITA\n"
+    "  quorvia-bank install PIANO [CARTELLA]\n"
+    "                                      controlla e cifra PIANO e ne fa il banco zel7.dat\n"
+    "                                      di CARTELLA (predefinita: la cartella dei dati\n"
+    "                                      dell'utente); banco e statistiche che c'erano\n"
+    "                                      diventano copie di sicurezza datate\n"
+    "  quorvia-bank uninstall [CARTELLA]   trasforma in copie di sicurezza il banco e le\n"
+    "                                      statistiche di CARTELLA: torna in uso il banco\n"
+    "                                      distribuito\n"
     "  quorvia-bank encode [--dashes]      cifra lo standard input sullo standard output\n"
     "                                      (--dashes: un \"-\" fra i gruppi)\n"
     "  quorvia-bank decode                 decifra lo standard input sullo standard output\n"
     "  quorvia-bank letters FILE           stampa l'ultimo carattere di ogni riga di FILE,\n"
     "                                      uniti in una stringa (tabella delle lingue)\n"
-    "  quorvia-bank check BANCO            carica BANCO come il trainer, ne stampa il riepilogo\n"
-    "                                      e una riga per ogni problema trovato\n"
+    "  quorvia-bank check BANCO            carica BANCO (cifrato o in chiaro) come il trainer,\n"
+    "                                      ne stampa il riepilogo e una riga per ogni problema\n"
     "  quorvia-bank show BANCO             stampa ogni quesito in forma leggibile\n"
+    "  quorvia-bank --version              stampa la versione\n"
+    "\n"
+    "Un banco in chiaro può essere in UTF-8 (con o senza BOM) o in Windows-1252, con\n"
+    "righe terminate da LF o CR LF.\n"
     "\n"
     "Uscita: 0 riuscito, 1 problema, 2 uso errato.\n";
 
@@ -104,11 +120,27 @@ bool ScriviFileAtomico(const fs::path& path, std::string_view data) {
     return true;
 }
 
-int Scramble(const fs::path& piano, const fs::path& uscita) {
+// The plain bank at `piano`, scrambled; nullopt after saying why not.
+std::optional<std::string> PreparaPiano(const fs::path& piano) {
     const auto data = LeggiFile(piano);
-    if (!data)
-        return NonLeggibile(piano);
-    if (!ScriviFileAtomico(uscita, BancoTool::CifraBancoPiano(*data))) {
+    if (!data) {
+        NonLeggibile(piano);
+        return std::nullopt;
+    }
+    auto p = BancoTool::PreparaBancoPiano(*data);
+    if (!p.errore.empty()) {
+        std::cerr << "quorvia-bank: " << Piattaforma::Utf8DaPercorso(piano) << ", " << p.errore
+                  << "; nulla è stato scritto\n";
+        return std::nullopt;
+    }
+    return std::move(p.banco);
+}
+
+int Scramble(const fs::path& piano, const fs::path& uscita) {
+    const auto cifrato = PreparaPiano(piano);
+    if (!cifrato)
+        return kProblema;
+    if (!ScriviFileAtomico(uscita, *cifrato)) {
         std::cerr << "quorvia-bank: impossibile scrivere " << Piattaforma::Utf8DaPercorso(uscita) << '\n';
         return kProblema;
     }
@@ -135,9 +167,16 @@ std::optional<cDocumento> CaricaBanco(const fs::path& path) {
 }
 
 int Check(const fs::path& path) {
-    const auto doc = CaricaBanco(path);
+    auto doc = CaricaBanco(path);
     if (!doc)
         return NonLeggibile(path);
+    // A plain bank is checked as it will be once scrambled.
+    if (const auto data = LeggiFile(path); data && BancoTool::BancoPiano(*data)) {
+        const auto cifrato = PreparaPiano(path);
+        if (!cifrato)
+            return kProblema;
+        doc->LoadFromBuffer(*cifrato);
+    }
     const auto esito = BancoTool::ControllaBanco(*doc);
     std::string out = esito.riepilogo + '\n';
     for (const auto& p : esito.problemi)
@@ -145,6 +184,54 @@ int Check(const fs::path& path) {
     if (ScriviStdout(out) != kOk)
         return kProblema;
     return esito.problemi.empty() ? kOk : kProblema;
+}
+
+fs::path CartellaScelta(const std::vector<std::string_view>& arg, std::size_t i,
+                        const char* argv0) {
+    if (arg.size() > i)
+        return Piattaforma::PercorsoDaUtf8(arg[i]);
+    return Cartelle::CartellaDati(Cartelle::CartellaEseguibile(argv0));
+}
+
+int StampaEsito(const BancoTool::EsitoCartella& esito) {
+    for (const auto& riga : esito.righe)
+        (esito.ok ? std::cout : std::cerr) << (esito.ok ? "" : "quorvia-bank: ") << riga << '\n';
+    return esito.ok ? kOk : kProblema;
+}
+
+int Install(const fs::path& piano, const fs::path& cartella) {
+    const auto cifrato = PreparaPiano(piano);
+    if (!cifrato)
+        return kProblema;
+    cDocumento doc;
+    doc.LoadFromBuffer(*cifrato);
+    const auto controllo = BancoTool::ControllaBanco(doc);
+    if (!controllo.problemi.empty()) {
+        std::cerr << "quorvia-bank: " << Piattaforma::Utf8DaPercorso(piano)
+                  << " non è installato; problemi trovati:\n";
+        for (const auto& p : controllo.problemi)
+            std::cerr << p << '\n';
+        return kProblema;
+    }
+    std::cout << controllo.riepilogo << '\n';
+    return StampaEsito(BancoTool::InstallaBanco(*cifrato, cartella, Edizione::kFileDati,
+                                                std::time(nullptr)));
+}
+
+int Uninstall(const fs::path& cartella, const char* argv0) {
+    const int codice = StampaEsito(
+        BancoTool::DisinstallaBanco(cartella, Edizione::kFileDati, std::time(nullptr)));
+    if (codice == kOk) {
+        const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+        const fs::path banco = Cartelle::TrovaBanco(programma, Edizione::kFileDati);
+        std::error_code ec;
+        if (fs::is_regular_file(banco, ec))
+            std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(banco) << '\n';
+        else
+            std::cout << "attenzione: nessun banco " << Edizione::kFileDati
+                      << " trovato per i programmi di " << Piattaforma::Utf8DaPercorso(programma) << '\n';
+    }
+    return codice;
 }
 
 int Show(const fs::path& path) {
@@ -165,6 +252,16 @@ int Esegui(const std::vector<std::string>& argv) {
         std::cout << kUso;
         return kOk;
     }
+    if (comando == "--version") {
+        std::cout << "quorvia-bank " << Versione::kNumero << '\n';
+        return kOk;
+    }
+    if (comando == "install")
+        return arg.size() == 1 || arg.size() == 2 ? Install(percorso(0), CartellaScelta(arg, 1, argv[0].c_str()))
+                                                  : UsoErrato("install vuole PIANO e, se serve, CARTELLA");
+    if (comando == "uninstall")
+        return arg.size() <= 1 ? Uninstall(CartellaScelta(arg, 0, argv[0].c_str()), argv[0].c_str())
+                               : UsoErrato("uninstall vuole al più una CARTELLA");
     if (comando == "scramble")
         return arg.size() == 2 ? Scramble(percorso(0), percorso(1))
                                : UsoErrato("scramble vuole PIANO e USCITA");

@@ -2,12 +2,31 @@
 
 #include <QApplication>
 
+#include <cstring>
+#include <iostream>
+
 #include "edizione.h"
 #include "logic/globals.h"
 #include "ui/dialogservice.h"
 #include "ui/navigatore.h"
+#include "versione.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before any window or display connection.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "Quorvia_ZEL7 " << Versione::kNumero << '\n';
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << "uso: Quorvia_ZEL7 [--help | --version]\n"
+                     "\n"
+                     "Allenamento ai quiz della prova preselettiva sul banco ufficiale dei quesiti.\n"
+                     "Il banco zel7.dat \u00e8 cercato nella cartella dei dati, poi nella cartella\n"
+                     "del programma, poi in share/quorvia-zel7. Statistiche e registro stanno nella\n"
+                     "cartella del programma se \u00e8 scrivibile, altrimenti in\n"
+                     "$XDG_DATA_HOME/Quorvia/ZEL7 (di solito ~/.local/share/Quorvia/ZEL7).\n";
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvia"));
     QApplication::setApplicationName(QStringLiteral("Quorvia"));

@@ -5,6 +5,7 @@
 #include "docx/application.h"
 #include "job/ccarteo.h"
 #include "quesiti.h"
+#include "versione.h"
 
 #include <cstring>
 #include <filesystem>
@@ -18,10 +19,11 @@ namespace {
 constexpr const char* kUso =
     "uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--shuffle] SESSIONE "
     "OUT.docx\n"
+    "     carteo-print --help | --version\n"
     "\n"
     "Crea OUT.docx con i quesiti della SESSIONE (un file di sessione del trainer) e la griglia\n"
-    "delle risposte. Il file dei quesiti indicato nella sessione è letto dalla cartella del\n"
-    "programma.\n"
+    "delle risposte. Il file dei quesiti indicato nella sessione è cercato nella cartella dei\n"
+    "dati, poi nella cartella del programma, poi in share/quorvia-zel7.\n"
     "\n"
     "  --layout rows      una domanda sotto l'altra (predefinito)\n"
     "  --layout columns   una domanda per riga di tabella\n"
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
                 soloPosizionali = true;
             } else if (a == "-h" || a == "--help") {
                 std::cout << kUso;
+                return 0;
+            } else if (a == "--version") {
+                std::cout << "carteo-print " << Versione::kNumero << "\n";
                 return 0;
             } else if (a == "--layout" || a.starts_with("--layout=")) {
                 std::string_view valore;
@@ -109,6 +114,11 @@ int main(int argc, char** argv) {
     // A command-line path is taken as given (relative to the current folder),
     // as every command-line tool does.
     const RisultatoCaricamento caricamento = job.CaricaQuesitiDaSessione(posizionali[0], shuffle);
+    if (DaRifiutare(caricamento.Esito)) {
+        // The wizard shows the same text in its message box.
+        std::cerr << "carteo-print: " << caricamento.Descrizione << "\n";
+        return 1;
+    }
     if (caricamento.Esito != EsitoCaricamento::Caricato) {
         std::cerr << "carteo-print: sessione non caricata: " << caricamento.Descrizione << "\n";
         return 1;

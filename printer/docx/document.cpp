@@ -52,6 +52,15 @@ void ParagraphStyle::SetNextStyle(std::string name) {
     Note(StyleProperty::NextStyle);
 }
 
+void ParagraphStyle::SetKeepWithNext(bool b) {
+    m_keepNext = b;
+    Note(StyleProperty::KeepWithNext);
+}
+void ParagraphStyle::SetKeepTogether(bool b) {
+    m_keepLines = b;
+    Note(StyleProperty::KeepTogether);
+}
+
 // ---------------------------------------------------------------- tables
 
 Table::Table(std::vector<std::vector<Cell>> rows, int columns)
@@ -79,6 +88,13 @@ const Table::Cell& Table::At(int row, int column) const {
     CheckRow(row);
     CheckColumn(column);
     return m_rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+void Table::SetHeadingRows(int rows) {
+    if (rows < 0 || rows > RowCount()) {
+        throw std::out_of_range("righe di intestazione non valide: " + std::to_string(rows));
+    }
+    m_headingRows = rows;
 }
 
 void Table::SetAutoFit(bool b) {
@@ -197,12 +213,12 @@ void Document::CheckStyle(const std::string& style) const {
     }
 }
 
-void Document::AppendParagraph(std::string text, const std::string& style) {
+Paragraph& Document::AppendParagraph(std::string text, const std::string& style) {
     CheckStyle(style);
     Paragraph p;
     p.Text = std::move(text);
     p.Style = style;
-    m_body.emplace_back(std::move(p));
+    return std::get<Paragraph>(m_body.emplace_back(std::move(p)));
 }
 
 void Document::AppendPageBreak() {

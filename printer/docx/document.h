@@ -38,6 +38,8 @@ enum class StyleProperty {
     SpaceBefore,
     SpaceAfter,
     NextStyle,
+    KeepWithNext,
+    KeepTogether,
 };
 
 class ParagraphStyle {
@@ -61,6 +63,11 @@ public:
     // Style of the paragraph that follows one in this style (kNormalStyle for
     // the default style).
     void SetNextStyle(std::string name);
+    // Page-break control: keep the paragraph on the page of the next one,
+    // and keep all its lines on one page (readers still break a paragraph
+    // or a chain of them that is longer than a page).
+    void SetKeepWithNext(bool b);
+    void SetKeepTogether(bool b);
 
     const std::optional<std::string>& FontName() const { return m_font; }
     const std::optional<bool>& Bold() const { return m_bold; }
@@ -72,6 +79,8 @@ public:
     const std::optional<int>& SpaceBefore() const { return m_spaceBefore; }
     const std::optional<int>& SpaceAfter() const { return m_spaceAfter; }
     const std::string& NextStyle() const { return m_next; }
+    const std::optional<bool>& KeepWithNext() const { return m_keepNext; }
+    const std::optional<bool>& KeepTogether() const { return m_keepLines; }
 
     const std::vector<StyleProperty>& SettingsOrder() const { return m_order; }
 
@@ -90,6 +99,8 @@ private:
     std::optional<int> m_spaceBefore;
     std::optional<int> m_spaceAfter;
     std::string m_next{kNormalStyle};
+    std::optional<bool> m_keepNext;
+    std::optional<bool> m_keepLines;
     std::vector<StyleProperty> m_order;
 };
 
@@ -139,6 +150,9 @@ struct Paragraph {
     std::string Style; // style name; empty: the default style
     std::optional<docx::Alignment> Align;
     bool PageBreak = false; // a page break before the text
+    // Page-break control of this paragraph alone, over its style's.
+    std::optional<bool> KeepWithNext;
+    std::optional<bool> KeepTogether;
 };
 
 enum class BorderSide { Top, Left, Bottom, Right, InsideH, InsideV, DiagonalDown, DiagonalUp };
@@ -180,8 +194,16 @@ public:
     void SetAllowBreakAcrossPages(bool b) { m_allowBreak = b; }
     bool AllowBreakAcrossPages() const { return m_allowBreak; }
 
-    // Automatic fitting on: columns take the width their contents need (and
-    // explicit widths are dropped). Off: fixed layout with SetColumnWidth.
+    // The first `rows` rows repeat at the top of every page the table runs
+    // onto (0: none).
+    void SetHeadingRows(int rows);
+    int HeadingRows() const { return m_headingRows; }
+
+    // Automatic fitting on: columns take the width their contents need,
+    // within the text width (and explicit widths are dropped); the file
+    // still gets fixed widths, so that every reader lays the table out alike
+    // and breaks a word longer than its cell inside the cell. Off: the widths
+    // of SetColumnWidth.
     void SetAutoFit(bool b);
     bool AutoFit() const { return m_autoFit; }
 
@@ -213,6 +235,7 @@ private:
     int m_padTop = 0, m_padBottom = 0, m_padLeft = 108, m_padRight = 108;
     int m_spacing = 0;
     bool m_allowBreak = true;
+    int m_headingRows = 0;
     bool m_autoFit = true;
     bool m_shadow = false;
     Border m_borders[8];
@@ -243,9 +266,10 @@ public:
     bool ShowSpellingErrors() const { return m_showSpelling; }
     bool ShowGrammaticalErrors() const { return m_showGrammar; }
 
-    // Appends a paragraph; an empty style leaves the default style. A style
-    // that does not exist throws std::invalid_argument.
-    void AppendParagraph(std::string text, const std::string& style = {});
+    // Appends a paragraph and returns it (valid until the body changes); an
+    // empty style leaves the default style. A style that does not exist
+    // throws std::invalid_argument.
+    Paragraph& AppendParagraph(std::string text, const std::string& style = {});
     // Appends a paragraph holding a page break.
     void AppendPageBreak();
 

@@ -114,14 +114,22 @@ void AppendRuns(std::string& out, std::string_view text) {
 
 void AppendParagraphXml(std::string& out, const Document& doc, std::string_view text,
                         const std::string& style, const std::optional<Alignment>& align,
-                        bool pageBreak) {
+                        bool pageBreak, const std::optional<bool>& keepNext = {},
+                        const std::optional<bool>& keepLines = {}) {
     out += "<w:p>";
-    if (!style.empty() || align) {
+    if (!style.empty() || align || keepNext || keepLines) {
+        // Child order is fixed by the schema: style, keeps, alignment.
         out += "<w:pPr>";
         if (!style.empty()) {
             out += "<w:pStyle";
             Attr(out, "w:val", StyleIdOf(doc, style));
             out += "/>";
+        }
+        if (keepNext) {
+            out += *keepNext ? "<w:keepNext/>" : "<w:keepNext w:val=\"0\"/>";
+        }
+        if (keepLines) {
+            out += *keepLines ? "<w:keepLines/>" : "<w:keepLines w:val=\"0\"/>";
         }
         if (align) {
             out += "<w:jc";
@@ -160,18 +168,16 @@ void AppendMargin(std::string& out, const char* element, int twips) {
 
 void AppendTableXml(std::string& out, const Document& doc, const Table& t) {
     const std::vector<int> widths = ColumnWidths(t, doc);
-    out += "<w:tbl><w:tblPr>";
-    if (t.AutoFit()) {
-        out += "<w:tblW w:w=\"0\" w:type=\"auto\"/>";
-    } else {
-        long long total = 0;
-        for (int w : widths) {
-            total += w;
-        }
-        out += "<w:tblW";
-        Attr(out, "w:w", total);
-        out += " w:type=\"dxa\"/>";
+    // Always fixed widths: a reader left to fit a table to its contents
+    // widens a column for a long word until the table runs off the page;
+    // with fixed widths every reader breaks such a word inside its cell.
+    long long total = 0;
+    for (int w : widths) {
+        total += w;
     }
+    out += "<w:tbl><w:tblPr><w:tblW";
+    Attr(out, "w:w", total);
+    out += " w:type=\"dxa\"/>";
     if (t.Spacing() > 0) {
         AppendMargin(out, "w:tblCellSpacing", t.Spacing());
     }
@@ -182,10 +188,7 @@ void AppendTableXml(std::string& out, const Document& doc, const Table& t) {
     AppendBorder(out, "w:right", t.GetBorder(BorderSide::Right));
     AppendBorder(out, "w:insideH", t.GetBorder(BorderSide::InsideH));
     AppendBorder(out, "w:insideV", t.GetBorder(BorderSide::InsideV));
-    out += "</w:tblBorders>";
-    if (!t.AutoFit()) {
-        out += "<w:tblLayout w:type=\"fixed\"/>";
-    }
+    out += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/>";
     out += "<w:tblCellMar>";
     AppendMargin(out, "w:top", t.TopPadding());
     AppendMargin(out, "w:left", t.LeftPadding());
@@ -207,10 +210,20 @@ void AppendTableXml(std::string& out, const Document& doc, const Table& t) {
     const Border& up = t.GetBorder(BorderSide::DiagonalUp);
     const bool diagonals = down.Style != BorderStyle::None || up.Style != BorderStyle::None;
 
+    int rowNumber = 0;
     for (const auto& row : t.Rows()) {
+        ++rowNumber;
         out += "<w:tr>";
-        if (!t.AllowBreakAcrossPages()) {
-            out += "<w:trPr><w:cantSplit/></w:trPr>";
+        const bool heading = rowNumber <= t.HeadingRows();
+        if (!t.AllowBreakAcrossPages() || heading) {
+            out += "<w:trPr>";
+            if (!t.AllowBreakAcrossPages()) {
+                out += "<w:cantSplit/>";
+            }
+            if (heading) {
+                out += "<w:tblHeader/>";
+            }
+            out += "</w:trPr>";
         }
         for (std::size_t c = 0; c < row.size(); ++c) {
             out += "<w:tc><w:tcPr><w:tcW";
@@ -299,7 +312,8 @@ std::string DocumentXml(const Document& doc) {
     bool lastWasTable = false;
     for (const auto& block : doc.Body()) {
         if (const auto* p = std::get_if<Paragraph>(&block)) {
-            AppendParagraphXml(out, doc, p->Text, p->Style, p->Align, p->PageBreak);
+            AppendParagraphXml(out, doc, p->Text, p->Style, p->Align, p->PageBreak,
+                               p->KeepWithNext, p->KeepTogether);
             lastWasTable = false;
         } else {
             // Two tables in a row would merge into one, and the body may not
@@ -338,8 +352,15 @@ void AppendStyleXml(std::string& out, const Document& doc, const ParagraphStyle&
 
     const bool spacing = s.SpaceBefore() || s.SpaceAfter();
     const bool indent = s.LeftIndent() || s.FirstLineIndent();
-    if (spacing || indent || s.GetAlignment()) {
+    const bool keeps = s.KeepWithNext() || s.KeepTogether();
+    if (spacing || indent || keeps || s.GetAlignment()) {
         out += "<w:pPr>";
+        if (s.KeepWithNext()) {
+            out += *s.KeepWithNext() ? "<w:keepNext/>" : "<w:keepNext w:val=\"0\"/>";
+        }
+        if (s.KeepTogether()) {
+            out += *s.KeepTogether() ? "<w:keepLines/>" : "<w:keepLines w:val=\"0\"/>";
+        }
         if (spacing) {
             out += "<w:spacing";
             if (s.SpaceBefore()) {
@@ -581,10 +602,13 @@ std::vector<int> ColumnWidths(const Table& table, const Document& doc) {
     }
 
     // Automatic fitting, as in browsers' automatic table layout: every column
-    // wants its longest text on one line (max) and can go no narrower than
-    // its longest word (min); the text width is shared out between the two.
+    // wants its longest text on one line (max) and would rather not go
+    // narrower than its longest word (min); the text width is shared out
+    // between the two. A word counts for at most an even share of the text
+    // width, so the minimums always fit and a longer word breaks inside its
+    // cell; a column with any text keeps about a centimetre.
     const int padding = table.LeftPadding() + table.RightPadding() + 30;
-    std::vector<double> minW(static_cast<std::size_t>(columns), padding);
+    std::vector<double> wordW(static_cast<std::size_t>(columns), padding);
     std::vector<double> maxW(static_cast<std::size_t>(columns), padding);
     for (const auto& row : table.Rows()) {
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -597,26 +621,27 @@ std::vector<int> ColumnWidths(const Table& table, const Document& doc) {
             const double perChar = half * 10.0 * 0.55;
             maxW[c] =
                 std::max(maxW[c], padding + perChar * static_cast<double>(CountChars(row[c].Text)));
-            minW[c] = std::max(minW[c],
-                               padding + perChar * static_cast<double>(LongestWord(row[c].Text)));
+            wordW[c] = std::max(wordW[c],
+                                padding + perChar * static_cast<double>(LongestWord(row[c].Text)));
         }
     }
+    const double fair = static_cast<double>(textWidth) / columns;
+    const double floorW = std::min(fair, 567.0);
+    std::vector<double> minW(static_cast<std::size_t>(columns));
     double sumMin = 0;
     double sumMax = 0;
-    for (int c = 0; c < columns; ++c) {
-        sumMin += minW[static_cast<std::size_t>(c)];
-        sumMax += maxW[static_cast<std::size_t>(c)];
+    for (std::size_t c = 0; c < minW.size(); ++c) {
+        minW[c] = std::min(maxW[c], std::clamp(wordW[c], floorW, fair));
+        sumMin += minW[c];
+        sumMax += maxW[c];
     }
     for (std::size_t c = 0; c < widths.size(); ++c) {
-        double w = 0;
-        if (sumMax <= textWidth) {
-            w = maxW[c];
-        } else if (sumMin >= textWidth) {
-            w = minW[c];
-        } else {
+        double w = maxW[c];
+        if (sumMax > textWidth) {
+            // sumMin <= textWidth < sumMax here.
             w = minW[c] + (maxW[c] - minW[c]) * (textWidth - sumMin) / (sumMax - sumMin);
         }
-        widths[c] = static_cast<int>(w);
+        widths[c] = std::max(1, static_cast<int>(w));
     }
     return widths;
 }

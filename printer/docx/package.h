@@ -21,7 +21,7 @@ std::vector<Part> BuildPackage(const Document& doc);
 // Column widths, in twips, that the file gives `table`: the widths set on a
 // fixed table (columns without one share what is left of the text width), or
 // for an automatically fitted table widths estimated from the cell texts,
-// the table made no wider than the text width when its contents allow.
+// whose sum never exceeds the text width whatever the texts.
 std::vector<int> ColumnWidths(const Table& table, const Document& doc);
 
 } // namespace docx

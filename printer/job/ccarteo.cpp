@@ -1,4 +1,5 @@
 #include "ccarteo.h"
+#include "cartelle.h"
 
 #include "cp1252.h"
 #include "documento.h"
@@ -131,7 +132,9 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         }
         if (riga != Edizione::kIntestazioneSessione) {
             return {EsitoCaricamento::NonRiconosciuto,
-                    "Il file \"" + nomeSessione + "\" non è una sessione di test."};
+                    "Il file \"" + nomeSessione +
+                        "\" non è un test registrato da Quorvia: non c'è nessun quesito da "
+                        "stampare e nessun documento è stato creato."};
         }
 
         std::string stato;
@@ -159,7 +162,7 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         }
 
         cDocumento documento;
-        documento.LoadFromText(CartellaProgramma / std::string(nomeBanca));
+        documento.LoadFromText(Cartelle::TrovaBanco(CartellaProgramma, nomeBanca));
         if (documento.Argomenti().Count() != Edizione::kNumeroArgomenti) {
             return termina("Il file dei quesiti \"" + Utf8(nomeBanca) +
                            "\" manca, è illeggibile o non è quello di questa edizione.");
@@ -192,6 +195,10 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         }
     } catch (const std::exception& e) {
         return termina(std::string("Errore nella lettura della sessione: ") + e.what());
+    }
+
+    if (lista.Count() == 0) {
+        return {EsitoCaricamento::Vuoto, std::string(kMessaggioTestVuoto)};
     }
 
     // Only the first three answers are printed. In a bank with more answers
@@ -301,6 +308,11 @@ void CreateStyles(docx::Document& doc, std::int32_t formato) {
         d.SetSpaceAfter(TwipsFromPoints(1));
         d.SetAlignment(Alignment::Justify);
         d.SetNextStyle(std::string(docx::kNormalStyle));
+        // A question stays on the page of its answers: it keeps with the
+        // next paragraph, and so do the first two answers (set on those
+        // paragraphs, since the third must not hold on to the next question).
+        d.SetKeepWithNext(true);
+        d.SetKeepTogether(true);
 
         docx::ParagraphStyle& r = doc.AddStyle("Risposta");
         r.SetAlignment(Alignment::Left);
@@ -312,6 +324,7 @@ void CreateStyles(docx::Document& doc, std::int32_t formato) {
         r.SetSpaceBefore(0);
         r.SetSpaceAfter(TwipsFromPoints(1));
         r.SetNextStyle(std::string(docx::kNormalStyle));
+        r.SetKeepTogether(true);
     } else if (formato == 2) {
         StileSemplice(doc, "HeaderTab", Alignment::Center, 10, true, false);
         StileSemplice(doc, "NumeroDom", Alignment::Left, 8, false, false);
@@ -420,9 +433,12 @@ EsitoBuild CCarteo::Build() {
                 const cQuesito& q = *lista.Item(n);
                 doc.AppendParagraph(Utf8(QuestionText(n, q, true)), "Domanda");
                 for (int r = 1; r <= kRispostePerQuesito; ++r) {
-                    doc.AppendParagraph(
+                    docx::Paragraph& p = doc.AppendParagraph(
                         Utf8(LetteraRisposta(r) + ") " + FlattenText(q.VisualRisposta(r))),
                         "Risposta");
+                    if (r < kRispostePerQuesito) {
+                        p.KeepWithNext = true;
+                    }
                 }
             }
         } else if (Formato == 2) {
@@ -444,6 +460,8 @@ EsitoBuild CCarteo::Build() {
             tabella->SetRightPadding(TwipsFromCentimeters(0.12));
             tabella->SetSpacing(0);
             tabella->SetAllowBreakAcrossPages(false);
+            // The header row repeats on every page the table runs onto.
+            tabella->SetHeadingRows(1);
             tabella->SetColumnStyle(1, "NumeroDom");
             tabella->SetColumnStyle(2, "Domanda");
             for (int c = 3; c <= 5; ++c) {
@@ -488,7 +506,9 @@ EsitoBuild CCarteo::Build() {
             griglia->SetLeftPadding(TwipsFromCentimeters(0.12));
             griglia->SetRightPadding(TwipsFromCentimeters(0.12));
             griglia->SetSpacing(0);
-            griglia->SetAllowBreakAcrossPages(true);
+            // A grid row is one line: splitting it would only separate a
+            // question number from its letter.
+            griglia->SetAllowBreakAcrossPages(false);
             griglia->SetAutoFit(false);
             for (int c = 1; c <= griglia->ColumnCount(); ++c) {
                 const bool posizione = c % 2 == 1;

@@ -21,16 +21,27 @@ class Document;
 // What CaricaQuesitiDaSessione made of a session file.
 enum class EsitoCaricamento {
     Caricato,        // Quesiti holds the session's questions in print order
-    NonRiconosciuto, // line 1 is not the session header: Quesiti is empty and
-                     // the wizard goes on (a document without questions)
+    NonRiconosciuto, // line 1 is not the session header: Quesiti is empty
+    Vuoto,           // a session, but no question of it is left to print
     Termina,         // session or bank unusable: the wizard ends at once and
                      // silently; the job itself never ends the program
 };
 
+// NonRiconosciuto and Vuoto would give a document without questions: both
+// front ends refuse them instead, showing Descrizione, and write nothing.
+inline bool DaRifiutare(EsitoCaricamento e) {
+    return e == EsitoCaricamento::NonRiconosciuto || e == EsitoCaricamento::Vuoto;
+}
+
+// Descrizione of Vuoto.
+inline constexpr const char* kMessaggioTestVuoto =
+    "Il test da stampare non contiene nessun quesito: nessun documento è stato creato.";
+
 struct RisultatoCaricamento {
     EsitoCaricamento Esito = EsitoCaricamento::Termina;
-    // Why, in Italian (UTF-8), when not Caricato. The wizard shows nothing;
-    // the command-line printer prints it.
+    // Why, in Italian (UTF-8), when not Caricato. On Termina the wizard
+    // shows nothing and the command-line printer prints it; a refusal
+    // (DaRifiutare) is shown by both.
     std::string Descrizione;
 };
 
@@ -78,7 +89,8 @@ public:
     std::function<void(std::int32_t nMax)> OnSetMax;
     std::function<void(std::int32_t nCurrent)> OnSetCurrent;
 
-    // Folder of the program and of the bank file named in the session.
+    // Folder of the program; the bank named in the session is looked for as
+    // every program does (Cartelle::TrovaBanco).
     std::filesystem::path CartellaProgramma;
 
     // Where Build() saves the .docx (replacing any file there) and whether it
@@ -95,7 +107,7 @@ public:
                             const std::filesystem::path& cartellaProgramma);
 
     // Rebuilds Quesiti from a session file and the bank it names (looked for
-    // in CartellaProgramma). The list is emptied first and its answer count
+    // from CartellaProgramma). The list is emptied first and its answer count
     // set to 3; with bShuffle the first three answers of every question are
     // shuffled after loading. On Termina the list is left empty.
     RisultatoCaricamento CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile,

@@ -4,10 +4,27 @@
 #include "frmmain.h"
 #include "rigacomando.h"
 
+#include "versione.h"
+
 #include <QApplication>
 #include <QStringList>
 
+#include <cstring>
+#include <iostream>
+
 int main(int argc, char* argv[]) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "CarteoZEL7 " << Versione::kNumero << '\n';
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << "uso: CarteoZEL7 [*]SESSIONE\n"
+                     "\n"
+                     "Procedura guidata di stampa di un test, avviata dal trainer con il file di\n"
+                     "sessione del test estratto; \"*\" davanti al percorso mescola le risposte.\n"
+                     "Il banco indicato nella sessione \u00e8 cercato come fa il trainer.\n";
+        return 0;
+    }
     // Read before QApplication takes out the options it knows: the whole
     // argument text belongs to the wizard. A blank one ends the program
     // before any window or display connection.

@@ -2,6 +2,7 @@
 
 #include "frmmain.h"
 #include "job/ccarteo.h"
+#include "messaggi.h"
 #include "modglobalqp.h"
 
 #include <QFile>
@@ -36,6 +37,14 @@ void ucsStartup::LoadPrintJob() {
 
     const RisultatoCaricamento risultato =
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
+    if (DaRifiutare(risultato.Esito)) {
+        // Nothing to print: say so, as carteo-print does, and end.
+        cMessaggi::Mostra(window(), QString::fromStdString(risultato.Descrizione),
+                          QStringLiteral("Attenzione!"), QMessageBox::Warning);
+        if (g_frmMain)
+            g_frmMain->TerminaInSilenzio(QString::fromStdString(risultato.Descrizione));
+        return;
+    }
     if (risultato.Esito == EsitoCaricamento::Termina) {
         if (g_frmMain)
             g_frmMain->TerminaInSilenzio(QString::fromStdString(risultato.Descrizione));

@@ -81,4 +81,68 @@ TEST(Cp1252, LetterCaseCoversAccentedAndCodePageLetters) {
     EXPECT_FALSE(Cp1252::EqualsNoCase("Storia", "Storia "));
 }
 
+// --- plain files as people save them ----------------------------------------
+
+struct CasoPiano {
+    const char* nome;
+    std::string dati;
+    bool utf8;
+};
+
+class TestoPiano : public testing::TestWithParam<CasoPiano> {};
+
+// Every spelling of the same two lines gives the same Windows-1252 text
+// (line ends are left alone; the bank tool normalises them).
+TEST_P(TestoPiano, GivesTheSameCodePageText) {
+    const auto& c = GetParam();
+    const auto t = Cp1252::DaTestoPiano(c.dati);
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.utf8, c.utf8);
+    std::string senzaCr;
+    for (char ch : t.testo)
+        if (ch != '\r')
+            senzaCr += ch;
+    EXPECT_EQ(senzaCr, "AM:Attualit\xE0 \x80 \x93x\x94\nQD:Perch\xE9?\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codifiche, TestoPiano,
+    testing::Values(
+        CasoPiano{"Utf8Lf", "AM:Attualit\xC3\xA0 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D\nQD:Perch\xC3\xA9?\n", true},
+        CasoPiano{"Utf8CrLf",
+                  "AM:Attualit\xC3\xA0 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D\r\nQD:Perch\xC3\xA9?\r\n", true},
+        CasoPiano{"Utf8Bom",
+                  "\xEF\xBB\xBF" "AM:Attualit\xC3\xA0 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D\nQD:Perch\xC3\xA9?\n",
+                  true},
+        CasoPiano{"Cp1252CrLf", "AM:Attualit\xE0 \x80 \x93x\x94\r\nQD:Perch\xE9?\r\n", false},
+        CasoPiano{"Cp1252Lf", "AM:Attualit\xE0 \x80 \x93x\x94\nQD:Perch\xE9?\n", false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(TestoPianoRifiuti, NamesLineAndCharacterTheCodePageLacks) {
+    // U+0142 (l with stroke) on line 3, after a CR LF and a LF line.
+    const auto t = Cp1252::DaTestoPiano("AM:\xC3\xA8\r\nQI:1,1,1,1\nQD:\xC5\x82\xC3\xB3\n");
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.riga, 3);
+    EXPECT_EQ(t.carattere, U'\u0142');
+    EXPECT_TRUE(t.testo.empty());
+    // A C1 control written in UTF-8 is no Windows-1252 character either.
+    const auto c1 = Cp1252::DaTestoPiano("\xC2\x81\n");
+    EXPECT_FALSE(c1.ok);
+    EXPECT_EQ(c1.carattere, U'\u0081');
+}
+
+TEST(TestoPianoRifiuti, BrokenUtf8AfterAMarkIsRefused) {
+    // Without the mark such bytes would be read as Windows-1252.
+    const auto t = Cp1252::DaTestoPiano("\xEF\xBB\xBF" "a\nb\xE8 c\n");
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.riga, 2);
+    EXPECT_EQ(t.carattere, 0u);
+}
+
+TEST(TestoPianoRifiuti, PlainAsciiPassesUnchanged) {
+    const auto t = Cp1252::DaTestoPiano("AM:Storia\r\n");
+    EXPECT_TRUE(t.ok);
+    EXPECT_EQ(t.testo, "AM:Storia\r\n");
+}
+
 } // namespace

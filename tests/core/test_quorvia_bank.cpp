@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, ControllaBancoProblemi,
     testing::Values(
         Problema{"WrongTopicCount", BancoPiano({}, Edizione::kNumeroArgomenti - 1),
-                 "argomenti, l'edizione ne prevede"},
+                 "il banco ha 9 argomenti: questa edizione ne richiede 10"},
         Problema{"QuestionWithoutTopic", BancoPiano({"QI:103,99,1,1", "QD:Testo", kRisposte}),
                  "quesito 3 (n. 103): senza argomento"},
         Problema{"CorrectAnswerAboveCount", BancoPiano({"QI:103,1,1,5", "QD:Testo", kRisposte}),
@@ -311,6 +313,164 @@ TEST(Programma, ShowPrintsTheBank) {
     const auto r = Esegui({"show", (dir / "zel7.dat").string()});
     EXPECT_EQ(r.codice, 0);
     EXPECT_EQ(r.out, BancoTool::MostraBanco(Carica(BancoPiano())));
+}
+
+// ---------------------------------------------------------------------------
+// The user's own bank: encodings, install and uninstall
+
+// The sample plain bank with an accented topic title, in UTF-8.
+std::string BancoUtf8() {
+    std::string b = "AM:Attualit\xC3\xA0 e cultura\n";
+    for (int t = 2; t <= Edizione::kNumeroArgomenti; ++t)
+        b += "AM:Argomento " + std::to_string(t) + "\n";
+    b += "QI:101,1,1,2\nQD:Qual \xC3\xA8 la capitale d\xE2\x80\x99Italia?\nR1:Milano\nR2:Roma\n"
+         "R3:Torino\nR4:Napoli\n";
+    return b;
+}
+
+// The same bank as its author's Windows-1252 editor saves it.
+std::string BancoCp1252() {
+    std::string b = "AM:Attualit\xE0 e cultura\r\n";
+    for (int t = 2; t <= Edizione::kNumeroArgomenti; ++t)
+        b += "AM:Argomento " + std::to_string(t) + "\r\n";
+    b += "QI:101,1,1,2\r\nQD:Qual \xE8 la capitale d\x92Italia?\r\nR1:Milano\r\nR2:Roma\r\n"
+         "R3:Torino\r\nR4:Napoli\r\n";
+    return b;
+}
+
+TEST(BancoPianoCodifiche, Utf8AndCodePageGiveTheSameScrambledBank) {
+    const auto cp = BancoTool::PreparaBancoPiano(BancoCp1252());
+    ASSERT_EQ(cp.errore, "");
+    for (const std::string& utf8 : {BancoUtf8(), "\xEF\xBB\xBF" + BancoUtf8()}) {
+        const auto u = BancoTool::PreparaBancoPiano(utf8);
+        ASSERT_EQ(u.errore, "");
+        EXPECT_EQ(u.banco, cp.banco);
+    }
+    cDocumento doc;
+    doc.LoadFromBuffer(cp.banco);
+    EXPECT_EQ(doc.Argomenti().Item(1)->Descrizione, "Attualit\xE0 e cultura");
+    EXPECT_EQ(doc.Quesiti().Item(1)->VisualDescrizione(), "Qual \xE8 la capitale d\x92Italia?");
+}
+
+TEST(BancoPianoCodifiche, TellsPlainFromScrambled) {
+    EXPECT_TRUE(BancoTool::BancoPiano(BancoCp1252()));
+    EXPECT_FALSE(BancoTool::BancoPiano(BancoTool::CifraBancoPiano(BancoCp1252())));
+}
+
+TEST(Programma, UnrepresentableCharacterIsRefusedWithItsLineAndNothingIsWritten) {
+    TempDir dir;
+    std::string piano = BancoUtf8();
+    piano += "QI:102,1,1,1\nQD:Chi era \xC5\x81ukasz?\nR1:a\nR2:b\nR3:c\nR4:d\n";
+    ScriviFile(dir / "piano.txt", piano);
+    const int riga = Edizione::kNumeroArgomenti + 8;
+    for (const std::vector<std::string>& comando :
+         {std::vector<std::string>{"scramble", (dir / "piano.txt").string(),
+                                   (dir / "zel7.dat").string()},
+          std::vector<std::string>{"install", (dir / "piano.txt").string(), dir.Path().string()},
+          std::vector<std::string>{"check", (dir / "piano.txt").string()}}) {
+        const auto r = Esegui(comando);
+        EXPECT_EQ(r.codice, 1) << comando[0];
+        EXPECT_NE(r.err.find("riga " + std::to_string(riga) + ": il carattere \"\xC5\x81\" (U+0141)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(dir / "zel7.dat")) << comando[0];
+    }
+}
+
+TEST(Programma, CheckReadsAPlainBankAndNamesAWrongTopicCount) {
+    TempDir dir;
+    ScriviFile(dir / "buono.txt", BancoUtf8());
+    auto r = Esegui({"check", (dir / "buono.txt").string()});
+    EXPECT_EQ(r.codice, 0) << r.out;
+
+    std::string undici = "AM:In pi\xC3\xB9\n" + BancoUtf8();
+    ScriviFile(dir / "undici.txt", undici);
+    r = Esegui({"check", (dir / "undici.txt").string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.out.find("il banco ha 11 argomenti: questa edizione ne richiede 10"),
+              std::string::npos)
+        << r.out;
+    // install refuses it and leaves the folder alone.
+    ScriviFile(dir / "zel7.dat", "vecchio");
+    r = Esegui({"install", (dir / "undici.txt").string(), dir.Path().string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("il banco ha 11 argomenti: questa edizione ne richiede 10"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(LeggiFile(dir / "zel7.dat"), "vecchio");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator{}), 3);
+}
+
+// Files of a folder, by name.
+std::vector<std::string> Nomi(const fs::path& cartella) {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(cartella))
+        v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::string Timbro(std::time_t t) {
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", std::localtime(&t));
+    return buf;
+}
+
+TEST(InstallaBanco, KeepsBankAndStatisticsAsBackupsAndNeverOverwritesOne) {
+    TempDir dir;
+    const std::time_t t = 1'800'000'000;
+    ScriviFile(dir / "zel7.dat", "banco 1");
+    ScriviFile(dir / "zel7.dat.rec", "statistiche 1");
+    // A backup of this very second exists already: it must survive.
+    ScriviFile(dir / ("zel7.dat." + Timbro(t) + ".bak"), "vecchia copia");
+
+    auto esito = BancoTool::InstallaBanco("banco 2", dir.Path(), "zel7.dat", t);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_EQ(LeggiFile(dir / "zel7.dat"), "banco 2");
+    EXPECT_EQ(LeggiFile(dir / ("zel7.dat." + Timbro(t) + ".bak")), "vecchia copia");
+    EXPECT_EQ(LeggiFile(dir / ("zel7.dat." + Timbro(t + 1) + ".bak")), "banco 1");
+    EXPECT_EQ(LeggiFile(dir / ("zel7.dat.rec." + Timbro(t + 1) + ".bak")), "statistiche 1");
+    EXPECT_FALSE(fs::exists(dir / "zel7.dat.rec")); // the new bank starts afresh
+
+    // Same second again: the next free one, nothing lost.
+    esito = BancoTool::InstallaBanco("banco 3", dir.Path(), "zel7.dat", t);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_EQ(LeggiFile(dir / ("zel7.dat." + Timbro(t + 2) + ".bak")), "banco 2");
+    EXPECT_EQ(Nomi(dir.Path()).size(), 5u);
+
+    // Uninstall turns it into a backup as well.
+    esito = BancoTool::DisinstallaBanco(dir.Path(), "zel7.dat", t);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_FALSE(fs::exists(dir / "zel7.dat"));
+    EXPECT_EQ(LeggiFile(dir / ("zel7.dat." + Timbro(t) + ".bak")), "vecchia copia");
+    EXPECT_EQ(Nomi(dir.Path()).size(), 5u);
+    EXPECT_FALSE(BancoTool::DisinstallaBanco(dir.Path(), "zel7.dat", t).ok);
+}
+
+TEST(InstallaBanco, CreatesAMissingFolder) {
+    TempDir dir;
+    const auto esito = BancoTool::InstallaBanco("b", dir / "a" / "b", "zel7.dat", 0);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_EQ(Nomi(dir / "a" / "b"), std::vector<std::string>{"zel7.dat"});
+}
+
+TEST(Programma, InstallOfAUtf8BankMakesItTheBankOfTheFolder) {
+    TempDir dir;
+    ScriviFile(dir / "mio.txt", BancoUtf8());
+    auto r = Esegui({"install", (dir / "mio.txt").string(), (dir / "dati").string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(dir / "dati" / "zel7.dat"),
+              BancoTool::PreparaBancoPiano(BancoCp1252()).banco);
+    r = Esegui({"uninstall", (dir / "dati").string()});
+    EXPECT_EQ(r.codice, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "dati" / "zel7.dat"));
+    EXPECT_EQ(Nomi(dir / "dati").size(), 1u);
+}
+
+TEST(Programma, VersionIsTheProductVersion) {
+    const auto r = Esegui({"--version"});
+    EXPECT_EQ(r.codice, 0);
+    EXPECT_EQ(r.out.rfind("quorvia-bank 3.17.", 0), 0u) << r.out;
 }
 
 } // namespace

@@ -5,6 +5,10 @@ and the resulting .docx read by real readers.
   cli          exit codes and messages of carteo-print
   docx         the zip container, every XML part, and python-docx's view
   libreoffice  LibreOffice headless renders it (PDF and plain text)
+  pages        whole prints of a bank of hard texts and of the shipped bank,
+               rendered to PDF and checked page by page: every text on the
+               page and inside the margins, questions with their answers,
+               the column header on every page, no table row split
 
 The expected texts come from the plain form of the shipped bank; only
 questions whose texts need no display conversion are used, so the check does
@@ -12,6 +16,7 @@ not repeat the conversion rules.
 """
 
 import argparse
+import html
 import os
 import re
 import shutil
@@ -94,6 +99,7 @@ def write_session(path, codes_line, header=HEADER, bank="zel7.dat"):
 
 class Setup:
     def __init__(self, args):
+        self.args = args
         self.work = os.path.abspath(args.work)
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.work)
@@ -160,7 +166,6 @@ def mode_cli(s):
     os.makedirs(bad)
     cases = {
         "missing.test": None,
-        "notasession.test": ("Quorvia zel7 savefile", "1;", "zel7.dat"),
         "otherbank.test": (HEADER, "1;", "zel8.dat"),
         "duplicate.test": (HEADER, "1;2;1;", "zel7.dat"),
         "unknowncode.test": (HEADER, "1;999999;", "zel7.dat"),
@@ -176,6 +181,28 @@ def mode_cli(s):
         check(r.stderr.startswith("carteo-print: sessione non caricata: ") and len(r.stderr) > 40,
               "%s: a clear message on stderr, got %r" % (name, r.stderr))
         check(not os.path.exists(out), "%s: nothing written" % name)
+
+    # Nothing to print: refused with the job's one message, as the wizard
+    # refuses it, and no document.
+    refused = {
+        "notasession.test": ("Quorvia zel7 savefile", "1;",
+                             "carteo-print: Il file \"%s\" non è un test registrato da Quorvia: non c'è "
+                             "nessun quesito da stampare e nessun documento è stato creato.\n"),
+        "nocodes.test": (HEADER, "", "carteo-print: Il test da stampare non contiene nessun quesito: "
+                                     "nessun documento è stato creato.\n"),
+        "nonumbers.test": (HEADER, "x;7.0;;", "carteo-print: Il test da stampare non contiene nessun "
+                                              "quesito: nessun documento è stato creato.\n"),
+    }
+    for name, (header, codes, message) in refused.items():
+        path = os.path.join(bad, name)
+        write_session(path, codes, header=header)
+        for layout in ("rows", "columns"):
+            out = os.path.join(bad, "%s-%s.docx" % (name, layout))
+            r = s.run("--layout", layout, path, out)
+            want = message % path if "%s" in message else message
+            check(r.returncode == 1 and r.stderr == want,
+                  "%s %s: refused with %r, got %d %r" % (name, layout, want, r.returncode, r.stderr))
+            check(not os.path.exists(out), "%s: nothing written" % name)
 
     r = s.run(s.session, os.path.join(s.work, "no", "such", "dir", "x.docx"))
     check(r.returncode == 1 and "errore 75" in r.stderr, "unwritable output: exit 1, got %r" % r.stderr)
@@ -317,14 +344,32 @@ def mode_docx(s):
     d = docx.Document(bare_path)
     check(d.paragraphs[0].text == "1. " + qs[0]["text"].strip(), "--no-topics --no-codes: %r" % d.paragraphs[0].text)
 
-    # No questions: still a valid document, without an empty grid table.
-    empty_session = os.path.join(s.work, "empty.test")
-    write_session(empty_session, "")
-    for layout, tables in (("rows", 0), ("columns", 1)):
-        path = s.make("empty-%s.docx" % layout, "--layout", layout, session=empty_session)
-        check_container(path)
-        d = docx.Document(path)
-        check(len(d.tables) == tables, "empty %s: %d tables" % (layout, len(d.tables)))
+    # What Word and LibreOffice need to lay the pages out as meant: the
+    # question table with fixed widths inside the text width, its header row
+    # repeated and no row split; the grid's rows whole; in the row layout
+    # the question and answers A and B kept with the next paragraph.
+    with zipfile.ZipFile(cols_path) as z:
+        body = z.read("word/document.xml").decode()
+    tables = re.findall(r"<w:tbl>.*?</w:tbl>", body)
+    check(len(tables) == 2, "columns: two tables in the XML")
+    for t in tables:
+        check('<w:tblLayout w:type="fixed"/>' in t, "columns: a table without fixed layout")
+        widths = [int(w) for w in re.findall(r'<w:gridCol w:w="(\d+)"/>', t)]
+        check(sum(widths) <= 10772, "columns: grid %s wider than the text" % widths)
+        rows = re.findall(r"<w:tr>.*?</w:tr>", t)
+        check(all("<w:cantSplit/>" in r for r in rows), "columns: a row may split")
+        for r in rows:
+            check(re.findall(r'<w:tcW w:w="(\d+)" w:type="dxa"/>', r) == [str(w) for w in widths],
+                  "columns: cell widths differ from the grid")
+    rows = re.findall(r"<w:tr>.*?</w:tr>", tables[0])
+    check("<w:tblHeader/>" in rows[0] and not any("<w:tblHeader/>" in r for r in rows[1:]),
+          "columns: only the header row repeats")
+    d = docx.Document(rows_path)
+    dom, risp = d.styles["Domanda"].paragraph_format, d.styles["Risposta"].paragraph_format
+    check(dom.keep_with_next is True and dom.keep_together is True, "rows: Domanda keeps")
+    check(risp.keep_together is True and not risp.keep_with_next, "rows: Risposta keeps")
+    keeps = [p.paragraph_format.keep_with_next for p in d.paragraphs[:4 * len(qs)]]
+    check(keeps == [None, True, True, None] * len(qs), "rows: keep-with-next of the answers %s" % keeps[:8])
 
 
 # --------------------------------------------------------------------- LibreOffice
@@ -389,17 +434,291 @@ def mode_libreoffice(s):
               "%s: grid page reads %s" % (layout, grid[:12]))
 
 
+# --------------------------------------------------------------------- pages
+
+# The page: A4, 1 cm side margins, 1.2 cm top and bottom, in points.
+PAGE_W, PAGE_H = 595.28, 841.89
+MARGIN_X, MARGIN_Y = 28.35, 34.02
+SLACK = 1.5  # rounding of the readers and of the glyph boxes, in points
+
+TOPICS = ["Diritto costituzionale", "Diritto amministrativo", "Storia", "Geografia", "Informatica",
+          "Logica", "Cultura generale", "Lingua italiana", "Educazione civica", "Lingua straniera"]
+
+WORDS = ("il la dei degli nella sulla pubblica amministrazione legge decreto articolo comma "
+         "regione comune stato ministero procedimento atto ricorso termine giorni cittadino "
+         "diritto dovere consiglio giunta sindaco prefetto costituzione repubblica norma").split()
+
+
+def exactly(text, n):
+    check(len(text) >= n, "fixture text shorter than %d" % n)
+    return text[:n]
+
+
+# A web address of 124 characters, a word of 62, a word of 200, an answer of
+# 1,000 characters, a question longer than a page, XML's special characters.
+ADDRESS = exactly("https://www.example.org/normativa/gazzetta-ufficiale/serie-generale/2024/"
+                  "decreto-legislativo-numero-123-allegato-tecnico-definitivo.pdf", 124)
+WORD62 = exactly("articolo12bis-comma3-letteraC-decretoPresidenteRepubblica445del2000", 62)
+WORD200 = exactly("Lunghissimaparolasenzaspazi" * 10, 200)
+
+
+def filler(seed, n_chars):
+    """Words of the fixture, deterministic, about n_chars long, no double blanks."""
+    out, i = [], seed
+    while len(" ".join(out)) < n_chars:
+        i = (i * 1103515245 + 12345) % 2147483648
+        out.append(WORDS[i % len(WORDS)])
+    return " ".join(out)
+
+
+def fixture_questions(count):
+    """Plain questions (texts need no display conversion), hard ones first."""
+    hard = [
+        ("Quale indirizzo riporta il bando " + ADDRESS + " per la domanda?",
+         ["il primo", "il secondo", "nessuno"], 1),
+        ("Quale riferimento normativo si applica al caso descritto?",
+         [WORD62, ADDRESS, filler(7, 1000)[:1000].rstrip() + "."], 3),
+        ("Se A & B < C > D, quale \"simbolo\" vale 'x' & <y>?",
+         ["<tag> & </tag>", "a && b || \"c\"", "'apice' > \"virgolette\""], 2),
+        ("Domanda molto lunga: " + filler(11, 12000), ["prima", "seconda", "terza"], 1),
+        ("Quale parola di duecento caratteri compare?", [WORD200, "x" + WORD200[1:], "nessuna"], 2),
+    ]
+    out = []
+    for i, (text, answers, correct) in enumerate(hard):
+        out.append({"text": text, "answers": answers + ["quarta risposta"], "correct": correct})
+    n = len(out)
+    while len(out) < count:
+        n += 1
+        qlen = 40 + (n * 37) % 420
+        out.append({"text": "Quesito %d: %s?" % (n, filler(n, qlen)),
+                    "answers": [filler(n * 3 + k, 5 + (n * (k + 5)) % 180) for k in range(4)],
+                    "correct": 1 + n % 4})
+    for code, q in enumerate(out, 1):
+        q["answers"] = dict(enumerate(q["answers"], 1))
+        q["code"] = code
+        q["id"] = 1000 + code
+        q["topic"] = TOPICS[(code - 1) % len(TOPICS)]
+    return out
+
+
+def write_plain_bank(path, questions):
+    lines = ["AM:" + t for t in TOPICS]
+    for q in questions:
+        lines.append("QI:%d,%d,1,%d" % (q["id"], TOPICS.index(q["topic"]) + 1, q["correct"]))
+        lines.append("QD:" + q["text"])
+        lines += ["R%d:%s" % (k, a) for k, a in sorted(q["answers"].items())]
+    with open(path, "wb") as f:
+        f.write("".join(l + "\r\n" for l in lines).encode("cp1252"))
+
+
+def pdf_words(pdf):
+    """Pages of (xMin, yMin, xMax, yMax, text), in reading order."""
+    r = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, text=True, timeout=120)
+    check(r.returncode == 0, "pdftotext -bbox failed on %s" % pdf)
+    pages = []
+    for m in re.finditer(r'<page [^>]*>|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                         r'yMax="([\d.]+)">(.*?)</word>', r.stdout):
+        if m.group(0).startswith("<page"):
+            pages.append([])
+        else:
+            pages[-1].append(tuple(float(m.group(k)) for k in range(1, 5)) + (html.unescape(m.group(5)),))
+    return pages
+
+
+def page_lines(pdf, page):
+    return pdf_text(pdf, "-f", str(page), "-l", str(page)).splitlines()
+
+
+def squeeze(text):
+    return re.sub(r"\s+", "", text)
+
+
+def check_inside_page(name, pdf, pages):
+    """Every word inside the margins, and no ink at all (table borders
+    included) in the side margins."""
+    for p, words in enumerate(pages, 1):
+        check(words, "%s: page %d is empty" % (name, p))
+        for x0, y0, x1, y1, t in words:
+            check(x0 >= MARGIN_X - SLACK and x1 <= PAGE_W - MARGIN_X + SLACK and
+                  y0 >= MARGIN_Y - SLACK and y1 <= PAGE_H - MARGIN_Y + SLACK,
+                  "%s: page %d: %r at (%.1f, %.1f)-(%.1f, %.1f) is outside the margins"
+                  % (name, p, t, x0, y0, x1, y1))
+    prefix = os.path.splitext(pdf)[0] + "-px"
+    r = subprocess.run(["pdftoppm", "-gray", "-r", "72", pdf, prefix], capture_output=True, timeout=240)
+    check(r.returncode == 0, "pdftoppm failed on %s" % pdf)
+    left = int(MARGIN_X - SLACK - 1)
+    right = int(PAGE_W - MARGIN_X + SLACK + 1)
+    pictures = sorted(f for f in os.listdir(os.path.dirname(pdf))
+                      if f.startswith(os.path.basename(prefix)) and f.endswith(".pgm"))
+    check(len(pictures) == len(pages), "%s: %d pictures for %d pages" % (name, len(pictures), len(pages)))
+    for p, picture in enumerate(pictures, 1):
+        with open(os.path.join(os.path.dirname(pdf), picture), "rb") as f:
+            data = f.read()
+        m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        w, h = int(m.group(1)), int(m.group(2))
+        px = data[m.end():]
+        for y in range(h):
+            row = px[y * w:(y + 1) * w]
+            dark = [x for x in list(range(0, left)) + list(range(right, w)) if row[x] < 160]
+            check(not dark, "%s: page %d: ink in the side margin at x=%s, y=%d" % (name, p, dark[:3], y))
+        os.remove(os.path.join(os.path.dirname(pdf), picture))
+
+
+def check_rows_pages(name, pdf, n_pages, questions, long_codes):
+    """Every question on the page of its three answers (unless the four are
+    longer than a page), and the questions in order."""
+    where = {}
+    expect, state = 1, None
+    for p in range(1, n_pages):
+        for line in page_lines(pdf, p):
+            m = re.match(r"\s*(\d+)\. ", line)
+            if m and int(m.group(1)) == expect and state in (None, "C"):
+                where[expect] = {"Q": p}
+                state, expect = "Q", expect + 1
+                continue
+            m = re.match(r"\s*([ABC])\)(\s|$)", line)
+            if m and state and m.group(1) == {"Q": "A", "A": "B", "B": "C"}.get(state):
+                state = m.group(1)
+                where[expect - 1][state] = p
+    check(expect - 1 == len(questions) and state == "C",
+          "%s: questions found in order up to %d of %d" % (name, expect - 1, len(questions)))
+    apart = [n for n, q in enumerate(questions, 1)
+             if q["code"] not in long_codes and len(set(where[n].values())) != 1]
+    check(not apart, "%s: questions apart from their answers: %s" % (name, [(n, where[n]) for n in apart[:5]]))
+    return sum(1 for n in where if where[n]["Q"] != where.get(n - 1, {"Q": 1})["Q"])
+
+
+def column_edges(docx_path):
+    with zipfile.ZipFile(docx_path) as z:
+        body = z.read("word/document.xml").decode()
+    first = body[body.index("<w:tbl>"):body.index("</w:tbl>")]
+    widths = [int(w) for w in re.findall(r'<w:gridCol w:w="(\d+)"/>', first)]
+    edges, x = [], MARGIN_X
+    for w in widths:
+        x += w / 20.0
+        edges.append(x)
+    return widths, edges
+
+
+def check_columns_pages(name, pdf, docx_path, pages, questions, long_codes, checked):
+    """The header row on top of every question page, no row split across
+    pages, and every cell's text, long words broken or not, in its column."""
+    widths, edges = column_edges(docx_path)
+    check(len(widths) == 5 and sum(widths) <= 10772, "%s: column widths %s" % (name, widths))
+    streams = [[] for _ in widths]
+    last_row = 0
+    for p, words in enumerate(pages[:-1], 1):
+        lines = [l.split() for l in page_lines(pdf, p) if l.strip()]
+        check(lines and lines[0] == ["N.", "Domanda", "A", "B", "C"],
+              "%s: page %d does not start with the header row: %s" % (name, p, lines[:1]))
+        header = [w for w in words if w[4] == "Domanda"][0]
+        numbers = [w for w in words if w[0] < edges[0] and w[4].isdigit() and w[1] > header[3]]
+        # Only a row longer than a page may go on over the next page.
+        check(numbers or last_row in long_codes, "%s: page %d holds no question row" % (name, p))
+        first_y = min(w[1] for w in numbers) if numbers else PAGE_H
+        above = [w[4] for w in words if w[1] > header[3] and w[1] < first_y - SLACK]
+        if last_row not in long_codes:
+            check(not above, "%s: page %d starts with the rest of row %d: %s" % (name, p, last_row, above[:5]))
+        if numbers:
+            last_row = max(int(w[4]) for w in numbers)
+        for x0, y0, x1, y1, t in sorted(words, key=lambda w: (round(w[1]), w[0])):
+            if y0 <= header[3]:
+                continue
+            col = next((i for i, e in enumerate(edges) if x0 < e), len(edges) - 1)
+            streams[col].append(t)
+    check(last_row == len(questions), "%s: last row %d of %d" % (name, last_row, len(questions)))
+    streams = ["".join(s) for s in streams]
+    for n, q in enumerate(checked, 1):
+        if q is None:
+            continue
+        answers, _ = printed(q)
+        for col, text in ((1, question_line(n, q, False)), (2, answers[0]), (3, answers[1]), (4, answers[2])):
+            check(squeeze(text) in streams[col],
+                  "%s: row %d: %r is not whole in column %d" % (name, n, text[:60], col + 1))
+
+
+def check_rows_text(name, pdf, n_pages, checked):
+    whole = squeeze(pdf_text(pdf, "-l", str(n_pages - 1)).replace("\f", ""))
+    for n, q in enumerate(checked, 1):
+        if q is None:
+            continue
+        answers, _ = printed(q)
+        for text in [question_line(n, q, True)] + ["%s) %s" % (l, a) for l, a in zip("ABC", answers)]:
+            check(squeeze(text) in whole, "%s: %r is not whole on the pages" % (name, text[:60]))
+
+
+def mode_pages(s):
+    fixture = fixture_questions(320)
+    prog = os.path.join(s.work, "prog-fixture")
+    os.makedirs(prog)
+    shutil.copy2(s.carteo, prog)
+    plain = os.path.join(s.work, "fixture.uncomp")
+    write_plain_bank(plain, fixture)
+    r = subprocess.run([s.args.bank_tool, "scramble", plain, os.path.join(prog, "zel7.dat")],
+                       capture_output=True, text=True, timeout=120)
+    check(r.returncode == 0, "quorvia-bank scramble: %s" % r.stderr)
+    fixture_session = os.path.join(s.work, "fixture.test")
+    write_session(fixture_session, "".join("%d;" % q["code"] for q in fixture))
+    sample = plain_questions(s.args.plain_bank)
+    sample_session = os.path.join(s.work, "sample.test")
+    write_session(sample_session, "".join("%d;" % q["code"] for q in sample))
+
+    prints = []
+    for bank, questions, session, carteo in (("fixture", fixture, fixture_session, os.path.join(prog, "carteo-print")),
+                                             ("sample", sample, sample_session, s.carteo)):
+        for layout in ("rows", "columns"):
+            out = os.path.join(s.work, "%s-%s.docx" % (bank, layout))
+            r = subprocess.run([carteo, "--layout", layout, session, out], capture_output=True, text=True,
+                               timeout=240)
+            check(r.returncode == 0, "%s %s: carteo-print failed: %s" % (bank, layout, r.stderr))
+            prints.append((bank, layout, questions, out))
+
+    # One LibreOffice run for the four documents.
+    outdir = os.path.join(s.work, "pdf")
+    os.makedirs(outdir)
+    profile = "file://" + os.path.join(s.work, "lo-profile")
+    r = subprocess.run(["soffice", "--headless", "--norestore", "--nolockcheck", "-env:UserInstallation=" + profile,
+                        "--convert-to", "pdf", "--outdir", outdir] + [p[3] for p in prints],
+                       capture_output=True, text=True, timeout=900)
+    fixture_long = {4}
+    # The plain questions of the shipped bank, whose texts can be compared.
+    sample_plain = {q["code"] for q in sample
+                    if needs_no_conversion(q["text"]) and
+                    all(needs_no_conversion(a) for a in printed(q)[0])}
+    for bank, layout, questions, src in prints:
+        name = "%s %s" % (bank, layout)
+        pdf = os.path.join(outdir, os.path.splitext(os.path.basename(src))[0] + ".pdf")
+        check(os.path.isfile(pdf), "LibreOffice made no PDF of %s: %s %s" % (src, r.stdout, r.stderr))
+        pages = pdf_words(pdf)
+        long_codes = fixture_long if bank == "fixture" else set()
+        check_inside_page(name, pdf, pages)
+        grid = pdf_text(pdf, "-f", str(len(pages)), "-l", str(len(pages))).split()
+        check(grid == [c for row in grid_cells(questions) for c in row if c],
+              "%s: the grid page reads %s" % (name, grid[:12]))
+        # Text checks on the shipped bank only for the plain questions: the
+        # others need the display conversion.
+        checked = [q if bank == "fixture" or q["code"] in sample_plain else None for q in questions]
+        if layout == "rows":
+            breaks = check_rows_pages(name, pdf, len(pages), questions, long_codes)
+            print("%s: %d pages, %d page breaks, no question apart from its answers" % (name, len(pages), breaks))
+            check_rows_text(name, pdf, len(pages), checked)
+        else:
+            check_columns_pages(name, pdf, src, pages, questions, long_codes, checked)
+            print("%s: %d pages, header on each, no row split" % (name, len(pages)))
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("mode", choices=["cli", "docx", "libreoffice"])
+    ap.add_argument("mode", choices=["cli", "docx", "libreoffice", "pages"])
     ap.add_argument("--carteo", required=True)
     ap.add_argument("--bank", required=True)
     ap.add_argument("--plain-bank", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--bank-tool", help="quorvia-bank, to scramble the fixture bank (pages)")
     args = ap.parse_args()
     try:
         s = Setup(args)
-        {"cli": mode_cli, "docx": mode_docx, "libreoffice": mode_libreoffice}[args.mode](s)
+        {"cli": mode_cli, "docx": mode_docx, "libreoffice": mode_libreoffice, "pages": mode_pages}[args.mode](s)
     except Failure as e:
         print("FAILED:", e, file=sys.stderr)
         return 1

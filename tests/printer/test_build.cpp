@@ -111,7 +111,8 @@ std::vector<StileAtteso> StiliAttesi(int formato) {
              20,
              {StyleProperty::FontName, StyleProperty::Bold, StyleProperty::Size,
               StyleProperty::LeftIndent, StyleProperty::SpaceBefore, StyleProperty::SpaceAfter,
-              StyleProperty::Alignment, StyleProperty::NextStyle}},
+              StyleProperty::Alignment, StyleProperty::NextStyle, StyleProperty::KeepWithNext,
+              StyleProperty::KeepTogether}},
             {"Risposta",
              16,
              false,
@@ -123,7 +124,8 @@ std::vector<StileAtteso> StiliAttesi(int formato) {
              20,
              {StyleProperty::Alignment, StyleProperty::LeftIndent, StyleProperty::FirstLineIndent,
               StyleProperty::FontName, StyleProperty::Bold, StyleProperty::Size,
-              StyleProperty::SpaceBefore, StyleProperty::SpaceAfter, StyleProperty::NextStyle}},
+              StyleProperty::SpaceBefore, StyleProperty::SpaceAfter, StyleProperty::NextStyle,
+              StyleProperty::KeepTogether}},
             kGrigliaDomanda,
             kGrigliaRisposta};
     }
@@ -292,6 +294,21 @@ TEST_F(Stampa, FormatoRigheUnaDomandaETreRispostePoiSaltoPaginaEGriglia) {
                               }));
     const auto& body = doc.Body();
     EXPECT_TRUE(std::get<docx::Paragraph>(body[8]).PageBreak);
+    // The question keeps with its answers through its style; of the answers
+    // only A and B keep with the next paragraph, so C lets the next question
+    // start a new page.
+    const docx::ParagraphStyle* domanda = doc.FindStyle("Domanda");
+    const docx::ParagraphStyle* risposta = doc.FindStyle("Risposta");
+    ASSERT_TRUE(domanda && risposta);
+    EXPECT_EQ(domanda->KeepWithNext(), true);
+    EXPECT_EQ(domanda->KeepTogether(), true);
+    EXPECT_FALSE(risposta->KeepWithNext().has_value());
+    EXPECT_EQ(risposta->KeepTogether(), true);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto& p = std::get<docx::Paragraph>(body[i]);
+        const bool rispostaAoB = i % 4 == 1 || i % 4 == 2;
+        EXPECT_EQ(p.KeepWithNext.value_or(false), rispostaAoB) << i;
+    }
     ASSERT_EQ(Tabelle(doc).size(), 1u);
     EXPECT_EQ(Celle(*Tabelle(doc)[0]),
               (std::vector<std::vector<std::string>>{{"1", "A", "2", "B"}}));
@@ -327,6 +344,7 @@ TEST_F(Stampa, FormatoColonneTabellaConIntestazioneStiliEBordi) {
     EXPECT_EQ(t.RightPadding(), 68);
     EXPECT_EQ(t.Spacing(), 0);
     EXPECT_FALSE(t.AllowBreakAcrossPages());
+    EXPECT_EQ(t.HeadingRows(), 1);
     EXPECT_TRUE(t.AutoFit());
     for (auto lato :
          {docx::BorderSide::Top, docx::BorderSide::Left, docx::BorderSide::Bottom,
@@ -388,7 +406,8 @@ TEST_P(Griglia, RigheDiDieciDomandeEventi) {
     EXPECT_EQ(g.BottomPadding(), 85);
     EXPECT_EQ(g.LeftPadding(), 68);
     EXPECT_EQ(g.RightPadding(), 68);
-    EXPECT_TRUE(g.AllowBreakAcrossPages());
+    EXPECT_FALSE(g.AllowBreakAcrossPages());
+    EXPECT_EQ(g.HeadingRows(), 0);
     EXPECT_FALSE(g.AutoFit());
 
     // Events: the questions phase (0, each n, then the count), then the grid.

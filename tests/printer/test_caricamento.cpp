@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCodici{
             "VociNonNumericheEVuoteSaltate", "12;x;;7;", EsitoCaricamento::Caricato, {12, 7}},
         CasoCodici{"BlanchiAttornoAlNumero", " 3 ;5;", EsitoCaricamento::Caricato, {3, 5}},
-        CasoCodici{"RigaVuota", "", EsitoCaricamento::Caricato, {}},
+        CasoCodici{"RigaVuotaNonDaNullaDaStampare", "", EsitoCaricamento::Vuoto, {}},
+        CasoCodici{"SoloVociNonNumeriche", "x;7.0;;", EsitoCaricamento::Vuoto, {}},
         CasoCodici{"CodiceAssenteDallaBanca", "12;41;", EsitoCaricamento::Termina, {}},
         CasoCodici{"CodiceZero", "0;", EsitoCaricamento::Termina, {}},
         CasoCodici{"CodiceNegativo", "-3;", EsitoCaricamento::Termina, {}},
@@ -86,10 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- header and bank ---------------------------------------------------------
 
-TEST_F(Caricamento, IntestazioneInAltreMaiuscoleNonERiconosciutaENonEUnErrore) {
+TEST_F(Caricamento, IntestazioneInAltreMaiuscoleNonERiconosciutaEVaRifiutata) {
     const auto r = Carica(Sessione("12;7;", "zel7.dat", "quorvia zel7 savefile"));
     EXPECT_EQ(r.Esito, EsitoCaricamento::NonRiconosciuto);
+    EXPECT_TRUE(DaRifiutare(r.Esito));
+    EXPECT_NE(r.Descrizione.find("non è un test registrato"), std::string::npos) << r.Descrizione;
     EXPECT_EQ(job.Quesiti().Count(), 0);
+}
+
+TEST_F(Caricamento, SessioneSenzaQuesitiVaRifiutataConUnMessaggioChiaro) {
+    const auto r = Carica(Sessione(";;"));
+    EXPECT_EQ(r.Esito, EsitoCaricamento::Vuoto);
+    EXPECT_TRUE(DaRifiutare(r.Esito));
+    EXPECT_EQ(r.Descrizione, kMessaggioTestVuoto);
+    EXPECT_FALSE(DaRifiutare(EsitoCaricamento::Caricato));
+    EXPECT_FALSE(DaRifiutare(EsitoCaricamento::Termina));
 }
 
 TEST_F(Caricamento, SessioneVuotaOTroncataFaTerminare) {

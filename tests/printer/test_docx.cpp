@@ -207,6 +207,116 @@ TEST(LarghezzeColonne, FisseComeImpostateAdattateEntroLaPagina) {
     EXPECT_EQ(fisse, (std::vector<int>{640, testo - 1040, 400}));
 }
 
+// Whatever the texts, an automatically fitted table stays within the text
+// width and every column with text keeps a usable width, so no text is
+// pushed off the page or squeezed to nothing.
+struct CasoLarghezze {
+    const char* nome;
+    std::vector<std::string> righe; // tab-separated, in the 8 pt style
+};
+
+void PrintTo(const CasoLarghezze& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class LarghezzeAdattate : public ::testing::TestWithParam<CasoLarghezze> {};
+
+std::string Ripeti(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) {
+        r += s;
+    }
+    return r;
+}
+
+TEST_P(LarghezzeAdattate, SempreEntroLaLarghezzaDelTesto) {
+    Document doc;
+    doc.Page().LeftMargin = doc.Page().RightMargin = 567;
+    doc.AddStyle("Piccolo").SetSize(8);
+    for (const std::string& riga : GetParam().righe) {
+        doc.AppendParagraph(riga, "Piccolo");
+    }
+    docx::Table* t = doc.ConvertToTable(0, doc.ContentEnd());
+    const auto larghezze = docx::ColumnWidths(*t, doc);
+    ASSERT_EQ(static_cast<int>(larghezze.size()), t->ColumnCount());
+    long long somma = 0;
+    for (int w : larghezze) {
+        somma += w;
+    }
+    EXPECT_LE(somma, 10772);
+    for (int c = 1; c <= t->ColumnCount(); ++c) {
+        std::size_t testo = 0;
+        for (int r = 1; r <= t->RowCount(); ++r) {
+            testo = std::max(testo, t->At(r, c).Text.size());
+        }
+        // A centimetre, or the whole text on one line, or an even share of
+        // the text width, whichever is least.
+        const int minimo = std::min({567, 10772 / t->ColumnCount(),
+                                     166 + static_cast<int>(88 * testo)});
+        EXPECT_GE(larghezze[static_cast<std::size_t>(c - 1)], minimo) << "colonna " << c;
+    }
+    // The file says the same: fixed layout, the grid as computed.
+    const std::string corpo = docx::BuildPackage(doc)[2].Data;
+    EXPECT_NE(corpo.find("<w:tblW w:w=\"" + std::to_string(somma) + "\" w:type=\"dxa\"/>"),
+              std::string::npos);
+    EXPECT_NE(corpo.find("<w:tblLayout w:type=\"fixed\"/>"), std::string::npos);
+}
+
+const std::string kIndirizzo = "https://www.example.org/" + Ripeti("percorso/", 11) + "a.htm";
+
+INSTANTIATE_TEST_SUITE_P(
+    TestiDifficili, LarghezzeAdattate,
+    ::testing::Values(
+        CasoLarghezze{"TestiBrevi", {"N.\tDomanda\tA\tB\tC", "1\tQuanto fa 2+2?\t3\t4\t5"}},
+        CasoLarghezze{"IndirizzoDi124CaratteriNellaDomanda",
+                      {"N.\tDomanda\tA\tB\tC", "1\tVedi " + kIndirizzo + "\tsi\tno\tforse"}},
+        CasoLarghezze{"IndirizzoNellaRispostaA",
+                      {"N.\tDomanda\tA\tB\tC", "1\tQuale indirizzo?\t" + kIndirizzo + "\tb\tc"}},
+        CasoLarghezze{"ParoleDi200CaratteriOvunque",
+                      {"N.\tDomanda\tA\tB\tC", "1\t" + Ripeti("x", 200) + "\t" + Ripeti("y", 200) +
+                                                      "\t" + Ripeti("z", 200) + "\t" +
+                                                      Ripeti("w", 200)}},
+        CasoLarghezze{"RisposteDiMilleCaratteri",
+                      {"N.\tDomanda\tA\tB\tC",
+                       "1\t" + Ripeti("domanda lunga ", 300) + "\t" + Ripeti("risposta ", 111) +
+                           "\t" + Ripeti("altra risposta ", 66) + "\tbreve"}},
+        CasoLarghezze{"VentiColonne", {Ripeti("123456789012345\t", 19) + "fine"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Pacchetto, IntestazioneRipetutaRigheIntereEParagrafiLegati) {
+    Document doc;
+    auto& s = doc.AddStyle("Domanda");
+    s.SetKeepWithNext(true);
+    s.SetKeepTogether(true);
+    s.SetSpaceBefore(120);
+    doc.AppendParagraph("d", "Domanda");
+    doc.AppendParagraph("a").KeepWithNext = true;
+    doc.AppendParagraph("N.\tA");
+    doc.AppendParagraph("1\tx");
+    doc.AppendParagraph("2\ty");
+    docx::Table* t = doc.ConvertToTable(2, 5);
+    t->SetAllowBreakAcrossPages(false);
+    t->SetHeadingRows(1);
+    EXPECT_THROW(t->SetHeadingRows(4), std::out_of_range);
+
+    const auto parti = docx::BuildPackage(doc);
+    const std::string corpo = Parte(parti, "word/document.xml");
+    EXPECT_NE(corpo.find("<w:p><w:pPr><w:keepNext/></w:pPr>"), std::string::npos);
+    EXPECT_NE(corpo.find("<w:tr><w:trPr><w:cantSplit/><w:tblHeader/></w:trPr>"),
+              std::string::npos);
+    // Only the first row repeats.
+    std::size_t intestazioni = 0;
+    for (std::size_t at = corpo.find("<w:tblHeader/>"); at != std::string::npos;
+         at = corpo.find("<w:tblHeader/>", at + 1)) {
+        ++intestazioni;
+    }
+    EXPECT_EQ(intestazioni, 1u);
+    EXPECT_NE(Parte(parti, "word/styles.xml")
+                  .find("<w:pPr><w:keepNext/><w:keepLines/><w:spacing w:before=\"120\"/>"),
+              std::string::npos);
+}
+
+// --- zip container
 // --- zip container
 // ------------------------------------------------------------------------------------
 

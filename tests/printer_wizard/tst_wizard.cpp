@@ -104,6 +104,8 @@ private slots:
     void rigaComandoGuidaIlCaricamento();
     void caricamentoImpossibileTerminaInSilenzio_data();
     void caricamentoImpossibileTerminaInSilenzio();
+    void testSenzaQuesitiRifiutatoConUnMessaggio_data();
+    void testSenzaQuesitiRifiutatoConUnMessaggio();
     void documentoSalvatoEAperto();
     void erroriDiCreazioneArrivanoAllaFine_data();
     void erroriDiCreazioneArrivanoAllaFine();
@@ -539,16 +541,51 @@ void TestWizard::caricamentoImpossibileTerminaInSilenzio() {
     QVERIFY(cMessaggi::Richieste().isEmpty());
 }
 
-// A first line that is not the header is no failure: the wizard goes on and
-// builds a document without questions.
+// A test with nothing to print, be it a file that is not a session or a
+// session without questions, gets the same refusal as from carteo-print:
+// one message, no document, exit status 1.
+void TestWizard::testSenzaQuesitiRifiutatoConUnMessaggio_data() {
+    QTest::addColumn<QString>("sIntestazione");
+    QTest::addColumn<int>("nQuesiti");
+    QTest::addColumn<QString>("sMessaggio");
+    QTest::newRow("first line differs in letter case")
+        << "quorvia zel7 savefile" << 25
+        << "Il file \"%1\" non è un test registrato da Quorvia: non c'è nessun quesito da "
+           "stampare e nessun documento è stato creato.";
+    QTest::newRow("session without codes")
+        << "Quorvia ZEL7 SaveFile" << 0
+        << "Il test da stampare non contiene nessun quesito: nessun documento è stato creato.";
+}
+
+void TestWizard::testSenzaQuesitiRifiutatoConUnMessaggio() {
+    QFETCH(QString, sIntestazione);
+    QFETCH(int, nQuesiti);
+    QFETCH(QString, sMessaggio);
+
+    Ambiente ambiente;
+    ScriviSessione(ambiente.Sessione(), nQuesiti, QStringLiteral("zel7.dat"), sIntestazione);
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Scatta("tmrAvvio"));
+    QVERIFY(!g.Finestra().isVisible());
+    QCOMPARE(g.Finestra().CodiceUscita(), 1);
+    QCOMPARE(cMessaggi::Richieste().size(), 1);
+    const auto& r = cMessaggi::Richieste().first();
+    QCOMPARE(r.sTesto, sMessaggio.contains(QStringLiteral("%1"))
+                           ? sMessaggio.arg(ambiente.Sessione())
+                           : sMessaggio);
+    QCOMPARE(r.sTitolo, QStringLiteral("Attenzione!"));
+    QCOMPARE(r.icona, QMessageBox::Warning);
+    QVERIFY(cDesktop::Aperti().isEmpty());
+    QVERIFY(QDir(ambiente.Documenti()).entryList(QDir::Files).isEmpty());
+}
+
 void TestWizard::documentoSalvatoEAperto() {
     Ambiente ambiente;
-    ScriviSessione(ambiente.Sessione(), 25, QStringLiteral("zel7.dat"),
-                   QStringLiteral("quorvia zel7 savefile"));
     Guida g;
     QVERIFY(g.Avvia(ambiente.Sessione()));
     QVERIFY(g.Carica());
-    QCOMPARE(g_oPrinter->Quesiti().Count(), 0);
+    QCOMPARE(g_oPrinter->Quesiti().Count(), 25);
     QVERIFY(g.FinoAConferma(1));
     QVERIFY(g.Crea());
 

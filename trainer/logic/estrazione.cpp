@@ -37,7 +37,7 @@ void ImpostaTempoEsame(int ore, int minuti) {
 
 void ApriStatistiche(const cDocumento& documento) {
     g_oRecordBase = std::make_unique<cRecordBase>();
-    const std::filesystem::path percorso = PercorsoProgramma(NomeFileStatistiche());
+    const std::filesystem::path percorso = PercorsoDati(NomeFileStatistiche());
     std::error_code ec;
     if (!std::filesystem::exists(percorso, ec))
         documento.InitializeRecordBase(percorso);
@@ -100,7 +100,7 @@ std::vector<std::string> EstraiQuesiti() {
 
     g_oDocumento = std::make_unique<cDocumento>();
     cDocumento& doc = *g_oDocumento;
-    doc.LoadFromText(PercorsoProgramma(g_sFileDati));
+    doc.LoadFromText(PercorsoBanco());
 
     ApplicaLingue(doc.Quesiti(), g_sArea, TabellaLingue());
 

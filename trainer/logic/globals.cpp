@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "cartelle.h"
 #include "edizione.h"
 
 namespace ModGlobal {
@@ -90,9 +91,23 @@ std::filesystem::path PercorsoProgramma(const std::string& sNomeFile) {
     return CartellaProgramma() / sNomeFile;
 }
 
+std::filesystem::path CartellaDati() {
+    const std::filesystem::path cartella = Cartelle::CartellaDati(CartellaProgramma());
+    Cartelle::PreparaCartella(cartella);
+    return cartella;
+}
+
+std::filesystem::path PercorsoDati(const std::string& sNomeFile) {
+    return CartellaDati() / sNomeFile;
+}
+
+std::filesystem::path PercorsoBanco() {
+    return Cartelle::TrovaBanco(CartellaProgramma(), g_sFileDati);
+}
+
 bool EsisteFileDati() {
     std::error_code ec;
-    return std::filesystem::is_regular_file(PercorsoProgramma(g_sFileDati), ec);
+    return std::filesystem::is_regular_file(PercorsoBanco(), ec);
 }
 
 std::string NomeFileStatistiche() {

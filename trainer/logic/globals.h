@@ -76,7 +76,16 @@ void ImpostaCartellaProgramma(std::filesystem::path cartella);
 // Full path of a bare file name in the program folder.
 std::filesystem::path PercorsoProgramma(const std::string& sNomeFile);
 
-// True when g_sFileDati exists in the program folder.
+// Folder of the statistics file and the log: the program folder when it is
+// writable, otherwise the user's data folder, created on first use.
+std::filesystem::path CartellaDati();
+std::filesystem::path PercorsoDati(const std::string& sNomeFile);
+
+// The bank g_sFileDati: the first found in the data folder, the program
+// folder and the installed shared data; the program-folder path when none.
+std::filesystem::path PercorsoBanco();
+
+// True when the bank g_sFileDati is found (PercorsoBanco()).
 bool EsisteFileDati();
 
 // Statistics file name: g_sFileDati + ".rec" (bare name).

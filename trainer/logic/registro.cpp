@@ -8,7 +8,7 @@ namespace ModGlobal {
 
 void ScriviLog(std::string_view sRiga) {
     try {
-        std::ofstream file(PercorsoProgramma(NomeFileLog()), std::ios::binary | std::ios::app);
+        std::ofstream file(PercorsoDati(NomeFileLog()), std::ios::binary | std::ios::app);
         if (!file)
             return;
         file.write(sRiga.data(), static_cast<std::streamsize>(sRiga.size()));

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "cartelle.h"
 #include "documento.h"
 #include "edizione.h"
 #include "logic/estrazione.h"
@@ -25,6 +26,7 @@
 #include "ui/dialogservice.h"
 #include "ui/navigatore.h"
 #include "ui/twips.h"
+#include "versione.h"
 
 using namespace ModGlobal;
 using namespace Twips;
@@ -36,7 +38,6 @@ constexpr char kEnte[] = "Commissione esaminatrice per i concorsi pubblici";
 constexpr char kConcorso[] = "Concorso pubblico per esami\nBanca dati ufficiale dei quesiti\n"
                              "della prova preselettiva";
 constexpr char kAvviso[] = "Programma distribuito gratuitamente: ne \u00e8 vietata la vendita.";
-constexpr char kVersione[] = " v3.17 ";
 
 const QString kAttenzione = QStringLiteral("Attenzione!");
 const QString kTuttiGliArgomenti = QStringLiteral("TUTTI GLI ARGOMENTI");
@@ -114,7 +115,7 @@ void frmStart::CreaControlli() {
     Label7->setObjectName(QStringLiteral("Label7"));
     PosizionaAuto(Label7, 1320, 1170);
 
-    Label14 = new QLabel(QString::fromLatin1(kVersione), this);
+    Label14 = new QLabel(QStringLiteral(" v%1 ").arg(Testo::Qs(Versione::kBreve)), this);
     Label14->setObjectName(QStringLiteral("Label14"));
     PosizionaAuto(Label14, 4440, 390);
 
@@ -331,7 +332,7 @@ void frmStart::RiempiListe() {
 void frmStart::CaricaArgomenti(const std::string& sFileDati, bool bTutti) {
     lstArgomenti->clear();
     cDocumento doc;
-    doc.LoadArgomentiFromText(PercorsoProgramma(sFileDati));
+    doc.LoadArgomentiFromText(Cartelle::TrovaBanco(CartellaProgramma(), sFileDati));
     if (bTutti)
         lstArgomenti->addItem(kTuttiGliArgomenti);
     for (const ArgomentoPtr& a : doc.Argomenti())

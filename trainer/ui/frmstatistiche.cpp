@@ -172,7 +172,7 @@ void frmStatistiche::RiempiArgomenti() {
     m_bRiempimento = true;
     cbArgomenti->clear();
     cDocumento doc;
-    doc.LoadArgomentiFromText(PercorsoProgramma(g_sFileDati));
+    doc.LoadArgomentiFromText(PercorsoBanco());
     cbArgomenti->addItem(kTutti);
     cbArgomenti->setCurrentIndex(0);
     if (doc.Argomenti().Count() >= 2) {
@@ -203,10 +203,10 @@ void frmStatistiche::Riempi() {
 void frmStatistiche::RiempiLista() {
     // The file is only opened, never created: a missing one lists zeros.
     m_oRecordBase = std::make_unique<cRecordBase>();
-    const bool ok = m_oRecordBase->OpenExisting(PercorsoProgramma(NomeFileStatistiche()));
+    const bool ok = m_oRecordBase->OpenExisting(PercorsoDati(NomeFileStatistiche()));
 
     m_oDocumento = std::make_unique<cDocumento>();
-    m_oDocumento->LoadFromText(PercorsoProgramma(g_sFileDati));
+    m_oDocumento->LoadFromText(PercorsoBanco());
     m_oQuesiti = m_oDocumento->Quesiti();
 
     if (m_nArgomento < 1) {

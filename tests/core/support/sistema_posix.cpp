@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 extern char** environ;
@@ -55,6 +57,25 @@ PresaEsterna::PresaEsterna(const std::filesystem::path&, std::int64_t nOffset, s
     : m_offset(nOffset), m_size(nSize) {}
 
 PresaEsterna::~PresaEsterna() = default;
+
+VariabileTemporanea::VariabileTemporanea(std::string nome, const std::optional<std::string>& valore)
+    : m_nome(std::move(nome)) {
+    if (const char* v = std::getenv(m_nome.c_str()))
+        m_vecchio = v;
+    if (valore)
+        ::setenv(m_nome.c_str(), valore->c_str(), 1);
+    else
+        ::unsetenv(m_nome.c_str());
+}
+
+VariabileTemporanea::~VariabileTemporanea() {
+    if (m_vecchio)
+        ::setenv(m_nome.c_str(), m_vecchio->c_str(), 1);
+    else
+        ::unsetenv(m_nome.c_str());
+}
+
+bool Amministratore() { return ::geteuid() == 0; }
 
 bool SottoWine() { return false; }
 

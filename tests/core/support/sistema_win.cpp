@@ -4,7 +4,11 @@
 #include "testsupport.h"
 
 #include <windows.h>
+
+#include <shlobj.h>
 #include <winioctl.h>
+
+#include <cstdlib>
 
 #include <stdexcept>
 
@@ -143,6 +147,31 @@ PresaEsterna::~PresaEsterna() {
     }
     ::CloseHandle(h);
 }
+
+namespace {
+
+void Imposta(const std::string& nome, const std::optional<std::string>& valore) {
+    // An empty value removes the variable.
+    ::_wputenv_s(Wide(nome).c_str(), valore ? Wide(*valore).c_str() : L"");
+}
+
+} // namespace
+
+VariabileTemporanea::VariabileTemporanea(std::string nome, const std::optional<std::string>& valore)
+    : m_nome(std::move(nome)) {
+    if (const wchar_t* v = ::_wgetenv(Wide(m_nome).c_str())) {
+        const int n = ::WideCharToMultiByte(CP_UTF8, 0, v, -1, nullptr, 0, nullptr, nullptr);
+        std::string s(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, v, -1, s.data(), n, nullptr, nullptr);
+        s.resize(s.size() - 1);
+        m_vecchio = s;
+    }
+    Imposta(m_nome, valore);
+}
+
+VariabileTemporanea::~VariabileTemporanea() { Imposta(m_nome, m_vecchio); }
+
+bool Amministratore() { return ::IsUserAnAdmin() != FALSE; }
 
 bool SottoWine() {
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,24 @@ private:
     std::int64_t m_offset = 0;
     std::int64_t m_size = 0;
 };
+
+// Sets an environment variable (nullopt removes it) for the object's life;
+// the old value comes back when it goes.
+class VariabileTemporanea {
+public:
+    VariabileTemporanea(std::string nome, const std::optional<std::string>& valore);
+    ~VariabileTemporanea();
+    VariabileTemporanea(const VariabileTemporanea&) = delete;
+    VariabileTemporanea& operator=(const VariabileTemporanea&) = delete;
+
+private:
+    std::string m_nome;
+    std::optional<std::string> m_vecchio;
+};
+
+// True when the tests run with an administrator's rights (POSIX: effective
+// user 0), who may write where the permissions say no.
+bool Amministratore();
 
 // True when the test runs on Wine rather than on Windows: Wine lacks some of
 // Windows' enforcement, and a test that needs it says so and skips.

@@ -1,0 +1,123 @@
+#include "cartelle.h"
+
+#include <system_error>
+
+#include "piattaforma.h"
+
+#ifndef ZEL7_CONDIVISI_RELATIVI
+#define ZEL7_CONDIVISI_RELATIVI "../share/quorvia-zel7"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace Cartelle {
+namespace {
+
+FnScrivibile s_scrivibile = nullptr;
+
+} // namespace
+
+fs::path CartellaEseguibile(const char* argv0) {
+    const fs::path exe = Piattaforma::EseguibileCorrente();
+    if (!exe.empty())
+        return exe.parent_path();
+    std::error_code ec;
+    return fs::absolute(Piattaforma::PercorsoDaUtf8(argv0 != nullptr ? argv0 : ""), ec).parent_path();
+}
+
+fs::path CartellaUtente(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / "Quorvia" / "ZEL7";
+    if (home != nullptr && *home != '\0')
+        return fs::path(home) / ".local" / "share" / "Quorvia" / "ZEL7";
+    return {};
+}
+
+fs::path CartellaUtente() {
+#if defined(_WIN32)
+    // Windows keeps a user's program data in the application data folder.
+    const auto appData = Piattaforma::VariabileAmbiente("APPDATA");
+    if (!appData || appData->empty())
+        return {};
+    return Piattaforma::PercorsoDaUtf8(*appData) / "Quorvia" / "ZEL7";
+#else
+    const auto xdg = Piattaforma::VariabileAmbiente("XDG_DATA_HOME");
+    const auto home = Piattaforma::VariabileAmbiente("HOME");
+    return CartellaUtente(xdg ? xdg->c_str() : nullptr, home ? home->c_str() : nullptr);
+#endif
+}
+
+bool Scrivibile(const fs::path& cartella) {
+    return s_scrivibile != nullptr ? s_scrivibile(cartella) : Piattaforma::CartellaScrivibile(cartella);
+}
+
+void ImpostaVerificaScrittura(FnScrivibile fn) {
+    s_scrivibile = fn;
+}
+
+fs::path CartellaDati(const fs::path& programma) {
+    if (Scrivibile(programma))
+        return programma;
+    const fs::path utente = CartellaUtente();
+    // Nowhere else to go: the program folder, whose writes will fail.
+    return utente.empty() ? programma : utente;
+}
+
+bool PreparaCartella(const fs::path& cartella) {
+    std::error_code ec;
+    if (cartella.empty())
+        return false;
+    if (fs::is_directory(cartella, ec))
+        return true;
+    // Remember which levels are new, so that only those get owner-only
+    // permissions; an existing ~/.local/share keeps its own.
+    std::vector<fs::path> nuove;
+    for (fs::path p = cartella; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        nuove.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    if (!fs::create_directories(cartella, ec) && !fs::is_directory(cartella, ec))
+        return false;
+    bool privata = false;
+    for (auto it = nuove.rbegin(); it != nuove.rend(); ++it) {
+        privata = privata || it->filename() == "Quorvia";
+        if (privata)
+            fs::permissions(*it, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    // A data folder not under "Quorvia" (a folder given on a command line)
+    // still gets owner-only rights on its last level when it is new.
+    if (!privata && !nuove.empty())
+        fs::permissions(cartella, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return fs::is_directory(cartella, ec);
+}
+
+fs::path CartellaCondivisa(const fs::path& programma) {
+    return (programma / ZEL7_CONDIVISI_RELATIVI).lexically_normal();
+}
+
+std::vector<fs::path> CartelleBanco(const fs::path& programma) {
+    std::vector<fs::path> cartelle;
+    for (const fs::path& c : {CartellaDati(programma), programma, CartellaCondivisa(programma)}) {
+        const fs::path n = c.lexically_normal();
+        bool gia = false;
+        for (const fs::path& v : cartelle)
+            gia = gia || v == n;
+        if (!gia)
+            cartelle.push_back(n);
+    }
+    return cartelle;
+}
+
+fs::path TrovaBanco(const fs::path& programma, std::string_view nome) {
+    std::error_code ec;
+    for (const fs::path& c : CartelleBanco(programma)) {
+        const fs::path p = c / nome;
+        if (fs::is_regular_file(p, ec))
+            return p;
+    }
+    return programma / nome;
+}
+
+} // namespace Cartelle

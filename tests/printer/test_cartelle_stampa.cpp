@@ -1,0 +1,109 @@
+// The printer finds the bank named in a session the way the trainer does:
+// data folder, program folder, installed shared data. The print job is
+// tested through the writability seam; carteo-print is copied into a
+// private installed tree and run there.
+
+#include "cartelle.h"
+#include "edizione.h"
+#include "printsupport.h"
+#include "quesiti.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using printtest::BancaPiana;
+using printtest::ScriviBanca;
+using printtest::Sessione;
+
+bool MaiScrivibile(const fs::path&) { return false; }
+
+class CartelleStampa : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Programma());
+        fs::create_directories(Condivisa());
+        if (const char* v = std::getenv("XDG_DATA_HOME"))
+            m_xdg = v;
+        setenv("XDG_DATA_HOME", (m_dir / "dati").c_str(), 1);
+        zel7test::ScriviFile(m_dir / "s.test", Sessione("1;2;3"));
+    }
+    void TearDown() override {
+        Cartelle::ImpostaVerificaScrittura(nullptr);
+        if (m_xdg)
+            setenv("XDG_DATA_HOME", m_xdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    fs::path Programma() const { return m_dir / "usr" / "bin"; }
+    fs::path Condivisa() const { return m_dir / "usr" / "share" / "quorvia-zel7"; }
+    fs::path Utente() const { return m_dir / "dati" / "Quorvia" / "ZEL7"; }
+
+    // Question 1's text in the bank the job loaded.
+    std::string PrimaDomanda(CCarteo& job) {
+        job.CartellaProgramma = Programma();
+        const auto r = job.CaricaQuesitiDaSessione(m_dir / "s.test", false);
+        if (r.Esito != EsitoCaricamento::Caricato)
+            return "non caricato: " + r.Descrizione;
+        return job.Quesiti().Item(1)->VisualDescrizione();
+    }
+
+    zel7test::TempDir m_dir;
+    std::optional<std::string> m_xdg;
+};
+
+TEST_F(CartelleStampa, JobTakesTheFirstBankOfTheLookupOrder) {
+    Cartelle::ImpostaVerificaScrittura(MaiScrivibile);
+    CCarteo job;
+    ScriviBanca(Condivisa(), BancaPiana(Edizione::kNumeroArgomenti, 5));
+    EXPECT_EQ(PrimaDomanda(job), "Domanda 1");
+
+    // The program folder comes before the shared data...
+    std::string altra = BancaPiana(Edizione::kNumeroArgomenti, 5);
+    altra.replace(altra.find("Domanda 1"), 9, "Programma");
+    ScriviBanca(Programma(), altra);
+    EXPECT_EQ(PrimaDomanda(job), "Programma");
+
+    // ...and the user's own bank before both.
+    fs::create_directories(Utente());
+    altra.replace(altra.find("Programma"), 9, "Utente");
+    ScriviBanca(Utente(), altra);
+    EXPECT_EQ(PrimaDomanda(job), "Utente");
+}
+
+TEST_F(CartelleStampa, InstalledCarteoPrintReadsTheSharedBank) {
+    // A writable copy of the program with no bank beside it.
+    const fs::path programma = Programma() / "carteo-print";
+    fs::copy_file(ZEL7_CARTEO_PRINT, programma);
+    ScriviBanca(Condivisa(), BancaPiana(Edizione::kNumeroArgomenti, 5));
+    const auto r = zel7test::EseguiProgramma(
+        programma.string(), {(m_dir / "s.test").string(), (m_dir / "out.docx").string()});
+    EXPECT_EQ(r.codice, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "out.docx"));
+
+    // Without any bank it says which one is missing.
+    fs::remove(Condivisa() / "zel7.dat");
+    const auto senza = zel7test::EseguiProgramma(
+        programma.string(), {(m_dir / "s.test").string(), (m_dir / "out2.docx").string()});
+    EXPECT_EQ(senza.codice, 1);
+    EXPECT_NE(senza.err.find("zel7.dat"), std::string::npos) << senza.err;
+}
+
+TEST_F(CartelleStampa, CarteoPrintAnswersHelpAndVersion) {
+    const auto v = zel7test::EseguiProgramma(ZEL7_CARTEO_PRINT, {"--version"});
+    EXPECT_EQ(v.codice, 0);
+    EXPECT_EQ(v.out, "carteo-print " ZEL7_VERSIONE "\n");
+    const auto h = zel7test::EseguiProgramma(ZEL7_CARTEO_PRINT, {"--help"});
+    EXPECT_EQ(h.codice, 0);
+    EXPECT_NE(h.out.find("SESSIONE"), std::string::npos);
+}
+
+} // namespace
