@@ -1,18 +1,15 @@
 #include "application.h"
 
+#include "sistema.h"
+
 #include <zip.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
-#include <thread>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace docx {
 
@@ -169,17 +166,7 @@ std::string ZipPackage(const std::vector<Part>& parts) {
 // ---------------------------------------------------------------- opening
 
 void DesktopOpener::Open(const std::filesystem::path& file) {
-    std::string arg = file.string();
-    char prog[] = "xdg-open";
-    char* argv[] = {prog, arg.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        throw ShowError(Errno("impossibile avviare xdg-open", rc));
-    }
-    // The viewer may outlive this call by hours; reap it in the background
-    // so that it does not linger as a zombie.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    sistema::ApriConApplicazionePredefinita(file);
 }
 
 // ---------------------------------------------------------------- application

@@ -5,7 +5,6 @@
 #include "messaggi.h"
 #include "modglobalqp.h"
 
-#include <QFile>
 #include <QTimer>
 
 using namespace ModGlobalQP;
@@ -30,10 +29,12 @@ void ucsStartup::Enter() {
 
 void ucsStartup::LoadPrintJob() {
     g_oPrinter = g_fabbricaPrinter ? g_fabbricaPrinter() : std::make_unique<CCarteo>();
-    const std::filesystem::path cartella(QFile::encodeName(CartellaProgramma()).toStdString());
+    // Through UTF-16 and UTF-8, never the local code page: every letter of a
+    // folder's name survives on every system.
+    const std::filesystem::path cartella(CartellaProgramma().toStdU16String());
     g_oPrinter->CartellaProgramma = cartella;
     const std::filesystem::path percorso =
-        CCarteo::RisolviPercorsoSessione(QFile::encodeName(g_sNomeFile).toStdString(), cartella);
+        CCarteo::RisolviPercorsoSessione(g_sNomeFile.toStdString(), cartella);
 
     const RisultatoCaricamento risultato =
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
