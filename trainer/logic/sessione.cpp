@@ -8,21 +8,15 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <map>
 #include <unordered_set>
 #include <utility>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include "documento.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
+#include "logic/sistema.h"
 #include "logic/statotest.h"
 #include "logic/testo.h"
 
@@ -31,10 +25,6 @@ namespace ModSessione {
 using namespace ModGlobal;
 
 namespace {
-
-QString DaSistema(const char* s) {
-    return QString::fromLocal8Bit(s);
-}
 
 // Replaces the file at `sPercorso` by `dati` only once everything is on disk,
 // so that a failed save never leaves half a session behind.
@@ -198,15 +188,6 @@ struct cGlobaliSessione {
     }
 };
 
-#ifdef Q_OS_UNIX
-// True when `percorso` is a real folder (not a link) of this user that
-// nobody else may enter.
-bool CartellaPrivata(const QByteArray& percorso) {
-    struct stat st {};
-    return ::lstat(percorso.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-#endif
 
 } // namespace
 
@@ -244,50 +225,7 @@ bool ScriviSessione(const QString& sPercorso, int nPosizione, QString& sErrore) 
 // ----------------------------------------------------------- print hand-off
 
 QString CartellaTemporaneaPrivata(const QString& sBase, QString& sErrore) {
-#ifdef Q_OS_UNIX
-    // The system's temporary folder is shared between users: the hand-off
-    // file goes into a folder of our own, so that nobody can read it, plant
-    // a link at its name or swap it before the printer reads it.
-    static std::map<QString, QByteArray> cartelle; // for the same path all run long
-    const auto trovata = cartelle.find(sBase);
-    if (trovata != cartelle.end() && CartellaPrivata(trovata->second))
-        return QFile::decodeName(trovata->second);
-
-    const QByteArray base = QFile::encodeName(QDir(sBase).absolutePath());
-    const QByteArray fissa = base + "/quorvia-" + QByteArray::number(::geteuid());
-    if (::mkdir(fissa.constData(), 0700) != 0 && errno != EEXIST) {
-        sErrore = QStringLiteral("impossibile creare la cartella temporanea %1 (%2)")
-                      .arg(QFile::decodeName(fissa), DaSistema(std::strerror(errno)));
-        return {};
-    }
-    QByteArray scelta;
-    struct stat st {};
-    if (::lstat(fissa.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
-        // Our own folder with loose permissions (made by hand, say): tighten.
-        if ((st.st_mode & 077) != 0)
-            ::chmod(fissa.constData(), 0700);
-        if (CartellaPrivata(fissa))
-            scelta = fissa;
-    }
-    if (scelta.isEmpty()) {
-        // The name is taken by someone else's folder or by a link: never use
-        // it, make a fresh private folder instead.
-        QByteArray modello = fissa + "-XXXXXX";
-        if (::mkdtemp(modello.data()) == nullptr) {
-            sErrore =
-                QStringLiteral("impossibile creare una cartella temporanea privata in %1 (%2)")
-                    .arg(QFile::decodeName(base), DaSistema(std::strerror(errno)));
-            return {};
-        }
-        scelta = modello;
-    }
-    cartelle[sBase] = scelta;
-    return QFile::decodeName(scelta);
-#else
-    // Elsewhere the temporary folder is already the user's own.
-    (void)sErrore;
-    return QDir(sBase).absolutePath();
-#endif
+    return Sistema::CartellaTemporaneaPrivata(sBase, sErrore);
 }
 
 QString PercorsoFileStampa(QString& sErrore) {
