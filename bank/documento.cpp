@@ -1,11 +1,15 @@
 #include "documento.h"
 
+#include <algorithm>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "piattaforma.h"
 #include "recordbase.h"
+#include "sostituzione.h"
 
 namespace {
 
@@ -24,6 +28,9 @@ template <typename F> void PerRiga(std::string_view data, F&& f) {
         inizio = dopo;
     }
 }
+
+// Bytes read from a bank file at a time.
+constexpr std::uintmax_t kBlocco = std::uintmax_t{1} << 20;
 
 // A bank holds about one question per 250 to 550 bytes; reserving for the
 // short end avoids rehashing the code index while a large bank loads.
@@ -103,74 +110,125 @@ void cDocumento::Clear() {
     SetNumRisposte(4);
 }
 
-void cDocumento::LoadFromText(const std::filesystem::path& path) {
+bool cDocumento::LoadFromText(const std::filesystem::path& path) {
     Clear();
     // A folder opens as a stream too; only a regular file is a bank.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return;
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return;
-    const auto byte = std::filesystem::file_size(path, ec);
-    m_quesiti.Reserve(QuesitiStimati(ec ? 0 : byte));
-
-    // Read in blocks rather than whole: a large bank then costs no buffer of
-    // its own size, whose fresh pages dominated the loading time.
-    LettoreBanco lettore(*this);
-    std::vector<char> blocco(std::size_t{1} << 20);
-    std::string resto; // a line cut by the end of a block
-    while (in) {
-        in.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
-        std::string_view letti(blocco.data(), static_cast<std::size_t>(in.gcount()));
-        if (letti.empty())
-            break;
-        if (!resto.empty()) {
-            const std::size_t fine = letti.find('\n');
-            if (fine == std::string_view::npos) {
-                resto.append(letti);
-                continue;
+        return false;
+    try {
+        // Read in blocks rather than whole: a large bank then costs no
+        // buffer of its own size, whose fresh pages dominated the loading
+        // time. Room for questions is reserved from what was really read,
+        // never from the size the file claims (a sparse file may claim a
+        // terabyte).
+        LettoreBanco lettore(*this);
+        // A small file needs no block of the full size; a large claimed
+        // size costs no more than the full block.
+        const std::uintmax_t dichiarati = std::filesystem::file_size(path, ec);
+        std::vector<char> blocco(static_cast<std::size_t>(
+            std::clamp<std::uintmax_t>(ec ? kBlocco : dichiarati + 1, 4096, kBlocco)));
+        std::string resto; // a line cut by the end of a block
+        std::uintmax_t letti = 0;
+        std::size_t riservati = 0;
+        while (in) {
+            in.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
+            std::string_view nuovi(blocco.data(), static_cast<std::size_t>(in.gcount()));
+            if (nuovi.empty())
+                break;
+            letti += nuovi.size();
+            if (const std::size_t stima = QuesitiStimati(letti); stima > riservati) {
+                riservati = std::max(stima, 2 * riservati);
+                m_quesiti.Reserve(riservati);
             }
-            resto.append(letti.substr(0, fine + 1));
-            PerRiga(resto, lettore);
-            resto.clear();
-            letti.remove_prefix(fine + 1);
+            if (!resto.empty()) {
+                const std::size_t fine = nuovi.find('\n');
+                if (fine == std::string_view::npos) {
+                    if (resto.size() + nuovi.size() > kMaxRiga)
+                        throw std::length_error("riga troppo lunga");
+                    resto.append(nuovi);
+                    continue;
+                }
+                resto.append(nuovi.substr(0, fine + 1));
+                PerRiga(resto, lettore);
+                resto.clear();
+                nuovi.remove_prefix(fine + 1);
+            }
+            const std::size_t ultima = nuovi.rfind('\n');
+            const std::size_t intere = ultima == std::string_view::npos ? 0 : ultima + 1;
+            PerRiga(nuovi.substr(0, intere), lettore);
+            if (nuovi.size() - intere > kMaxRiga)
+                throw std::length_error("riga troppo lunga");
+            resto.assign(nuovi.substr(intere));
         }
-        const std::size_t ultima = letti.rfind('\n');
-        const std::size_t intere = ultima == std::string_view::npos ? 0 : ultima + 1;
-        PerRiga(letti.substr(0, intere), lettore);
-        resto.assign(letti.substr(intere));
+        if (in.bad())
+            throw std::ios_base::failure("lettura interrotta");
+        PerRiga(resto, lettore);
+    } catch (const std::exception&) {
+        // Out of memory, an absurd line, a failing disk: no bank at all
+        // rather than part of one.
+        Clear();
+        return false;
     }
-    PerRiga(resto, lettore);
+    return true;
 }
 
-void cDocumento::LoadFromBuffer(std::string_view data) {
+bool cDocumento::LoadFromBuffer(std::string_view data) {
     Clear();
-    m_quesiti.Reserve(QuesitiStimati(data.size()));
-    LettoreBanco lettore(*this);
-    PerRiga(data, lettore);
+    try {
+        m_quesiti.Reserve(QuesitiStimati(data.size()));
+        LettoreBanco lettore(*this);
+        PerRiga(data, lettore);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return false;
+    }
+    return true;
 }
 
-void cDocumento::LoadArgomentiFromText(const std::filesystem::path& path) {
+bool cDocumento::LoadArgomentiFromText(const std::filesystem::path& path) {
     m_argomenti.Clear();
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return;
-    std::string riga;
-    bool letti = false;
-    while (std::getline(in, riga)) {
-        if (!riga.empty() && riga.back() == '\r')
-            riga.pop_back();
-        if (riga.compare(0, 3, "AM:") == 0 && riga.size() >= 3) {
-            m_argomenti.Add(std::string_view(riga).substr(3));
-            letti = true;
-        } else if (letti) {
-            break;
+        return false;
+    try {
+        // Line by line, but never more of one line than a bank line can be.
+        std::string riga;
+        bool letti = false;
+        for (;;) {
+            riga.clear();
+            std::streambuf* sb = in.rdbuf();
+            bool fine = true;
+            for (int c; (c = sb->sbumpc()) != std::char_traits<char>::eof();) {
+                fine = false;
+                if (c == '\n')
+                    break;
+                if (riga.size() >= kMaxRiga)
+                    throw std::length_error("riga troppo lunga");
+                riga.push_back(static_cast<char>(c));
+            }
+            if (fine && riga.empty())
+                break;
+            if (!riga.empty() && riga.back() == '\r')
+                riga.pop_back();
+            if (riga.compare(0, 3, "AM:") == 0 && riga.size() >= 3) {
+                m_argomenti.Add(std::string_view(riga).substr(3));
+                letti = true;
+            } else if (letti) {
+                break;
+            }
         }
+    } catch (const std::exception&) {
+        m_argomenti.Clear();
+        return false;
     }
+    return true;
 }
 
-bool cDocumento::SaveToFile(const std::filesystem::path& path) const {
+std::optional<std::string> cDocumento::TestoFile() const {
     std::string out;
     out.reserve(static_cast<std::size_t>(m_quesiti.Count()) * 700);
     const auto riga = [&out](std::string_view tag, std::string_view testo) {
@@ -185,7 +243,7 @@ bool cDocumento::SaveToFile(const std::filesystem::path& path) const {
     const int risposte = m_numRisposte == cQuesito::kMaxRisposte ? 5 : 4;
     for (const auto& q : m_quesiti) {
         if (!q->Argomento())
-            return false;
+            return std::nullopt;
         riga("QI:", std::to_string(q->IDGazzetta) + ',' + std::to_string(q->Argomento()->Codice) + ',' +
                         std::to_string(q->Difficolta) + ',' + std::to_string(q->RispostaCorretta));
         riga("QD:", q->Descrizione);
@@ -194,30 +252,13 @@ bool cDocumento::SaveToFile(const std::filesystem::path& path) const {
             riga(kTag[r - 1], q->Risposta(r));
     }
 
-    // Written beside the target and renamed over it, so a failure never
-    // leaves a half-written bank in place of a good one.
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return false;
-        f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return out;
+}
+
+bool cDocumento::SaveToFile(const std::filesystem::path& path) const {
+    const std::optional<std::string> testo = TestoFile();
+    // A failure never leaves a half-written bank in place of a good one.
+    return testo && ModFile::SostituisciFile(path, *testo);
 }
 
 void cDocumento::GetRangePerArgomento(const ArgomentoPtr& argomento, int& nPrimoID, int& nUltimoID) const {

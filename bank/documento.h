@@ -3,6 +3,7 @@
 // scrambled; a question's Codice is its position in the file.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "argomenti.h"
@@ -25,19 +26,29 @@ public:
 
     void Clear();
 
-    // Replaces the content with the bank at `path`. Bad lines and fields are
-    // absorbed one by one; a missing file leaves the document empty.
-    void LoadFromText(const std::filesystem::path& path);
-    // Parses a bank already in memory (same rules).
-    void LoadFromBuffer(std::string_view data);
+    // No bank line comes near this length; a longer one means the file is
+    // no bank (a sparse or binary file) and is not held in memory.
+    static constexpr std::size_t kMaxRiga = 16 * 1024 * 1024;
 
-    // Reads only the leading block of topic lines.
-    void LoadArgomentiFromText(const std::filesystem::path& path);
+    // Replaces the content with the bank at `path`. Bad lines and fields are
+    // absorbed one by one. A file that cannot be read as a whole (missing,
+    // unreadable, a line beyond kMaxRiga, memory exhausted) leaves the
+    // document empty and gives false; callers that need no reason may
+    // ignore the result.
+    bool LoadFromText(const std::filesystem::path& path);
+    // Parses a bank already in memory (same rules).
+    bool LoadFromBuffer(std::string_view data);
+
+    // Reads only the leading block of topic lines; false, with no topics,
+    // when the file cannot be read.
+    bool LoadArgomentiFromText(const std::filesystem::path& path);
 
     // Writes the bank (R5: too when NumRisposte is 5). The file is replaced
     // only when everything was written; false on any failure, for example a
     // question without topic.
     bool SaveToFile(const std::filesystem::path& path) const;
+    // What SaveToFile writes; nothing for a bank it cannot write.
+    std::optional<std::string> TestoFile() const;
 
     // Official numbers of the first and last question of the topic's first
     // contiguous run; 0 and 0 for a topic without questions.

@@ -125,6 +125,42 @@ constexpr std::array<Sostituzione, 34> kTabella = {{
     {"\x94", "\""},
 }};
 
+// Bytes where the display conversion may change something; everything else
+// is copied as it stands.
+constexpr std::array<bool, 256> kSpeciali = [] {
+    std::array<bool, 256> t{};
+    for (const int c : {0x3C, 0x26, 0x20, 0x85, 0x93, 0x94}) // "<", "&", blank, ellipsis, curly quotes
+        t[c] = true;
+    return t;
+}();
+
+// True when `testo` at `i` starts with the ASCII `cerca`, letter case
+// ignored.
+bool Inizia(std::string_view testo, std::size_t i, std::string_view cerca) {
+    if (testo.size() - i < cerca.size())
+        return false;
+    for (std::size_t k = 0; k < cerca.size(); ++k) {
+        const auto c = static_cast<unsigned char>(testo[i + k]);
+        const auto p = static_cast<unsigned char>(cerca[k]);
+        if (c != p && Cp1252::ToLower(c) != Cp1252::ToLower(p))
+            return false;
+    }
+    return true;
+}
+
+// Row of the table whose search (all of them but the last two start with
+// "&" or "<") matches `testo` at `i`, or -1. No two searches can match
+// overlapping text, so at most one matches.
+int RigaA(std::string_view testo, std::size_t i) {
+    for (std::size_t r = 1; r < 32; ++r) {
+        if (Inizia(testo, i, kTabella[r].cerca))
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
+constexpr std::size_t kRigaAmp = 22; // "&amp;"
+
 } // namespace
 
 std::string CodificaTesto(std::string_view testo, bool bTrattini) {
@@ -174,7 +210,7 @@ bool DecodificaPulita(std::string_view testo) {
     return ok;
 }
 
-std::string FormattaTesto(std::string_view testo, bool bDescrizione, bool bLowerCase) {
+std::string FormattaTestoPassoPasso(std::string_view testo, bool bDescrizione, bool bLowerCase) {
     std::string s(testo);
     if (s.find('<') != std::string::npos) {
         SostituisciTutto(s, "<u>", "<<");
@@ -202,6 +238,107 @@ std::string FormattaTesto(std::string_view testo, bool bDescrizione, bool bLower
             s[i] = static_cast<char>(Cp1252::ToLower(static_cast<unsigned char>(s[i])));
     }
     return s;
+}
+
+// One pass over the text gives what the steps give one after the other.
+// What makes that hold:
+// - The underline tags only produce "<" and ">": the "<" of "<<" can start
+//   "</u>" with the "/u>" that follows it, and a "<" left by them can start
+//   "<br>", whose ">" may be the first of the ">>" of a "</u>".
+// - Collapsing blanks never joins other characters, and no replacement
+//   produces or removes a blank, so the last character written tells
+//   whether a blank follows a blank.
+// - No two searches of the table can match overlapping text, and no
+//   replacement text can complete a later search, except the "&" of "&amp;":
+//   with the text after it, it can still make one of the rows after it.
+std::string FormattaTesto(std::string_view testo, bool bDescrizione, bool bLowerCase) {
+    std::string out;
+    out.reserve(testo.size() + testo.size() / 8);
+    const std::size_t n = testo.size();
+    std::size_t i = 0;
+    // A "<" that is text after the underline tags, the one after it at `j`.
+    const auto minore = [&](std::size_t j) {
+        if (Inizia(testo, j, "br>")) {
+            out += "\r\n";
+            i = j + 3;
+        } else if (Inizia(testo, j, "br</u>")) {
+            out += "\r\n>";
+            i = j + 6;
+        } else {
+            out += '<';
+            i = j;
+        }
+    };
+    while (i < n) {
+        std::size_t k = i;
+        while (k < n && !kSpeciali[static_cast<unsigned char>(testo[k])])
+            ++k;
+        out.append(testo, i, k - i);
+        i = k;
+        if (i == n)
+            break;
+        switch (static_cast<unsigned char>(testo[i])) {
+        case ' ':
+            if (out.empty() || out.back() != ' ')
+                out += ' ';
+            ++i;
+            break;
+        case 0x85:
+            out += "...";
+            ++i;
+            break;
+        case 0x93:
+        case 0x94:
+            out += '"';
+            ++i;
+            break;
+        case '<':
+            if (Inizia(testo, i, "<u>")) {
+                if (Inizia(testo, i + 3, "/u>")) {
+                    out += "<>>";
+                    i += 6;
+                } else {
+                    out += '<';
+                    minore(i + 3);
+                }
+            } else if (Inizia(testo, i, "</u>")) {
+                out += ">>";
+                i += 4;
+            } else {
+                minore(i + 1);
+            }
+            break;
+        default: { // '&'
+            const int r = RigaA(testo, i);
+            if (r < 0) {
+                out += '&';
+                ++i;
+                break;
+            }
+            i += kTabella[static_cast<std::size_t>(r)].cerca.size();
+            if (static_cast<std::size_t>(r) == kRigaAmp && i < n) {
+                // "&" and what follows it, for the rows after "&amp;".
+                std::size_t dopo = kRigaAmp + 1;
+                for (; dopo < 32; ++dopo) {
+                    if (Inizia(testo, i, kTabella[dopo].cerca.substr(1)))
+                        break;
+                }
+                if (dopo < 32) {
+                    out += kTabella[dopo].con;
+                    i += kTabella[dopo].cerca.size() - 1;
+                    break;
+                }
+            }
+            out += kTabella[static_cast<std::size_t>(r)].con;
+            break;
+        }
+        }
+    }
+    if (bDescrizione && bLowerCase && out.size() > 1) {
+        for (std::size_t k = 1; k < out.size(); ++k)
+            out[k] = static_cast<char>(Cp1252::ToLower(static_cast<unsigned char>(out[k])));
+    }
+    return out;
 }
 
 } // namespace ModEncoding

@@ -28,6 +28,12 @@ bool DecodificaPulita(std::string_view testo);
 // Display form of a clear text. `bDescrizione` marks a question text;
 // `bLowerCase` (the trainer's option) then keeps the first character and
 // lowers all others. Answer texts are never changed in case.
+// One pass over the text.
 std::string FormattaTesto(std::string_view testo, bool bDescrizione, bool bLowerCase = false);
+
+// The same conversion done step by step and row by row, as it is defined:
+// slower, kept as the reference that the one-pass form is checked against.
+std::string FormattaTestoPassoPasso(std::string_view testo, bool bDescrizione,
+                                    bool bLowerCase = false);
 
 } // namespace ModEncoding

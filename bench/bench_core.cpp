@@ -4,15 +4,18 @@
 // Aims: loading at 200 MB/s of bank file or more; ordering the 200,000
 // question bank with statistics in under a quarter of a second.
 
+#include "bancotool.h"
 #include "documento.h"
 #include "encoding.h"
 #include "quesiti.h"
 #include "recordbase.h"
 #include "sorter.h"
-#include "testsupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +23,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,8 +32,39 @@ namespace fs = std::filesystem;
 constexpr int kArgomenti = 10;
 
 // One folder for the whole run, removed at exit.
+class Cartella {
+public:
+    Cartella() {
+        // A random name, taken only if nobody has it; owner-only.
+        std::random_device rd;
+        for (int tentativo = 0; tentativo < 100 && m_path.empty(); ++tentativo) {
+            const fs::path p = fs::temp_directory_path() / ("zel7-bench-" + std::to_string(rd()));
+            std::error_code ec;
+            if (fs::create_directory(p, ec)) {
+                fs::permissions(p, fs::perms::owner_all, ec);
+                m_path = p;
+            }
+        }
+        if (m_path.empty())
+            throw std::runtime_error("no temporary folder for the benchmark");
+    }
+    // ZEL7_BENCH_TIENI=1 keeps the banks, to time the programs on them.
+    ~Cartella() {
+        if (const char* tieni = std::getenv("ZEL7_BENCH_TIENI"); tieni && *tieni == '1') {
+            std::fprintf(stderr, "banchi conservati in %s\n", m_path.string().c_str());
+            return;
+        }
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
 const fs::path& Temp() {
-    static const zel7test::TempDir cartella;
+    static Cartella cartella;
     return cartella.Path();
 }
 
@@ -160,6 +195,58 @@ void BM_DecodificaEConverti(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * doc.Quesiti().Count() * (1 + doc.NumRisposte()));
 }
 
+// The display conversion alone, of every decoded text of the bank: the
+// one-pass form and the step-by-step form it replaced.
+template <std::string (*Converti)(std::string_view, bool, bool)>
+void Conversione(benchmark::State& state) {
+    const cDocumento& doc = Documento(static_cast<int>(state.range(0)));
+    std::vector<std::string> testi;
+    for (const auto& q : doc.Quesiti()) {
+        testi.push_back(ModEncoding::DecodificaTesto(q->Descrizione));
+        for (int r = 1; r <= doc.NumRisposte(); ++r)
+            testi.push_back(ModEncoding::DecodificaTesto(q->Risposta(r)));
+    }
+    for (auto _ : state) {
+        std::size_t caratteri = 0;
+        for (const std::string& t : testi)
+            caratteri += Converti(t, true, false).size();
+        benchmark::DoNotOptimize(caratteri);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(testi.size()));
+}
+void BM_FormattaTesto(benchmark::State& state) { Conversione<ModEncoding::FormattaTesto>(state); }
+void BM_FormattaTestoPassoPasso(benchmark::State& state) {
+    Conversione<ModEncoding::FormattaTestoPassoPasso>(state);
+}
+
+// What "quorvia-bank check" does before printing: load the bank and check
+// every question and text.
+void BM_Controlla(benchmark::State& state) {
+    const fs::path& path = Banco(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        cDocumento doc;
+        doc.LoadFromText(path);
+        benchmark::DoNotOptimize(BancoTool::ControllaBanco(doc).problemi.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+// The yardstick for the check: one plain pass over the file counting its
+// lines, as "wc -l" does.
+void BM_PassataSemplice(benchmark::State& state) {
+    const fs::path& path = Banco(static_cast<int>(state.range(0)));
+    std::vector<char> blocco(std::size_t{1} << 20);
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::size_t righe = 0;
+        while (in.read(blocco.data(), static_cast<std::streamsize>(blocco.size())) || in.gcount() > 0)
+            righe += static_cast<std::size_t>(
+                std::count(blocco.data(), blocco.data() + in.gcount(), '\n'));
+        benchmark::DoNotOptimize(righe);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+
 void BM_GetRandomizedSenzaOrdine(benchmark::State& state) {
     const cDocumento& doc = Documento(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -198,6 +285,10 @@ void Taglie(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LoadFromText)->Apply(Taglie);
 BENCHMARK(BM_DecodificaEConverti)->Apply(Taglie);
+BENCHMARK(BM_FormattaTesto)->Apply(Taglie);
+BENCHMARK(BM_FormattaTestoPassoPasso)->Apply(Taglie);
+BENCHMARK(BM_Controlla)->Apply(Taglie);
+BENCHMARK(BM_PassataSemplice)->Apply(Taglie);
 BENCHMARK(BM_GetRandomizedSenzaOrdine)->Apply(Taglie);
 BENCHMARK(BM_GetRandomizedStatistiche)->Apply(Taglie);
 BENCHMARK(BM_GetRangeGazzetta)->Apply(Taglie);

@@ -1,4 +1,5 @@
 #include "bancotool.h"
+#include "sostituzione.h"
 
 #include "cartelle.h"
 #include "cp1252.h"
@@ -97,12 +98,6 @@ std::string Timbro(std::time_t quando) {
     if (t != nullptr)
         std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", t);
     return buf;
-}
-
-// Written beside the target and renamed over it only when complete.
-bool ScriviAccanto(const std::filesystem::path& tmp, std::string_view data) {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    return out.write(data.data(), static_cast<std::streamsize>(data.size())) && out.flush();
 }
 
 // Renames every existing file of `da` to the matching name of `a`; the
@@ -265,22 +260,21 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
         return esito;
     }
     const fs::path destinazione = cartella / nome;
-    fs::path tmp = destinazione;
-    tmp += ".tmp";
-    std::error_code ec;
-    if (!ScriviAccanto(tmp, banco)) {
-        fs::remove(tmp, ec);
-        esito.righe.push_back("impossibile scrivere " + tmp.string());
+    // The new bank is wholly written beside the target before the old one is
+    // moved to its backup, so a failed write leaves the folder as it was.
+    // The bank being replaced becomes a backup, so a link in its place is
+    // replaced, never followed.
+    ModFile::cSostituzione nuovo(destinazione, {.bSeguiCollegamento = false});
+    if (!nuovo.Scrivi(banco)) {
+        esito.righe.push_back("impossibile scrivere " + destinazione.string() + " (" +
+                              nuovo.Errore() + ")");
         return esito;
     }
-    if (!SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe)) {
-        fs::remove(tmp, ec);
+    if (!SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe))
         return esito;
-    }
-    fs::rename(tmp, destinazione, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        esito.righe.push_back("impossibile scrivere " + destinazione.string());
+    if (!nuovo.Conferma()) {
+        esito.righe.push_back("impossibile scrivere " + destinazione.string() + " (" +
+                              nuovo.Errore() + ")");
         return esito;
     }
     esito.righe.push_back("banco installato: " + destinazione.string());

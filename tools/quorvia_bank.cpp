@@ -11,6 +11,7 @@
 #include "edizione.h"
 #include "encoding.h"
 #include "piattaforma.h"
+#include "sostituzione.h"
 #include "versione.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <ctime>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +72,10 @@ int NonLeggibile(const fs::path& path) {
     return kProblema;
 }
 
+// No input of the tool comes near this size; a larger file (a sparse one may
+// claim any size) is refused rather than read into memory.
+constexpr std::uintmax_t kMaxInput = std::uintmax_t{1} << 30;
+
 std::optional<std::string> LeggiFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
@@ -77,10 +83,20 @@ std::optional<std::string> LeggiFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    try {
+        std::string data;
+        char blocco[65536];
+        while (in.read(blocco, sizeof blocco) || in.gcount() > 0) {
+            if (data.size() + static_cast<std::size_t>(in.gcount()) > kMaxInput)
+                return std::nullopt;
+            data.append(blocco, static_cast<std::size_t>(in.gcount()));
+        }
+        if (in.bad())
+            return std::nullopt;
+        return data;
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
-    return data;
+    }
 }
 
 std::string LeggiStdin() {
@@ -96,28 +112,6 @@ int ScriviStdout(std::string_view data) {
     const bool ok =
         std::fwrite(data.data(), 1, data.size(), stdout) == data.size() && std::fflush(stdout) == 0;
     return ok ? kOk : kProblema;
-}
-
-// Writes through a temporary file and renames it, so that a failed run never
-// leaves a half-written bank that a build would take as up to date.
-bool ScriviFileAtomico(const fs::path& path, std::string_view data) {
-    fs::path tmp = path;
-    tmp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(data.data(), static_cast<std::streamsize>(data.size())) || !out.flush()) {
-            out.close();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
 }
 
 // The plain bank at `piano`, scrambled; nullopt after saying why not.
@@ -140,8 +134,12 @@ int Scramble(const fs::path& piano, const fs::path& uscita) {
     const auto cifrato = PreparaPiano(piano);
     if (!cifrato)
         return kProblema;
-    if (!ScriviFileAtomico(uscita, *cifrato)) {
-        std::cerr << "quorvia-bank: impossibile scrivere " << Piattaforma::Utf8DaPercorso(uscita) << '\n';
+    // A failed run never leaves a half-written bank that a build would take
+    // as up to date.
+    std::string errore;
+    if (!ModFile::SostituisciFile(uscita, *cifrato, &errore)) {
+        std::cerr << "quorvia-bank: impossibile scrivere " << Piattaforma::Utf8DaPercorso(uscita)
+                  << " (" << errore << ")\n";
         return kProblema;
     }
     std::cout << "ok\n";
@@ -155,14 +153,12 @@ int Letters(const fs::path& file) {
     return ScriviStdout(BancoTool::UltimeLettere(*data) + '\n');
 }
 
-// Loads as the trainer does; a file that is not there is a problem here
-// rather than an empty bank.
+// Loads as the trainer does; a file that is not there, or that cannot be
+// read as a bank at all, is a problem here rather than an empty bank.
 std::optional<cDocumento> CaricaBanco(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary))
-        return std::nullopt;
     std::optional<cDocumento> doc(std::in_place);
-    doc->LoadFromText(path);
+    if (!doc->LoadFromText(path))
+        return std::nullopt;
     return doc;
 }
 

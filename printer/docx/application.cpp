@@ -1,95 +1,44 @@
 #include "application.h"
 
+#include "piattaforma.h"
 #include "sistema.h"
+#include "sostituzione.h"
 
 #include <zip.h>
 
-#include <cerrno>
-#include <cstring>
-#include <random>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace docx {
-
-namespace {
-
-std::string Errno(const std::string& what, int err) {
-    return what + ": " + std::strerror(err);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- AtomicFileSink
 
-AtomicFileSink::AtomicFileSink(std::filesystem::path path) : m_path(std::move(path)) {
-    if (m_path.empty() || !m_path.has_filename()) {
-        throw WriteError("percorso del documento non valido: \"" + m_path.string() + "\"");
+AtomicFileSink::AtomicFileSink(std::filesystem::path path) {
+    if (path.empty() || !path.has_filename()) {
+        throw WriteError("percorso del documento non valido: \"" + Piattaforma::Utf8DaPercorso(path) +
+                         "\"");
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(m_path, ec)) {
-        throw WriteError("\"" + m_path.string() + "\" è una cartella");
-    }
-    // The temporary file lives in the target folder so that the final rename
-    // never crosses file systems.
-    std::random_device rd;
-    for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
-        m_temp = m_path;
-        m_temp += ".tmp" + std::to_string(rd() % 1000000u);
-        m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (m_fd < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (m_fd < 0) {
-        throw WriteError(Errno("impossibile creare \"" + m_path.string() + "\"", errno));
+    m_sostituzione = std::make_unique<ModFile::cSostituzione>(std::move(path));
+    if (!m_sostituzione->Ok()) {
+        throw WriteError(m_sostituzione->Errore());
     }
 }
 
-AtomicFileSink::~AtomicFileSink() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_temp.c_str());
-    }
-}
+AtomicFileSink::~AtomicFileSink() = default;
 
 void AtomicFileSink::Write(std::string_view bytes) {
-    if (m_fd < 0) {
+    if (m_bChiuso) {
         throw WriteError("file già chiuso");
     }
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw WriteError(Errno("errore di scrittura su \"" + m_path.string() + "\"", errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (!m_sostituzione->Scrivi(bytes)) {
+        throw WriteError(m_sostituzione->Errore());
     }
 }
 
 void AtomicFileSink::Commit() {
-    if (m_fd < 0) {
+    if (m_bChiuso) {
         throw WriteError("file già chiuso");
     }
-    // fsync before the rename: after a crash the name must not point at an
-    // empty file.
-    if (::fsync(m_fd) != 0 && errno != EINVAL) {
-        throw WriteError(Errno("errore di scrittura su \"" + m_path.string() + "\"", errno));
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(m_temp.c_str());
-        throw WriteError(Errno("errore di scrittura su \"" + m_path.string() + "\"", err));
-    }
-    if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(m_temp.c_str());
-        throw WriteError(Errno("impossibile sostituire \"" + m_path.string() + "\"", err));
+    m_bChiuso = true;
+    if (!m_sostituzione->Conferma()) {
+        throw WriteError(m_sostituzione->Errore());
     }
 }
 

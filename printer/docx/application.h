@@ -14,6 +14,10 @@
 
 #include "package.h"
 
+namespace ModFile {
+class cSostituzione;
+}
+
 namespace docx {
 
 // The .docx could not be written; any file already at the path is intact.
@@ -37,9 +41,9 @@ public:
     virtual void Commit() = 0;
 };
 
-// Writes next to `path` into a temporary file and renames it over `path`
-// on Commit, so that readers see the old file or the whole new one, never a
-// part. Without Commit the temporary file is removed.
+// Replaces `path` through the core's safe file replacement: readers see the
+// old file or the whole new one, never a part; a link keeps pointing at the
+// new file and a read-only file is refused. Without Commit nothing changes.
 class AtomicFileSink : public IByteSink {
 public:
     explicit AtomicFileSink(std::filesystem::path path);
@@ -48,9 +52,8 @@ public:
     void Commit() override;
 
 private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_temp;
-    int m_fd = -1;
+    std::unique_ptr<ModFile::cSostituzione> m_sostituzione;
+    bool m_bChiuso = false;
 };
 
 using ByteSinkFactory = std::function<std::unique_ptr<IByteSink>(const std::filesystem::path&)>;

@@ -7,6 +7,7 @@
 #include "docx/document.h"
 #include "docx/units.h"
 #include "edizione.h"
+#include "filesessione.h"
 #include "piattaforma.h"
 #include "quesiti.h"
 #include "quesito.h"
@@ -22,18 +23,6 @@ constexpr int kRispostePerQuesito = 3;
 
 constexpr const char* kFontStili = "Arial";
 
-// One line of a CR LF text file, without its line end; false at the end of
-// the file.
-bool LeggiRiga(std::istream& in, std::string& riga) {
-    if (!std::getline(in, riga)) {
-        return false;
-    }
-    if (!riga.empty() && riga.back() == '\r') {
-        riga.pop_back();
-    }
-    return true;
-}
-
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') {
         s.remove_prefix(1);
@@ -42,24 +31,6 @@ std::string_view TrimBlanks(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
-}
-
-// A whole number in form (sign and digits), whatever its size: a code item
-// like this that LeggiIntero refuses is out of range, not "not numeric".
-bool HaFormaDiIntero(std::string_view s) {
-    s = TrimBlanks(s);
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        s.remove_prefix(1);
-    }
-    if (s.empty()) {
-        return false;
-    }
-    for (char c : s) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The bank must be a plain file name in the program folder: a session is
@@ -123,28 +94,26 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
     const std::string nomeSessione = Piattaforma::Utf8DaPercorso(sNomeFile);
 
     try {
-        std::error_code ec;
-        if (std::filesystem::is_directory(sNomeFile, ec)) {
+        const ModFileSessione::RigheSessione file =
+            ModFileSessione::LeggiRighe(sNomeFile, ModFileSessione::kRegoleStampa);
+        if (file.contenuto.esito == ModFileSessione::EsitoLettura::Cartella) {
             return termina("\"" + nomeSessione + "\" è una cartella, non una sessione.");
         }
-        std::ifstream in(sNomeFile, std::ios::binary);
-        std::string riga;
-        if (!in || !LeggiRiga(in, riga)) {
+        const std::vector<std::string_view>& righe = file.righe;
+        if (file.contenuto.esito != ModFileSessione::EsitoLettura::Letto || righe.empty()) {
             return termina("Impossibile leggere la sessione \"" + nomeSessione + "\".");
         }
-        if (riga != Edizione::kIntestazioneSessione) {
+        if (righe[0] != ModFileSessione::kIntestazione) {
             return {EsitoCaricamento::NonRiconosciuto,
                     "Il file \"" + nomeSessione +
                         "\" non è un test registrato da Quorvia: non c'è nessun quesito da "
                         "stampare e nessun documento è stato creato."};
         }
-
-        std::string stato;
-        std::string posizione;
-        std::string codici;
-        if (!LeggiRiga(in, stato) || !LeggiRiga(in, posizione) || !LeggiRiga(in, codici)) {
+        if (righe.size() < 4) {
             return termina("La sessione \"" + nomeSessione + "\" è incompleta.");
         }
+        const std::string_view stato = righe[1];
+        const std::string_view codici = righe[3];
 
         // Field 2 of the state line names the bank.
         std::string_view campi = stato;
@@ -170,20 +139,15 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
                            "\" manca, è illeggibile o non è quello di questa edizione.");
         }
 
-        std::string_view resto = codici;
-        while (!resto.empty()) {
-            const std::size_t fine = resto.find(';');
-            const std::string_view voce = resto.substr(0, fine);
-            resto = fine == std::string_view::npos ? std::string_view{} : resto.substr(fine + 1);
-
-            int nCodice = 0;
-            if (!LeggiIntero(voce, nCodice)) {
-                if (HaFormaDiIntero(voce)) {
-                    return termina("Codice di quesito fuori intervallo: " + Utf8(TrimBlanks(voce)) +
-                                   ".");
-                }
+        using Tipo = ModFileSessione::VoceCodice::Tipo;
+        for (const ModFileSessione::VoceCodice& voce : ModFileSessione::VociCodici(codici)) {
+            if (voce.tipo == Tipo::FuoriIntervallo) {
+                return termina("Codice di quesito fuori intervallo: " + Utf8(voce.sTesto) + ".");
+            }
+            if (voce.tipo != Tipo::Codice) {
                 continue; // empty or not a number
             }
+            const int nCodice = voce.nCodice;
             QuesitoPtr q = documento.Quesiti().ItemByCodice(nCodice);
             if (!q) {
                 return termina("Il quesito " + std::to_string(nCodice) +

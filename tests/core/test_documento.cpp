@@ -205,6 +205,37 @@ TEST(LoadFromTextFile, AFolderInsteadOfAFileLeavesTheDocumentEmpty) {
     EXPECT_EQ(doc.Argomenti().Count(), 0);
 }
 
+// A sparse file claims a terabyte: nothing is reserved from that claim, and
+// the endless line of zeros after the sound beginning makes it no bank.
+TEST(LoadFromTextFile, ASparseTerabyteFileIsABadFileNotACrash) {
+    TempDir dir;
+    ScriviFile(dir / "b.dat", Crlf({"AM:Storia", "AM:Arte", "QI:1,1,0,1"}));
+    fs::resize_file(dir / "b.dat", std::uintmax_t{1} << 40);
+    cDocumento doc;
+    EXPECT_FALSE(doc.LoadFromText(dir / "b.dat"));
+    EXPECT_EQ(doc.Quesiti().Count(), 0);
+    EXPECT_EQ(doc.Argomenti().Count(), 0);
+    // The topic reader stops at the first question line, before the zeros;
+    // a file of topics alone runs into them.
+    EXPECT_TRUE(doc.LoadArgomentiFromText(dir / "b.dat"));
+    EXPECT_EQ(doc.Argomenti().Count(), 2);
+    ScriviFile(dir / "a.dat", Crlf({"AM:Storia", "AM:Arte"}));
+    fs::resize_file(dir / "a.dat", std::uintmax_t{1} << 40);
+    EXPECT_FALSE(doc.LoadArgomentiFromText(dir / "a.dat"));
+    EXPECT_EQ(doc.Argomenti().Count(), 0);
+}
+
+TEST(LoadFromTextFile, ALineJustUnderTheLimitStillLoads) {
+    TempDir dir;
+    ScriviFile(dir / "b.dat", Crlf({"AM:Storia", "QI:1,1,0,1",
+                                    "QD:" + std::string(cDocumento::kMaxRiga - 10, 'A'), "R1:x"}));
+    cDocumento doc;
+    EXPECT_TRUE(doc.LoadFromText(dir / "b.dat"));
+    ASSERT_EQ(doc.Quesiti().Count(), 1);
+    EXPECT_EQ(doc.Quesiti().Item(1)->Descrizione.size(), cDocumento::kMaxRiga - 10);
+    EXPECT_EQ(doc.Quesiti().Item(1)->Risposta(1), "x");
+}
+
 TEST(LoadFromTextFile, RandomBytesNeverBreakTheLoader) {
     std::mt19937 gen(7);
     const std::string pezzi[] = {"AM:",  "NR:",  "QI:", "QD:",         "R1:",

@@ -184,9 +184,12 @@ struct Formato {
 
 class FormattaTestoTabella : public testing::TestWithParam<Formato> {};
 
+// Both the one-pass form and the step-by-step form.
 TEST_P(FormattaTestoTabella, Converts) {
     const auto& p = GetParam();
     EXPECT_EQ(FormattaTesto(p.testo, p.bDescrizione, p.bLowerCase), p.atteso);
+    EXPECT_EQ(ModEncoding::FormattaTestoPassoPasso(p.testo, p.bDescrizione, p.bLowerCase),
+              p.atteso);
 }
 
 // Every row of the substitution table, each search written in some letter
@@ -264,7 +267,18 @@ INSTANTIATE_TEST_SUITE_P(Ordine, FormattaTestoTabella,
                              // "<br>" is row 1, before "&lt;" and "&gt;" make one.
                              Formato{"EscapedBrStays", "&lt;br&gt;", true, false, "<br>"},
                              // Spaces are merged before "<br>" becomes a line break.
-                             Formato{"SpacesAroundBr", "a  <br>  b", true, false, "a \r\n b"}),
+                             Formato{"SpacesAroundBr", "a  <br>  b", true, false, "a \r\n b"},
+                             // The "&" left by "&amp;" still meets the rows after it.
+                             Formato{"AmpThenPi", "&amp;pi;", true, false, "PI"},
+                             Formato{"AmpThenEuro", "x&AMP;Euro;", true, false, "x\x80"},
+                             Formato{"AmpTwiceThenPi", "&amp;amp;pi;", true, false, "&amp;pi;"},
+                             Formato{"AmpAmpThenEuro", "&amp;&amp;euro;", true, false, "&\x80"},
+                             // The tags' own "<" and ">" take part in later searches.
+                             Formato{"OpenTagThenSlash", "<u>/u>", true, false, "<>>"},
+                             Formato{"OpenTagMakesBr", "<u>br>", true, false, "<\r\n"},
+                             Formato{"CloseTagEndsBr", "<br</u>", true, false, "\r\n>"},
+                             Formato{"OpenTagNotRescanned", "<<u>u>", true, false, "<<<u>"},
+                             Formato{"BothTagsMakeBr", "<u>br</u>", true, false, "<\r\n>"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -285,6 +299,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Formato{"AnswerNeverLowered", "Quale ARTICOLO", false, true, "Quale ARTICOLO"},
                     Formato{"OptionOff", "Quale ARTICOLO", true, false, "Quale ARTICOLO"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Texts made of the pieces that meet in the conversion: the one-pass form
+// gives what the steps give one after the other.
+TEST(FormattaTesto, UnaPassataComeIPassiUnoDopoLAltro) {
+    const std::string pezzi[] = {"<",   "u",   "U",  ">",      "/",    "br",   "BR",  " ",
+                                 "  ",  "&",   "amp;", "&amp;", "pi;",  "euro;", "&lt;", "gt;",
+                                 "\x85", "\x93", "\x94", "x",     "#36;", ";",    "&PSI;", "lambda;"};
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<std::size_t> scelta(0, std::size(pezzi) - 1);
+    std::uniform_int_distribution<int> lunghezza(0, 24);
+    for (int i = 0; i < 20000; ++i) {
+        std::string testo;
+        for (int k = lunghezza(gen); k > 0; --k)
+            testo += pezzi[scelta(gen)];
+        const bool bDescrizione = (i & 1) != 0;
+        const bool bLowerCase = (i & 2) != 0;
+        ASSERT_EQ(FormattaTesto(testo, bDescrizione, bLowerCase),
+                  ModEncoding::FormattaTestoPassoPasso(testo, bDescrizione, bLowerCase))
+            << testo;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Display properties of a question

@@ -109,7 +109,9 @@ private slots:
     void documentoSalvatoEAperto();
     void erroriDiCreazioneArrivanoAllaFine_data();
     void erroriDiCreazioneArrivanoAllaFine();
+#ifdef CARTEO_SCHERMATE
     void schermate();
+#endif
 };
 
 void TestWizard::init() {
@@ -607,6 +609,24 @@ void TestWizard::documentoSalvatoEAperto() {
     QString sSenzaInterruzioni = sRiga;
     sSenzaInterruzioni.remove(QChar(0x200B));
     QVERIFY(sSenzaInterruzioni.endsWith(QDir::toNativeSeparators(sDocumento)));
+
+    // The same document, byte for byte, as the print job gives carteo-print
+    // for this session and these choices (columns, topics and codes).
+    CCarteo job(
+        [] { return docx::MakeDesktopApplication(std::make_unique<docx::NullOpener>()); });
+    job.CartellaProgramma = QFile::encodeName(ambiente.Programma()).toStdString();
+    QCOMPARE(job.CaricaQuesitiDaSessione(QFile::encodeName(ambiente.Sessione()).toStdString(), false)
+                 .Esito,
+             EsitoCaricamento::Caricato);
+    job.Formato = 2;
+    job.ApriDocumento = false;
+    const QString sRiga2 = ambiente.Percorso(QStringLiteral("riga.docx"));
+    job.PercorsoDocumento = QFile::encodeName(sRiga2).toStdString();
+    QVERIFY(job.Build().Ok());
+    QFile riga(sRiga2);
+    QVERIFY(riga.open(QIODevice::ReadOnly));
+    QVERIFY(file.seek(0));
+    QVERIFY(file.readAll() == riga.readAll());
 }
 
 void TestWizard::erroriDiCreazioneArrivanoAllaFine_data() {
@@ -664,12 +684,14 @@ void TestWizard::erroriDiCreazioneArrivanoAllaFine() {
     QVERIFY(!g.Finestra().isVisible());
 }
 
-// Not a check: with ZEL7_SCREENSHOTS set to a folder, saves every page there
-// for a person to look at (run under a real display server to see fonts).
+#ifdef CARTEO_SCHERMATE
+// Not a check, and built only into its own program (target
+// schermate_wizard): saves every page into the folder ZEL7_SCREENSHOTS
+// ("schermate" when unset) for a person to look at; run it under a real
+// display server to see the fonts.
 void TestWizard::schermate() {
-    const QString sCartella = qEnvironmentVariable("ZEL7_SCREENSHOTS");
-    if (sCartella.isEmpty())
-        QSKIP("ZEL7_SCREENSHOTS not set");
+    const QString sCartella =
+        qEnvironmentVariable("ZEL7_SCREENSHOTS", QStringLiteral("schermate"));
     QDir().mkpath(sCartella);
 
     Ambiente ambiente(25);
@@ -700,6 +722,7 @@ void TestWizard::schermate() {
     QVERIFY(g.Scatta("tmrElab"));
     salva(QStringLiteral("7-fine"));
 }
+#endif
 
 QTEST_MAIN(TestWizard)
 #include "tst_wizard.moc"

@@ -271,6 +271,10 @@ private slots:
 
     void cleanup() {
         delete m_runner.data();
+        // A test ended with wrong answers leaves the review open.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("frmRevisione"))
+                w->close();
         m_esiti.reset();
         m_nav.reset();
         m_dialoghi.reset();
@@ -378,8 +382,10 @@ private slots:
         QCOMPARE(Record(3).bnUltimoEsito, 2);
         QCOMPARE(RigheLog().at(2), QStringLiteral("DOM:05/03/2024 09:30:00|3|1"));
 
+        // After the final message, the offer to review the wrong answer.
         const QList<cMessaggio> msg = m_dialoghi->Messaggi();
-        QCOMPARE(msg.size(), 1);
+        QCOMPARE(msg.size(), 2);
+        QCOMPARE(msg[1].sTesto, QStringLiteral("Vuoi rivedere le risposte errate?"));
         QCOMPARE(msg[0].sTesto, QStringLiteral("  TEST COMPLETATO!\r\n\r\nSono stati indovinati 2 "
                                                "quesiti, pari al 66% delle 3 domande totali."));
         QCOMPARE(msg[0].sTitolo, QStringLiteral("Quorvia"));
@@ -658,7 +664,7 @@ private slots:
         g_nEsatte = 1;
         Apri();
         QTRY_VERIFY(m_runner.isNull());
-        QCOMPARE(m_dialoghi->Messaggi().size(), 1);
+        QCOMPARE(m_dialoghi->Messaggi().size(), 2); // the final message, the review offer
         QVERIFY(m_dialoghi->Messaggi()[0].sTesto.contains(
             QStringLiteral("indovinati 1 quesiti, pari al 33%")));
     }
@@ -797,7 +803,10 @@ private slots:
             QCOMPARE(r.nEsatte + r.nSbagliate, 1);
         }
         QTRY_VERIFY(m_runner.isNull());
-        QCOMPARE(m_dialoghi->Messaggi().last().sTesto,
+        // The last message offers the review of the wrong answer.
+        const QList<cMessaggio> messaggi = m_dialoghi->Messaggi();
+        QCOMPARE(messaggi.last().sTesto, QStringLiteral("Vuoi rivedere le risposte errate?"));
+        QCOMPARE(messaggi.at(messaggi.size() - 2).sTesto,
                  QStringLiteral("  TEST COMPLETATO!\r\n\r\nSono stati indovinati 10 quesiti, pari "
                                 "al 90% delle 11 domande totali."));
         QVERIFY(start.isNull());

@@ -13,6 +13,7 @@
 #include "logic/statotest.h"
 #include "logic/tempo.h"
 #include "trainertest.h"
+#include "ui/dialogservice.h"
 
 using namespace ModGlobal;
 using namespace zel7test;
@@ -149,11 +150,19 @@ void tst_logica::logInCodaConCrLf() {
 
 void tst_logica::logNonScrivibileSiPerdeInSilenzio() {
     cAmbienteProva amb;
+    cDialogServiceFinto dialoghi;
     // A folder in the log's place cannot be appended to, whatever the
     // user's rights.
     std::filesystem::create_directory(amb / "zel7.log");
     ScriviLog("DOM:persa");
-    QVERIFY(std::filesystem::is_directory(amb / "zel7.log"));
+    // The user is told nothing and nothing lands inside the folder.
+    QVERIFY(dialoghi.Richieste.isEmpty());
+    QVERIFY(std::filesystem::is_empty(amb / "zel7.log"));
+    // Once the log can be written again, the next line goes in and the lost
+    // one does not come back.
+    std::filesystem::remove(amb / "zel7.log");
+    ScriviLog("DOM:dopo");
+    QCOMPARE(LeggiFile(amb / "zel7.log"), std::string("DOM:dopo\r\n"));
 }
 
 void tst_logica::statoTest() {

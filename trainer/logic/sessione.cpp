@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <unordered_set>
@@ -13,6 +12,7 @@
 
 
 #include "documento.h"
+#include "sostituzione.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
@@ -27,67 +27,20 @@ using namespace ModGlobal;
 namespace {
 
 // Replaces the file at `sPercorso` by `dati` only once everything is on disk,
-// so that a failed save never leaves half a session behind.
+// so that a failed save never leaves half a session behind. A link is
+// followed, except for files in our own folder, where a link can only have
+// been planted: there the link itself is replaced.
 bool ScriviFile(const QString& sPercorso, const std::string& dati, bool bNonSeguireLink,
                 QString& sErrore) {
-    if (bNonSeguireLink && QFileInfo(sPercorso).isSymLink() && !QFile::remove(sPercorso)) {
-        sErrore = QStringLiteral("impossibile rimuovere il collegamento %1").arg(sPercorso);
-        return false;
-    }
-    QSaveFile file(sPercorso);
-    if (!file.open(QIODevice::WriteOnly)) {
-        sErrore = QStringLiteral("impossibile creare il file %1 (%2)")
-                      .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
-        return false;
-    }
-    const qint64 scritti = file.write(dati.data(), static_cast<qint64>(dati.size()));
-    if (scritti != static_cast<qint64>(dati.size()) || !file.commit()) {
-        sErrore = QStringLiteral("impossibile scrivere il file %1 (%2)")
-                      .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
-        file.cancelWriting();
+    ModFile::OpzioniSostituzione opzioni;
+    opzioni.bSeguiCollegamento = !bNonSeguireLink;
+    std::string errore;
+    if (!ModFile::SostituisciFile(std::filesystem::path(sPercorso.toStdU16String()), dati, &errore,
+                                  opzioni)) {
+        sErrore = QString::fromUtf8(errore);
         return false;
     }
     return true;
-}
-
-// Lines ended by CR LF, LF or CR; text after the last line end counts as a
-// line only when it is not empty.
-std::vector<std::string_view> Righe(std::string_view s) {
-    std::vector<std::string_view> righe;
-    std::size_t inizio = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\r' && s[i] != '\n')
-            continue;
-        righe.push_back(s.substr(inizio, i - inizio));
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
-            ++i;
-        inizio = i + 1;
-    }
-    if (inizio < s.size())
-        righe.push_back(s.substr(inizio));
-    return righe;
-}
-
-std::vector<std::string_view> Dividi(std::string_view s, char sep) {
-    std::vector<std::string_view> parti;
-    std::size_t inizio = 0;
-    for (;;) {
-        const std::size_t fine = s.find(sep, inizio);
-        parti.push_back(s.substr(inizio, fine == std::string_view::npos ? fine : fine - inizio));
-        if (fine == std::string_view::npos)
-            return parti;
-        inizio = fine + 1;
-    }
-}
-
-// Digits with an optional sign and blanks around: a number, even when it
-// does not fit.
-bool SembraIntero(const QByteArray& testo) {
-    QByteArrayView s = QByteArrayView(testo).trimmed();
-    if (s.startsWith('+') || s.startsWith('-'))
-        s = s.sliced(1);
-    return !s.isEmpty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 QString Q(std::string_view cp1252) {
@@ -131,14 +84,13 @@ public:
     // The numeric entries of a codes line; empty and non-numeric entries are
     // dropped, a number that does not fit in 32 bits is an error.
     static bool Codici(std::string_view riga, std::vector<int>& codici, QString& sErrore) {
-        for (std::string_view voce : Dividi(riga, ';')) {
-            int n = 0;
-            if (LeggiIntero(voce, n)) {
-                codici.push_back(n);
-            } else if (const QByteArray testo(voce.data(), static_cast<qsizetype>(voce.size()));
-                       SembraIntero(testo)) {
+        using Tipo = ModFileSessione::VoceCodice::Tipo;
+        for (const ModFileSessione::VoceCodice& voce : ModFileSessione::VociCodici(riga)) {
+            if (voce.tipo == Tipo::Codice) {
+                codici.push_back(voce.nCodice);
+            } else if (voce.tipo == Tipo::FuoriIntervallo) {
                 sErrore = QStringLiteral("il codice %1 è fuori dall'intervallo ammesso")
-                              .arg(QString::fromLatin1(testo.trimmed().left(40)));
+                              .arg(QString::fromLatin1(voce.sTesto.substr(0, 40)));
                 return false;
             }
         }
@@ -288,7 +240,7 @@ bool LanciaStampa(const QString& sPercorso, QString& sErrore) {
 LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFileDati) {
     LetturaSessione r;
     SessioneLetta& d = r.dati;
-    const cLettore lettore(Righe(sContenuto));
+    const cLettore lettore(ModFileSessione::DividiRighe(sContenuto, ModFileSessione::kRegoleTrainer));
     QString& err = r.sErrore;
 
     std::string_view riga;
@@ -326,7 +278,7 @@ LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFil
         std::string_view stato;
         if (!lettore.Riga(2, stato, err))
             return r;
-        const std::vector<std::string_view> campi = Dividi(stato, '|');
+        const std::vector<std::string_view> campi = ModFileSessione::DividiCampi(stato, '|');
         if (campi.size() < 3) {
             err = QStringLiteral("la riga delle impostazioni è incompleta");
             return r;
@@ -415,27 +367,28 @@ std::optional<cQuesiti> RicostruisciTest(const cQuesiti& oBanca, int nMaxRispost
 
 EsitoCaricamento CaricaSessione(const QString& sPercorso, const FnTestoArgomento& testoArgomento) {
     EsitoCaricamento esito;
-    QFile file(sPercorso);
-    if (!file.open(QIODevice::ReadOnly)) {
-        esito.sErrore = QStringLiteral("impossibile aprire il file %1 (%2)")
-                            .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
+    const ModFileSessione::ContenutoSessione file = ModFileSessione::LeggiContenuto(
+        std::filesystem::path(sPercorso.toStdU16String()), ModFileSessione::kRegoleTrainer);
+    const QString sNome = QDir::toNativeSeparators(sPercorso);
+    const QString sCausa = QString::fromLocal8Bit(file.sCausa.c_str());
+    switch (file.esito) {
+    case ModFileSessione::EsitoLettura::Letto:
+        break;
+    case ModFileSessione::EsitoLettura::Cartella:
+    case ModFileSessione::EsitoLettura::NonApribile:
+        esito.sErrore = QStringLiteral("impossibile aprire il file %1 (%2)").arg(sNome, sCausa);
         return esito;
-    }
-    if (file.size() > kMaxDimensioneSessione) {
+    case ModFileSessione::EsitoLettura::TroppoGrande:
         esito.sErrore = QStringLiteral("il file è troppo grande per essere una sessione");
         return esito;
-    }
-    const QByteArray contenuto = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        esito.sErrore = QStringLiteral("impossibile leggere il file %1 (%2)")
-                            .arg(QDir::toNativeSeparators(sPercorso), file.errorString());
+    case ModFileSessione::EsitoLettura::ErroreLettura:
+        esito.sErrore = QStringLiteral("impossibile leggere il file %1 (%2)").arg(sNome, sCausa);
         return esito;
     }
-    file.close();
+    const std::string& contenuto = file.dati;
 
     const LetturaSessione lettura = LeggiSessione(
-        std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())),
-        g_sFileDati);
+contenuto, g_sFileDati);
     if (lettura.esito != EsitoSessione::Caricata) {
         esito.esito = lettura.esito;
         esito.sErrore = lettura.sErrore;

@@ -17,19 +17,20 @@
 #include <vector>
 
 #include "edizione.h"
+#include "filesessione.h"
 #include "quesiti.h"
 
 namespace ModSessione {
 
-inline constexpr std::string_view kIntestazione = Edizione::kIntestazioneSessione;
+inline constexpr std::string_view kIntestazione = ModFileSessione::kIntestazione;
 // An older layout of seven lines; read, never written.
-inline constexpr std::string_view kIntestazioneVecchia = "__qv_dummyZEL7 SaveFile";
+inline constexpr std::string_view kIntestazioneVecchia = ModFileSessione::kIntestazioneVecchia;
 inline constexpr int kMaxQuesitiStampa = 500;
 inline constexpr char kNomeFileStampa[] = "qvprint.tmp";
 inline constexpr char kProgrammaStampa[] = "CarteoZEL7";
 // A session file larger than this is not one of ours; it is refused before
 // being read into memory.
-inline constexpr qint64 kMaxDimensioneSessione = 8 * 1024 * 1024;
+inline constexpr qint64 kMaxDimensioneSessione = ModFileSessione::kMaxByte;
 
 // ---------------------------------------------------------------- writing
 

@@ -7,6 +7,7 @@
 #include "logic/testo.h"
 #include "ui/dialogservice.h"
 #include "ui/frmmessage.h"
+#include "ui/frmrevisione.h"
 #include "ui/navigatore.h"
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
@@ -466,7 +467,12 @@ void frmMain::MostraFinale() {
     const auto finale = [this] {
         DialogService().Avvisa(this, ModRunner::TestoFinale(m_nRisposteEsatte, Conteggio()),
                                QStringLiteral("Quorvia"), Icona::Avviso);
+        // Asked and collected before close() releases the test; shown after,
+        // over the set-up screen.
+        std::optional<ModRevisione::cRevisione> revisione = frmRevisione::Chiedi(this);
         close();
+        if (revisione)
+            frmRevisione::Apri(std::move(*revisione));
     };
     // Reached while loading (an empty or fully answered test): the window is
     // not up yet, so the message waits for the event loop.

@@ -19,6 +19,7 @@
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "ui/dialogservice.h"
+#include "ui/frmandamento.h"
 #include "ui/navigatore.h"
 #include "ui/twips.h"
 
@@ -166,6 +167,8 @@ void frmStatistiche::CreaControlli() {
     cmdChiudi->setFont(Font(QStringLiteral("MS Sans Serif"), 8.25, true));
     Posiziona(cmdChiudi, 8280, 6450, 1635, 435);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+
+    frmAndamento::AggiungiPulsante(this);
 }
 
 void frmStatistiche::RiempiArgomenti() {

@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -76,6 +78,27 @@ VariabileTemporanea::~VariabileTemporanea() {
 }
 
 bool Amministratore() { return ::geteuid() == 0; }
+
+bool LimiteDimensioneFile::Possibile() { return true; }
+
+LimiteDimensioneFile::LimiteDimensioneFile(std::uint64_t nByte) {
+    rlimit vecchio{};
+    ::getrlimit(RLIMIT_FSIZE, &vecchio);
+    m_vecchio = vecchio.rlim_cur;
+    // Without this the write would end the process instead of failing.
+    m_segnale = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit nuovo = vecchio;
+    nuovo.rlim_cur = static_cast<rlim_t>(nByte);
+    ::setrlimit(RLIMIT_FSIZE, &nuovo);
+}
+
+LimiteDimensioneFile::~LimiteDimensioneFile() {
+    rlimit limite{};
+    ::getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = static_cast<rlim_t>(m_vecchio);
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, m_segnale);
+}
 
 bool SottoWine() { return false; }
 

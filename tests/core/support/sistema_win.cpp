@@ -171,6 +171,12 @@ VariabileTemporanea::VariabileTemporanea(std::string nome, const std::optional<s
 
 VariabileTemporanea::~VariabileTemporanea() { Imposta(m_nome, m_vecchio); }
 
+bool LimiteDimensioneFile::Possibile() { return false; }
+
+LimiteDimensioneFile::LimiteDimensioneFile(std::uint64_t) {}
+
+LimiteDimensioneFile::~LimiteDimensioneFile() = default;
+
 bool Amministratore() { return ::IsUserAnAdmin() != FALSE; }
 
 bool SottoWine() {

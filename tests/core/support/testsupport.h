@@ -94,6 +94,22 @@ private:
 // user 0), who may write where the permissions say no.
 bool Amministratore();
 
+// While it lives, files may grow to `nByte` bytes only: a longer write fails
+// as on a full disk. POSIX only (a per-process limit); elsewhere
+// Possibile() is false and the object limits nothing.
+class LimiteDimensioneFile {
+public:
+    static bool Possibile();
+    explicit LimiteDimensioneFile(std::uint64_t nByte);
+    ~LimiteDimensioneFile();
+    LimiteDimensioneFile(const LimiteDimensioneFile&) = delete;
+    LimiteDimensioneFile& operator=(const LimiteDimensioneFile&) = delete;
+
+private:
+    std::uint64_t m_vecchio = 0;
+    void (*m_segnale)(int) = nullptr;
+};
+
 // True when the test runs on Wine rather than on Windows: Wine lacks some of
 // Windows' enforcement, and a test that needs it says so and skips.
 bool SottoWine();

@@ -1,0 +1,63 @@
+#pragma once
+// The figures of the progress window: per topic from the statistics file,
+// per day from the log's answer lines, and the questions answered wrong most
+// often. Plain values, no drawing; texts stay Windows-1252.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "logic/letturalog.h"
+
+class cDocumento;
+class cRecordBase;
+
+namespace ModAndamento {
+
+// One topic: how many of its questions were ever shown, and the answers
+// given to them.
+struct cFiguraArgomento {
+    std::string sTitolo;
+    int nQuesiti = 0; // questions of the topic, officially cancelled ones left out
+    int nVisti = 0;   // of those, shown at least once
+    std::int64_t nEsatte = 0;
+    std::int64_t nSbagliate = 0;
+    // Share of right answers in per cent, or -1 without answers.
+    double Quota() const;
+};
+
+// Every topic of `doc` in bank order. `pBase` may be null or closed: the
+// counters then read as zero. Questions with difficulty 9 are not counted,
+// as the statistics screen does not list them.
+std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc, const cRecordBase* pBase);
+
+struct cQuesitoSbagliato {
+    int nCodice = 0;
+    int nIDGazzetta = 0;
+    std::string sArgomento;
+    int nSbagliate = 0;
+    int nEsatte = 0;
+};
+
+// The `nMax` questions with the most wrong answers (at least one), most
+// first; ties by fewer right answers, then by official number.
+std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc, const cRecordBase* pBase,
+                                            int nMax = 20);
+
+// One bar of the daily chart: the days nDa..nA (day numbers, inclusive).
+struct cBarraGiorni {
+    int nDa = 0;
+    int nA = 0;
+    std::int64_t nRisposte = 0;
+    std::int64_t nEsatte = 0;
+    double Quota() const; // per cent, -1 without answers
+};
+
+// Bars for the last `nGiorni` days up to `nOggi` (day numbers), one per day;
+// nGiorni 0 = from the first day of the log (or today, for an empty log).
+// When the span has more than `nMaxBarre` days, consecutive days are
+// grouped so that there are at most that many bars, the last ending today.
+std::vector<cBarraGiorni> BarreGiorni(const ModLog::cRiepilogoLog& log, int nOggi, int nGiorni,
+                                      int nMaxBarre = 120);
+
+} // namespace ModAndamento

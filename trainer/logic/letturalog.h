@@ -1,0 +1,88 @@
+#pragma once
+// Reading the trainer's log back: the answer lines "DOM:<date time>|<code>|1
+// or 0" that the runner appends, counted per day. The same prefix also
+// starts the extraction lines ("DOM:" and the ten-field state line); those,
+// and anything damaged, are skipped.
+//
+// The reader makes one pass over the file in fixed-size blocks, so a log of
+// any size costs a bounded amount of memory, and it never fails: a file that
+// cannot be opened or read reads as the lines it gave so far.
+//
+// Days are the calendar dates written in the lines. The runner writes local
+// wall-clock time, so they are the user's local days.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace ModLog {
+
+// A calendar date as a day number: days since 1 January 1970 (proleptic
+// Gregorian), negative before it. Consecutive dates have consecutive numbers.
+int NumeroGiorno(int nAnno, int nMese, int nGiorno);
+// Year, month and day of a day number.
+void DataDaNumero(int nNumero, int& nAnno, int& nMese, int& nGiorno);
+
+enum class TipoRiga { Risposta, Estrazione, NonValida };
+
+// One answer line, parsed.
+struct cRisposta {
+    int nGiorno = 0; // day number of the line's date
+    int nCodice = 0; // the question's Codice, 1 or more
+    bool bEsatta = false;
+};
+
+// Classifies one line (without its line end; a trailing CR is allowed).
+// Answer lines fill `risposta`. A "DOM:" line whose first field is a valid
+// date and time followed by nine more fields is an extraction line;
+// everything else is NonValida.
+TipoRiga AnalizzaRiga(std::string_view sRiga, cRisposta& risposta);
+
+// Answers of one day.
+struct cGiornata {
+    std::int64_t nRisposte = 0;
+    std::int64_t nEsatte = 0;
+};
+
+struct cRiepilogoLog {
+    std::map<int, cGiornata> giorni; // by day number, only days with answers
+    std::int64_t nRisposte = 0;
+    std::int64_t nEsatte = 0;
+    std::int64_t nEstrazioni = 0;
+    std::int64_t nScartate = 0; // malformed lines (empty lines not counted)
+    bool bAperto = false;       // the file could be opened
+};
+
+// Streaming reader: feed it the file's bytes in pieces of any size, then
+// call Fine() once for a last line without line end.
+class cLettoreLog {
+public:
+    void Aggiungi(const char* pDati, std::size_t nDim);
+    void Fine();
+    const cRiepilogoLog& Riepilogo() const { return m_riepilogo; }
+    cRiepilogoLog& Riepilogo() { return m_riepilogo; }
+
+    // A line longer than this is not one the trainer wrote; it is skipped
+    // without being kept in memory.
+    static constexpr std::size_t kMaxRiga = 512;
+
+private:
+    void Riga(std::string_view sRiga);
+
+    cRiepilogoLog m_riepilogo;
+    std::string m_parziale; // the start of a line split across pieces
+    bool m_bTroppoLunga = false;
+    // Last parsed date text, so that the many answers of one test re-use
+    // their day number instead of recomputing it.
+    char m_ultimaData[10] = {};
+    int m_nUltimoGiorno = 0;
+    bool m_bUltimaValida = false;
+};
+
+// Reads the log at `percorso`. A missing or unreadable file gives an empty
+// summary with bAperto false (or what was read before a read error).
+cRiepilogoLog LeggiLog(const std::filesystem::path& percorso);
+
+} // namespace ModLog

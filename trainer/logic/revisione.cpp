@@ -1,0 +1,120 @@
+#include "logic/revisione.h"
+
+#include <exception>
+
+#include "documento.h"
+#include "logic/estrazione.h"
+#include "logic/globals.h"
+#include "quesiti.h"
+
+namespace ModRevisione {
+
+using namespace ModGlobal;
+
+cImpostazioni cImpostazioni::Attuali() {
+    cImpostazioni i;
+    i.sArea = g_sArea;
+    i.nArgomento = g_nArgomento;
+    i.sArgomento = g_sArgomento;
+    i.nOrdine = g_nOrdine;
+    i.nNumero = g_nNumero;
+    i.nIDIniziale = g_nIDIniziale;
+    i.bDontMixAnswers = g_bDontMixAnswers;
+    i.bRecordErrors = g_bRecordErrors;
+    i.bLowerCase = g_bLowerCase;
+    i.nOre = g_nOre;
+    i.nMinuti = g_nMinuti;
+    return i;
+}
+
+void cImpostazioni::Applica() const {
+    g_sArea = sArea;
+    g_nArgomento = nArgomento;
+    g_sArgomento = sArgomento;
+    g_nOrdine = nOrdine;
+    g_nNumero = nNumero;
+    g_nIDIniziale = nIDIniziale;
+    g_bDontMixAnswers = bDontMixAnswers;
+    g_bRecordErrors = bRecordErrors;
+    g_bLowerCase = bLowerCase;
+    g_nOre = nOre;
+    g_nMinuti = nMinuti;
+}
+
+namespace {
+
+std::string TestoRisposta(const cQuesito& q, int nSlot) {
+    if (nSlot < 1 || nSlot > cQuesito::kMaxRisposte)
+        return {};
+    return q.VisualRisposta(nSlot);
+}
+
+} // namespace
+
+cRevisione Raccogli(const cQuesiti& test, bool bLowerCase) {
+    cRevisione r;
+    r.nTotale = test.Count();
+    r.impostazioni = cImpostazioni::Attuali();
+    int n = 0;
+    for (const QuesitoPtr& q : test) {
+        ++n;
+        if (q->RispostaData == 0 || q->RispostaData == q->RispostaCorretta)
+            continue;
+        cVoce v;
+        v.nPosizione = n;
+        v.nCodice = q->Codice;
+        v.nIDGazzetta = q->IDGazzetta;
+        v.sDomanda = q->VisualDescrizione(bLowerCase);
+        v.nData = q->RispostaData;
+        v.nCorretta = q->RispostaCorretta;
+        v.sData = TestoRisposta(*q, q->RispostaData);
+        v.sCorretta = TestoRisposta(*q, q->RispostaCorretta);
+        r.voci.push_back(std::move(v));
+    }
+    return r;
+}
+
+bool PreparaRipetizione(const cRevisione& revisione, QString& sErrore) {
+    const cImpostazioni prima = cImpostazioni::Attuali();
+    const int nPosizionePrima = g_nPosizione;
+    const int nEsattePrima = g_nEsatte;
+    const auto rinuncia = [&](QString sMotivo) {
+        RilasciaTest();
+        prima.Applica();
+        g_nPosizione = nPosizionePrima;
+        g_nEsatte = nEsattePrima;
+        sErrore = std::move(sMotivo);
+        return false;
+    };
+    revisione.impostazioni.Applica();
+    g_nPosizione = -1;
+    g_nEsatte = 0;
+    try {
+        // Only the loaded bank, its language marks, the statistics file and
+        // the shuffle are wanted; the questions are then taken by code, so
+        // an ordering failure does not matter here.
+        (void)EstraiQuesiti();
+    } catch (const std::exception& e) {
+        return rinuncia(QString::fromUtf8(e.what()));
+    }
+    // The extraction may have made the start number absolute; the settings
+    // stay those of the ended test.
+    revisione.impostazioni.Applica();
+    cQuesiti test;
+    if (g_oDocumento) {
+        for (const cVoce& v : revisione.voci) {
+            QuesitoPtr q = g_oDocumento->Quesiti().ItemByCodice(v.nCodice);
+            if (!q || test.ItemByCodice(v.nCodice))
+                continue;
+            q->RispostaData = 0;
+            test.AddObject(std::move(q));
+        }
+    }
+    if (test.Count() == 0) {
+        return rinuncia(QStringLiteral("nessuno dei quesiti è più presente nell'archivio"));
+    }
+    g_oQuesiti = std::make_unique<cQuesiti>(std::move(test));
+    return true;
+}
+
+} // namespace ModRevisione

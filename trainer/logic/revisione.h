@@ -1,0 +1,67 @@
+#pragma once
+// After a test: the questions answered wrong, with what was given and what
+// was right, and a new test of exactly those questions with the settings of
+// the test just ended.
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class cQuesiti;
+
+namespace ModRevisione {
+
+// One wrongly answered question, with the texts and letters as they were
+// shown in the test (answers shuffled or not). Texts are Windows-1252 with
+// CR LF line breaks, as the display conversion gives them.
+struct cVoce {
+    int nPosizione = 0; // 1-based number in the test
+    int nCodice = 0;
+    int nIDGazzetta = 0;
+    std::string sDomanda;
+    int nData = 0;     // slot given, 1-5
+    int nCorretta = 0; // correct slot, 1-5
+    std::string sData;
+    std::string sCorretta;
+};
+
+// The test settings of the globals, kept so that a later test can run with
+// them again after the set-up screen has changed the globals.
+struct cImpostazioni {
+    std::string sArea;
+    int nArgomento = 0;
+    std::string sArgomento;
+    int nOrdine = 0;
+    int nNumero = 0;
+    int nIDIniziale = 0;
+    bool bDontMixAnswers = false;
+    bool bRecordErrors = true;
+    bool bLowerCase = false;
+    int nOre = 0;
+    int nMinuti = 0;
+
+    static cImpostazioni Attuali();
+    void Applica() const;
+};
+
+struct cRevisione {
+    int nTotale = 0; // questions in the test
+    std::vector<cVoce> voci;
+    cImpostazioni impostazioni;
+};
+
+// The answered questions of `test` whose given answer is not the correct
+// one, in test order, and the current settings. Unanswered questions are
+// not wrong answers and are left out.
+cRevisione Raccogli(const cQuesiti& test, bool bLowerCase);
+
+// Makes the globals hold a new test of the questions of `revisione`, in its
+// order, with its settings: the bank is extracted afresh (language marks,
+// statistics file, answers shuffled unless the settings keep them) and the
+// questions are taken by code. Questions no longer in the bank are skipped;
+// false with `sErrore` when none is left or the extraction fails, and the
+// running test is then left empty and every setting as it was.
+bool PreparaRipetizione(const cRevisione& revisione, QString& sErrore);
+
+} // namespace ModRevisione

@@ -1,0 +1,66 @@
+#pragma once
+// "Andamento": the user's progress as pictures. Per topic, how many
+// questions were seen and the share of right answers (statistics file);
+// per day, the answers given and their right share over the last 7, 30 or
+// 90 days or the whole log (log's answer lines); the 20 questions answered
+// wrong most often, each opening its text on a double click. "Salva
+// immagine…" writes the picture on screen as PNG.
+//
+// It reads its own copy of the bank, opens the statistics file only for
+// reading (never creating it) and reads the log once when it opens.
+//
+// Child widgets carry the names used in tests: tbAndamento, grafArgomenti,
+// grafGiorni, grafSbagliati, cbPeriodo, cmdSalvaImmagine, cmdChiudi.
+
+#include <QDialog>
+
+#include <memory>
+
+#include "logic/letturalog.h"
+
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+class cDocumento;
+class cGrafico;
+class cGraficoArgomenti;
+class cGraficoGiorni;
+class cGraficoSbagliati;
+
+class frmAndamento : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAndamento(QWidget* parent = nullptr);
+    ~frmAndamento() override;
+
+    // Periods of the daily picture, in the order of cbPeriodo; 0 = the
+    // whole log.
+    static constexpr int kPeriodi[] = {7, 30, 90, 0};
+
+    // Adds the button "Andamento" to the statistics screen `statistiche`,
+    // below its bottom row, growing the window by that strip so that no
+    // control of the screen moves or is covered. The button opens this
+    // window modally.
+    static QPushButton* AggiungiPulsante(QWidget* statistiche);
+
+    // The picture on the page shown.
+    cGrafico* GraficoCorrente() const;
+
+private:
+    void Carica();
+    void OnPeriodo(int indice);
+    void OnSalvaImmagine();
+    void OnApriQuesito(int nCodice);
+
+    QTabWidget* m_tab = nullptr;
+    cGraficoArgomenti* m_grafArgomenti = nullptr;
+    cGraficoGiorni* m_grafGiorni = nullptr;
+    cGraficoSbagliati* m_grafSbagliati = nullptr;
+    QComboBox* m_cbPeriodo = nullptr;
+    QPushButton* m_cmdSalvaImmagine = nullptr;
+    QPushButton* m_cmdChiudi = nullptr;
+
+    std::unique_ptr<cDocumento> m_oDocumento;
+    ModLog::cRiepilogoLog m_log;
+    int m_nOggi = 0;
+};

@@ -1,0 +1,658 @@
+#include "ui/grafico.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Aspetto {
+QColor Sfondo() {
+    return Qt::white;
+}
+QColor Testo() {
+    return QColor(20, 20, 20);
+}
+QColor Traccia() {
+    return QColor(228, 228, 228);
+}
+QColor Visti() {
+    return QColor(40, 70, 140);
+}
+QColor Esatte() {
+    return QColor(130, 200, 130);
+}
+QColor Sbagliate() {
+    return QColor(170, 40, 40);
+}
+QColor Risposte() {
+    return QColor(160, 180, 220);
+}
+QColor Linea() {
+    return QColor(20, 20, 20);
+}
+} // namespace Aspetto
+
+namespace {
+
+constexpr qreal kMargine = 12;
+constexpr qreal kLegenda = 26;
+
+QFont Carattere(const QFont& base, int nPixel, bool bGrassetto = false) {
+    QFont f = base;
+    f.setPixelSize(nPixel);
+    f.setBold(bGrassetto);
+    return f;
+}
+
+// Diagonal lines across `r`, clipped to it: the texture that tells a series
+// apart without colour.
+void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo, bool bIncrociato) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colore, 1.2));
+    const qreal h = r.height();
+    for (qreal x = r.left() - h; x < r.right() + h; x += passo) {
+        p.drawLine(QPointF(x, r.bottom()), QPointF(x + h, r.top()));
+        if (bIncrociato)
+            p.drawLine(QPointF(x, r.top()), QPointF(x + h, r.bottom()));
+    }
+    p.restore();
+}
+
+void BarraVisti(QPainter& p, const QRectF& r) {
+    if (r.width() > 0)
+        p.fillRect(r, Aspetto::Visti());
+}
+
+void BarraEsatte(QPainter& p, const QRectF& r) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.fillRect(r, Aspetto::Esatte());
+    Tratteggia(p, r, QColor(30, 90, 30), 6, false);
+}
+
+void BarraSbagliate(QPainter& p, const QRectF& r) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.fillRect(r, Aspetto::Sbagliate());
+    Tratteggia(p, r, QColor(255, 220, 220), 6, true);
+}
+
+// A number written on a bar: on a light plate, so that it reads over any
+// part of the bar.
+void TestoSuBarra(QPainter& p, const QRectF& traccia, const QString& testo) {
+    const QFontMetricsF fm(p.font());
+    const qreal w = fm.horizontalAdvance(testo) + 8;
+    const qreal h = fm.height();
+    const QRectF piastra(traccia.left() + 4, traccia.center().y() - h / 2,
+                         std::min(w, std::max<qreal>(0, traccia.width() - 8)), h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 225));
+    p.drawRoundedRect(piastra, 3, 3);
+    p.setPen(Aspetto::Testo());
+    p.drawText(piastra.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, testo);
+    p.restore();
+}
+
+void Campione(QPainter& p, qreal x, qreal y, int nTipo) {
+    const QRectF r(x, y, 26, 14);
+    p.fillRect(r, Aspetto::Traccia());
+    switch (nTipo) {
+    case 0:
+        BarraVisti(p, r);
+        break;
+    case 1:
+        BarraEsatte(p, r);
+        break;
+    case 2:
+        BarraSbagliate(p, r);
+        break;
+    case 3:
+        p.fillRect(r, Aspetto::Risposte());
+        break;
+    default:
+        break;
+    }
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
+// Legend entries side by side: a sample and its text.
+struct cVoceLegenda {
+    int nTipo; // as Campione; 4 = the line with its marker
+    QString sTesto;
+};
+
+void Legenda(QPainter& p, const QRectF& r, const std::vector<cVoceLegenda>& voci) {
+    qreal x = r.left();
+    const qreal y = r.center().y();
+    const QFontMetricsF fm(p.font());
+    for (const cVoceLegenda& v : voci) {
+        if (v.nTipo == 4) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(Aspetto::Linea(), 2));
+            p.drawLine(QPointF(x, y), QPointF(x + 26, y));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(x + 13, y), 4, 4);
+            p.restore();
+        } else {
+            Campione(p, x, y - 7, v.nTipo);
+        }
+        x += 32;
+        p.setPen(Aspetto::Testo());
+        p.drawText(QRectF(x, r.top(), fm.horizontalAdvance(v.sTesto) + 2, r.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, v.sTesto);
+        x += fm.horizontalAdvance(v.sTesto) + 22;
+    }
+}
+
+// Integer part, as every percentage of the trainer is shown.
+QString Percento(double d) {
+    return QString::number(static_cast<int>(d)) + QLatin1Char('%');
+}
+
+// The top of the count scale: four equal steps of 1, 2 or 5 times a power
+// of ten, so that every grid line carries a whole number.
+qint64 ScalaTonda(qint64 n) {
+    const qint64 nPasso = (n + 3) / 4;
+    qint64 s = 1;
+    for (;;) {
+        for (qint64 k : {1, 2, 5}) {
+            if (s * k >= nPasso)
+                return 4 * s * k;
+        }
+        s *= 10;
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ cGrafico
+
+cGrafico::cGrafico(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QImage cGrafico::Immagine(qreal dDpr) const {
+    return Immagine(size(), dDpr);
+}
+
+QImage cGrafico::Immagine(const QSize& dimensione, qreal dDpr) const {
+    const QSize pixel(static_cast<int>(std::ceil(dimensione.width() * dDpr)),
+                      static_cast<int>(std::ceil(dimensione.height() * dDpr)));
+    QImage img(pixel, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dDpr);
+    img.fill(Aspetto::Sfondo());
+    QPainter p(&img);
+    p.setFont(font());
+    Disegna(p, QRectF(QPointF(0, 0), QSizeF(dimensione)));
+    return img;
+}
+
+void cGrafico::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    Disegna(p, QRectF(rect()));
+}
+
+void cGrafico::AggiornaDescrizione() {
+    setAccessibleDescription(Descrizione());
+    update();
+}
+
+// ---------------------------------------------------------- per topic
+
+cGraficoArgomenti::cGraficoArgomenti(QWidget* parent) : cGrafico(parent) {
+    setObjectName(QStringLiteral("grafArgomenti"));
+    setAccessibleName(QStringLiteral("Andamento per argomento"));
+}
+
+void cGraficoArgomenti::ImpostaDati(std::vector<cVoceArgomento> voci) {
+    m_voci = std::move(voci);
+    updateGeometry();
+    AggiornaDescrizione();
+}
+
+namespace {
+constexpr qreal kRigaArgomento = 58;
+constexpr qreal kTraccia = 22;
+} // namespace
+
+cGraficoArgomenti::cGeometria cGraficoArgomenti::Geometria(const QSizeF& dim) const {
+    cGeometria g;
+    g.legenda =
+        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    const qreal nTitolo = std::clamp<qreal>(dim.width() * 0.3, 120, 260);
+    const qreal x0 = kMargine + nTitolo + 10;
+    const qreal w = std::max<qreal>(0, dim.width() - x0 - kMargine);
+    qreal y = g.legenda.bottom() + 8;
+    for (const cVoceArgomento& v : m_voci) {
+        cRiga r;
+        r.titolo = QRectF(kMargine, y, nTitolo, kRigaArgomento - 6);
+        r.tracciaVisti = QRectF(x0, y + 2, w, kTraccia);
+        r.tracciaEsatte = QRectF(x0, y + 4 + kTraccia, w, kTraccia);
+        const double quotaVisti =
+            v.nQuesiti > 0 ? std::clamp(static_cast<double>(v.nVisti) / v.nQuesiti, 0.0, 1.0) : 0.0;
+        r.barraVisti = QRectF(x0, r.tracciaVisti.top(), w * quotaVisti, kTraccia);
+        const qint64 nRisp = v.nEsatte + v.nSbagliate;
+        const double quotaEsatte =
+            nRisp > 0
+                ? std::clamp(static_cast<double>(v.nEsatte) / static_cast<double>(nRisp), 0.0, 1.0)
+                : 0.0;
+        r.barraEsatte = QRectF(x0, r.tracciaEsatte.top(), w * quotaEsatte, kTraccia);
+        g.righe.push_back(r);
+        y += kRigaArgomento;
+    }
+    return g;
+}
+
+void cGraficoArgomenti::Disegna(QPainter& p, const QRectF& area) const {
+    p.fillRect(area, Aspetto::Sfondo());
+    const QFont base = p.font();
+    p.setFont(Carattere(base, 12));
+    const cGeometria g = Geometria(area.size());
+    Legenda(p, g.legenda,
+            {{0, QStringLiteral("Quesiti visti, sul totale dell'argomento")},
+             {1, QStringLiteral("Risposte esatte, sul totale delle risposte")}});
+    if (m_voci.empty()) {
+        p.setPen(Aspetto::Testo());
+        p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessun argomento nell'archivio."));
+        return;
+    }
+    for (std::size_t i = 0; i < m_voci.size(); ++i) {
+        const cVoceArgomento& v = m_voci[i];
+        const cRiga& r = g.righe[i];
+        p.setPen(Aspetto::Testo());
+        p.setFont(Carattere(base, 12, true));
+        p.drawText(r.titolo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, v.sTitolo);
+        p.setFont(Carattere(base, 12));
+
+        p.fillRect(r.tracciaVisti, Aspetto::Traccia());
+        BarraVisti(p, r.barraVisti);
+        const int nPercVisti = v.nQuesiti > 0 ? (v.nVisti * 100) / v.nQuesiti : 0;
+        TestoSuBarra(p, r.tracciaVisti,
+                     QStringLiteral("%1 su %2 quesiti visti (%3%)")
+                         .arg(v.nVisti)
+                         .arg(v.nQuesiti)
+                         .arg(nPercVisti));
+
+        p.fillRect(r.tracciaEsatte, Aspetto::Traccia());
+        BarraEsatte(p, r.barraEsatte);
+        const qint64 nRisp = v.nEsatte + v.nSbagliate;
+        TestoSuBarra(p, r.tracciaEsatte,
+                     nRisp > 0 ? QStringLiteral("%1 esatte (%2 su %3 risposte)")
+                                     .arg(Percento(100.0 * static_cast<double>(v.nEsatte) /
+                                                   static_cast<double>(nRisp)))
+                                     .arg(v.nEsatte)
+                                     .arg(nRisp)
+                               : QStringLiteral("nessuna risposta"));
+    }
+}
+
+QString cGraficoArgomenti::Descrizione() const {
+    QStringList righe;
+    for (const cVoceArgomento& v : m_voci) {
+        const qint64 nRisp = v.nEsatte + v.nSbagliate;
+        righe << QStringLiteral("%1: %2 su %3 quesiti visti; %4")
+                     .arg(v.sTitolo)
+                     .arg(v.nVisti)
+                     .arg(v.nQuesiti)
+                     .arg(nRisp > 0
+                              ? QStringLiteral("%1 risposte esatte su %2").arg(v.nEsatte).arg(nRisp)
+                              : QStringLiteral("nessuna risposta"));
+    }
+    return righe.join(QStringLiteral(".\n"));
+}
+
+QSize cGraficoArgomenti::sizeHint() const {
+    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
+                                       kRigaArgomento * static_cast<qreal>(std::max<std::size_t>(
+                                                            1, m_voci.size()))));
+}
+
+QSize cGraficoArgomenti::minimumSizeHint() const {
+    return QSize(420, sizeHint().height());
+}
+
+// ------------------------------------------------------------------ per day
+
+cGraficoGiorni::cGraficoGiorni(QWidget* parent) : cGrafico(parent) {
+    setObjectName(QStringLiteral("grafGiorni"));
+    setAccessibleName(QStringLiteral("Andamento per giorno"));
+}
+
+void cGraficoGiorni::ImpostaDati(std::vector<cVoceGiorno> voci, const QString& sPeriodo) {
+    m_voci = std::move(voci);
+    m_sPeriodo = sPeriodo;
+    AggiornaDescrizione();
+}
+
+cGraficoGiorni::cGeometria cGraficoGiorni::Geometria(const QSizeF& dim) const {
+    cGeometria g;
+    g.legenda =
+        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    const qreal sinistra = kMargine + 46;
+    const qreal destra = kMargine + 44;
+    const qreal sotto = kMargine + 36;
+    const qreal alto = g.legenda.bottom() + 14;
+    g.grafico = QRectF(sinistra, alto, std::max<qreal>(0, dim.width() - sinistra - destra),
+                       std::max<qreal>(0, dim.height() - alto - sotto));
+    qint64 nMax = 0;
+    for (const cVoceGiorno& v : m_voci)
+        nMax = std::max(nMax, v.nRisposte);
+    g.nScala = ScalaTonda(std::max<qint64>(1, nMax));
+    const auto n = static_cast<qreal>(std::max<std::size_t>(1, m_voci.size()));
+    const qreal passo = g.grafico.width() / n;
+    const qreal larghezza = std::max<qreal>(1, passo * 0.7);
+    for (std::size_t i = 0; i < m_voci.size(); ++i) {
+        const cVoceGiorno& v = m_voci[i];
+        const qreal cx = g.grafico.left() + passo * (static_cast<qreal>(i) + 0.5);
+        const qreal h =
+            g.grafico.height() * static_cast<qreal>(v.nRisposte) / static_cast<qreal>(g.nScala);
+        g.barre.emplace_back(cx - larghezza / 2, g.grafico.bottom() - h, larghezza, h);
+        if (v.nRisposte > 0) {
+            const qreal q = static_cast<qreal>(v.nEsatte) / static_cast<qreal>(v.nRisposte);
+            g.punti.emplace_back(cx, g.grafico.bottom() - g.grafico.height() * q);
+            g.indiciPunti.push_back(static_cast<int>(i));
+        }
+    }
+    return g;
+}
+
+void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
+    p.fillRect(area, Aspetto::Sfondo());
+    const QFont base = p.font();
+    p.setFont(Carattere(base, 12));
+    const cGeometria g = Geometria(area.size());
+    Legenda(p, g.legenda,
+            {{3, QStringLiteral("Risposte date (scala a sinistra)")},
+             {4, QStringLiteral("Risposte esatte in % (scala a destra)")}});
+
+    // Grid and both scales.
+    const QRectF& r = g.grafico;
+    p.setFont(Carattere(base, 11));
+    for (int k = 0; k <= 4; ++k) {
+        const qreal y = r.bottom() - r.height() * k / 4.0;
+        p.setPen(QPen(QColor(200, 200, 200), 1, k == 0 ? Qt::SolidLine : Qt::DashLine));
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        p.setPen(Aspetto::Testo());
+        p.drawText(QRectF(kMargine, y - 8, r.left() - kMargine - 6, 16),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(g.nScala * k / 4));
+        p.drawText(QRectF(r.right() + 6, y - 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::number(25 * k) + QLatin1Char('%'));
+    }
+
+    if (m_voci.empty() || g.punti.empty()) {
+        p.setPen(Aspetto::Testo());
+        p.setFont(Carattere(base, 13));
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("Nessuna risposta registrata nel periodo."));
+    }
+
+    // Bars: a light fill with a dark outline, readable without colour.
+    // Each count is written above its bar where the bars are wide enough.
+    p.setFont(Carattere(base, 11));
+    const QFontMetricsF fmBarre(p.font());
+    for (std::size_t i = 0; i < g.barre.size(); ++i) {
+        const QRectF& b = g.barre[i];
+        if (b.height() <= 0)
+            continue;
+        p.fillRect(b, Aspetto::Risposte());
+        p.setPen(QPen(QColor(60, 70, 100), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(b);
+        const QString sNumero = QString::number(m_voci[i].nRisposte);
+        if (fmBarre.horizontalAdvance(sNumero) + 2 <= b.width() / 0.7) {
+            p.setPen(Aspetto::Testo());
+            p.drawText(QRectF(b.center().x() - 30, b.top() - 16, 60, 15),
+                       Qt::AlignHCenter | Qt::AlignBottom, sNumero);
+        }
+    }
+
+    // The share line with round markers.
+    if (!g.punti.empty()) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(Aspetto::Linea(), 2));
+        if (g.punti.size() > 1)
+            p.drawPolyline(g.punti.data(), static_cast<int>(g.punti.size()));
+        const qreal raggio =
+            r.width() / static_cast<qreal>(std::max<std::size_t>(1, m_voci.size())) > 10 ? 4 : 2.5;
+        p.setBrush(Qt::white);
+        for (const QPointF& pt : g.punti)
+            p.drawEllipse(pt, raggio, raggio);
+        p.restore();
+    }
+
+    // Day labels under the plot, as many as fit without overlapping.
+    p.setPen(Aspetto::Testo());
+    p.setFont(Carattere(base, 11));
+    const QFontMetricsF fm(p.font());
+    qreal nLargEtichetta = 0;
+    for (const cVoceGiorno& v : m_voci)
+        nLargEtichetta = std::max(nLargEtichetta, fm.horizontalAdvance(v.sEtichetta) + 10);
+    const qreal passo = r.width() / static_cast<qreal>(std::max<std::size_t>(1, m_voci.size()));
+    const auto nOgni = static_cast<std::size_t>(
+        std::max<qreal>(1, std::ceil(nLargEtichetta / std::max<qreal>(1, passo))));
+    for (std::size_t i = 0; i < m_voci.size(); ++i) {
+        // Counted from the end, so that today is always labelled.
+        if ((m_voci.size() - 1 - i) % nOgni != 0)
+            continue;
+        const qreal cx = r.left() + passo * (static_cast<qreal>(i) + 0.5);
+        p.drawLine(QPointF(cx, r.bottom()), QPointF(cx, r.bottom() + 4));
+        p.drawText(QRectF(cx - nLargEtichetta / 2, r.bottom() + 6, nLargEtichetta, 16),
+                   Qt::AlignHCenter | Qt::AlignTop, m_voci[i].sEtichetta);
+    }
+    p.setFont(Carattere(base, 11, true));
+    p.drawText(QRectF(r.left(), r.bottom() + 20, r.width(), 16), Qt::AlignHCenter | Qt::AlignTop,
+               m_sPeriodo);
+}
+
+QString cGraficoGiorni::Descrizione() const {
+    QStringList righe;
+    righe << m_sPeriodo;
+    for (const cVoceGiorno& v : m_voci) {
+        if (v.nRisposte == 0)
+            continue;
+        righe << QStringLiteral("%1: %2 risposte, %3 esatte")
+                     .arg(v.sEtichetta)
+                     .arg(v.nRisposte)
+                     .arg(v.nEsatte);
+    }
+    if (righe.size() == 1)
+        righe << QStringLiteral("nessuna risposta registrata nel periodo");
+    return righe.join(QStringLiteral(".\n"));
+}
+
+QSize cGraficoGiorni::sizeHint() const {
+    return QSize(760, 420);
+}
+
+QSize cGraficoGiorni::minimumSizeHint() const {
+    return QSize(420, 260);
+}
+
+// ------------------------------------------------------------ most often wrong
+
+namespace {
+constexpr qreal kRigaSbagliata = 26;
+} // namespace
+
+cGraficoSbagliati::cGraficoSbagliati(QWidget* parent) : cGrafico(parent) {
+    setObjectName(QStringLiteral("grafSbagliati"));
+    setAccessibleName(QStringLiteral("Quesiti sbagliati più spesso"));
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(QStringLiteral("Doppio clic o Invio: mostra il testo del quesito. "
+                              "Frecce su e giù: scegli il quesito."));
+}
+
+void cGraficoSbagliati::ImpostaDati(std::vector<cVoceSbagliata> voci) {
+    m_voci = std::move(voci);
+    m_nCorrente = m_voci.empty() ? -1 : 0;
+    updateGeometry();
+    AggiornaDescrizione();
+}
+
+void cGraficoSbagliati::ImpostaRigaCorrente(int n) {
+    if (m_voci.empty())
+        return;
+    m_nCorrente = std::clamp(n, 0, static_cast<int>(m_voci.size()) - 1);
+    update();
+}
+
+cGraficoSbagliati::cGeometria cGraficoSbagliati::Geometria(const QSizeF& dim) const {
+    cGeometria g;
+    g.legenda =
+        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    const qreal nEtichetta = std::clamp<qreal>(dim.width() * 0.34, 150, 280);
+    const qreal nNumeri = 150;
+    const qreal x0 = kMargine + nEtichetta + 8;
+    const qreal w = std::max<qreal>(0, dim.width() - x0 - nNumeri - kMargine - 8);
+    int nMax = 1;
+    for (const cVoceSbagliata& v : m_voci)
+        nMax = std::max(nMax, v.nSbagliate + v.nEsatte);
+    qreal y = g.legenda.bottom() + 8;
+    for (const cVoceSbagliata& v : m_voci) {
+        cRiga r;
+        r.riga = QRectF(kMargine - 4, y, dim.width() - 2 * kMargine + 8, kRigaSbagliata);
+        r.etichetta = QRectF(kMargine, y, nEtichetta, kRigaSbagliata);
+        const qreal ws = w * v.nSbagliate / nMax;
+        const qreal we = w * v.nEsatte / nMax;
+        r.barraSbagliate = QRectF(x0, y + 4, ws, kRigaSbagliata - 8);
+        r.barraEsatte = QRectF(x0 + ws, y + 4, we, kRigaSbagliata - 8);
+        r.numeri = QRectF(x0 + w + 8, y, nNumeri, kRigaSbagliata);
+        g.righe.push_back(r);
+        y += kRigaSbagliata;
+    }
+    return g;
+}
+
+int cGraficoSbagliati::RigaIn(const QPointF& punto) const {
+    const cGeometria g = Geometria(size());
+    for (std::size_t i = 0; i < g.righe.size(); ++i) {
+        if (g.righe[i].riga.contains(punto))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void cGraficoSbagliati::Disegna(QPainter& p, const QRectF& area) const {
+    p.fillRect(area, Aspetto::Sfondo());
+    const QFont base = p.font();
+    p.setFont(Carattere(base, 12));
+    const cGeometria g = Geometria(area.size());
+    Legenda(p, g.legenda,
+            {{2, QStringLiteral("Risposte errate")}, {1, QStringLiteral("Risposte esatte")}});
+    if (m_voci.empty()) {
+        p.setPen(Aspetto::Testo());
+        p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessuna risposta errata registrata."));
+        return;
+    }
+    const QFontMetricsF fm(p.font());
+    for (std::size_t i = 0; i < m_voci.size(); ++i) {
+        const cVoceSbagliata& v = m_voci[i];
+        const cRiga& r = g.righe[i];
+        if (static_cast<int>(i) == m_nCorrente) {
+            p.fillRect(r.riga, QColor(222, 230, 248));
+            if (hasFocus()) {
+                p.setPen(QPen(Aspetto::Testo(), 1, Qt::DotLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r.riga.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+        }
+        p.setPen(Aspetto::Testo());
+        const QString sEtichetta =
+            QStringLiteral("%1. cod. %2 – %3").arg(i + 1).arg(v.nIDGazzetta).arg(v.sArgomento);
+        p.drawText(r.etichetta, Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(sEtichetta, Qt::ElideRight, r.etichetta.width()));
+        BarraSbagliate(p, r.barraSbagliate);
+        BarraEsatte(p, r.barraEsatte);
+        p.setPen(Aspetto::Testo());
+        p.drawText(r.numeri, Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("%1 errate, %2 esatte").arg(v.nSbagliate).arg(v.nEsatte));
+    }
+}
+
+QString cGraficoSbagliati::Descrizione() const {
+    QStringList righe;
+    for (std::size_t i = 0; i < m_voci.size(); ++i) {
+        const cVoceSbagliata& v = m_voci[i];
+        righe << QStringLiteral("%1. codice %2, %3: %4 errate, %5 esatte")
+                     .arg(i + 1)
+                     .arg(v.nIDGazzetta)
+                     .arg(v.sArgomento)
+                     .arg(v.nSbagliate)
+                     .arg(v.nEsatte);
+    }
+    if (righe.isEmpty())
+        righe << QStringLiteral("Nessuna risposta errata registrata");
+    return righe.join(QStringLiteral(".\n"));
+}
+
+QSize cGraficoSbagliati::sizeHint() const {
+    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
+                                       kRigaSbagliata * static_cast<qreal>(std::max<std::size_t>(
+                                                            1, m_voci.size()))));
+}
+
+QSize cGraficoSbagliati::minimumSizeHint() const {
+    return QSize(460, sizeHint().height());
+}
+
+void cGraficoSbagliati::mousePressEvent(QMouseEvent* e) {
+    const int n = RigaIn(e->position());
+    if (n >= 0)
+        ImpostaRigaCorrente(n);
+    cGrafico::mousePressEvent(e);
+}
+
+void cGraficoSbagliati::mouseDoubleClickEvent(QMouseEvent* e) {
+    const int n = RigaIn(e->position());
+    if (n < 0)
+        return;
+    ImpostaRigaCorrente(n);
+    emit apriQuesito(m_voci[static_cast<std::size_t>(n)].nCodice);
+}
+
+void cGraficoSbagliati::keyPressEvent(QKeyEvent* e) {
+    const int nUltima = static_cast<int>(m_voci.size()) - 1;
+    switch (e->key()) {
+    case Qt::Key_Up:
+        ImpostaRigaCorrente(m_nCorrente - 1);
+        break;
+    case Qt::Key_Down:
+        ImpostaRigaCorrente(m_nCorrente + 1);
+        break;
+    case Qt::Key_PageUp:
+        ImpostaRigaCorrente(m_nCorrente - 10);
+        break;
+    case Qt::Key_PageDown:
+        ImpostaRigaCorrente(m_nCorrente + 10);
+        break;
+    case Qt::Key_Home:
+        ImpostaRigaCorrente(0);
+        break;
+    case Qt::Key_End:
+        ImpostaRigaCorrente(nUltima);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_nCorrente >= 0)
+            emit apriQuesito(m_voci[static_cast<std::size_t>(m_nCorrente)].nCodice);
+        break;
+    default:
+        cGrafico::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}

@@ -1,0 +1,180 @@
+#pragma once
+// The pictures of the progress window, drawn with QPainter: bars per topic,
+// answers and right share per day, the questions answered wrong most often.
+//
+// Each picture computes its geometry from its size alone (Geometria), and
+// both the widget and the PNG export draw through Disegna, so what is saved
+// is what is shown. Coordinates are device-independent pixels; the painter's
+// device pixel ratio makes them sharp at any scaling. Every series is told
+// apart by texture or shape and by written numbers, not by colour alone, so
+// a grey-scale printout stays readable.
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QPainter;
+
+// Base of the three pictures.
+class cGrafico : public QWidget {
+    Q_OBJECT
+public:
+    explicit cGrafico(QWidget* parent = nullptr);
+
+    // Draws the picture into `area` (white background included).
+    virtual void Disegna(QPainter& p, const QRectF& area) const = 0;
+
+    // The picture at the widget's current size as an image with `dDpr`
+    // device pixels per unit (2 = twice as many pixels each way).
+    QImage Immagine(qreal dDpr) const;
+    QImage Immagine(const QSize& dimensione, qreal dDpr) const;
+
+    // What the picture shows, as text, for screen readers.
+    virtual QString Descrizione() const = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void AggiornaDescrizione();
+};
+
+// Shared look.
+namespace Aspetto {
+QColor Sfondo();
+QColor Testo();
+QColor Traccia();   // the empty part of a bar
+QColor Visti();     // solid, dark
+QColor Esatte();    // lighter, with a diagonal hatch
+QColor Sbagliate(); // dark, with a cross hatch
+QColor Risposte();  // daily bars, light, solid
+QColor Linea();     // the share line, dark
+} // namespace Aspetto
+
+// --- Per topic ---------------------------------------------------------------
+
+struct cVoceArgomento {
+    QString sTitolo;
+    int nQuesiti = 0;
+    int nVisti = 0;
+    qint64 nEsatte = 0;
+    qint64 nSbagliate = 0;
+};
+
+class cGraficoArgomenti : public cGrafico {
+    Q_OBJECT
+public:
+    explicit cGraficoArgomenti(QWidget* parent = nullptr);
+    void ImpostaDati(std::vector<cVoceArgomento> voci);
+    const std::vector<cVoceArgomento>& Dati() const { return m_voci; }
+
+    struct cRiga {
+        QRectF titolo;
+        QRectF tracciaVisti;  // whole length = all questions of the topic
+        QRectF barraVisti;    // filled part
+        QRectF tracciaEsatte; // whole length = 100 %
+        QRectF barraEsatte;
+    };
+    struct cGeometria {
+        QRectF legenda;
+        std::vector<cRiga> righe;
+    };
+    cGeometria Geometria(const QSizeF& dimensione) const;
+
+    void Disegna(QPainter& p, const QRectF& area) const override;
+    QString Descrizione() const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    std::vector<cVoceArgomento> m_voci;
+};
+
+// --- Per day -------------------------------------------------------------------
+
+struct cVoceGiorno {
+    QString sEtichetta; // "05/03" or "05/03-11/03"
+    qint64 nRisposte = 0;
+    qint64 nEsatte = 0;
+};
+
+class cGraficoGiorni : public cGrafico {
+    Q_OBJECT
+public:
+    explicit cGraficoGiorni(QWidget* parent = nullptr);
+    void ImpostaDati(std::vector<cVoceGiorno> voci, const QString& sPeriodo);
+    const std::vector<cVoceGiorno>& Dati() const { return m_voci; }
+
+    struct cGeometria {
+        QRectF legenda;
+        QRectF grafico;               // the plot area, 0 at its bottom
+        qint64 nScala = 1;            // answers at the top of the plot area
+        std::vector<QRectF> barre;    // one per day (empty height when none)
+        std::vector<QPointF> punti;   // share of each day with answers
+        std::vector<int> indiciPunti; // the day of each point
+    };
+    cGeometria Geometria(const QSizeF& dimensione) const;
+
+    void Disegna(QPainter& p, const QRectF& area) const override;
+    QString Descrizione() const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    std::vector<cVoceGiorno> m_voci;
+    QString m_sPeriodo;
+};
+
+// --- Most often wrong -----------------------------------------------------------
+
+struct cVoceSbagliata {
+    int nCodice = 0;
+    int nIDGazzetta = 0;
+    QString sArgomento;
+    int nSbagliate = 0;
+    int nEsatte = 0;
+};
+
+class cGraficoSbagliati : public cGrafico {
+    Q_OBJECT
+public:
+    explicit cGraficoSbagliati(QWidget* parent = nullptr);
+    void ImpostaDati(std::vector<cVoceSbagliata> voci);
+    const std::vector<cVoceSbagliata>& Dati() const { return m_voci; }
+    int RigaCorrente() const { return m_nCorrente; }
+    void ImpostaRigaCorrente(int n);
+
+    struct cRiga {
+        QRectF riga; // the whole row: a double click here opens the question
+        QRectF etichetta;
+        QRectF barraSbagliate;
+        QRectF barraEsatte;
+        QRectF numeri;
+    };
+    struct cGeometria {
+        QRectF legenda;
+        std::vector<cRiga> righe;
+    };
+    cGeometria Geometria(const QSizeF& dimensione) const;
+    // Row under `punto`, or -1.
+    int RigaIn(const QPointF& punto) const;
+
+    void Disegna(QPainter& p, const QRectF& area) const override;
+    QString Descrizione() const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A row was double-clicked or chosen with Enter.
+    void apriQuesito(int nCodice);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    std::vector<cVoceSbagliata> m_voci;
+    int m_nCorrente = -1;
+};
