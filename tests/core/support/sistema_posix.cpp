@@ -100,6 +100,10 @@ LimiteDimensioneFile::~LimiteDimensioneFile() {
     std::signal(SIGXFSZ, m_segnale);
 }
 
+void AllungaSparso(const std::filesystem::path& path, std::uintmax_t nByte) {
+    std::filesystem::resize_file(path, nByte);
+}
+
 bool SottoWine() { return false; }
 
 void MarcaSparso(const std::filesystem::path&) {}

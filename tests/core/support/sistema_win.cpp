@@ -184,6 +184,20 @@ bool SottoWine() {
     return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+void AllungaSparso(const std::filesystem::path& path, std::uintmax_t nByte) {
+    MarcaSparso(path);
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + path.string());
+    FILE_END_OF_FILE_INFO fine{};
+    fine.EndOfFile.QuadPart = static_cast<LONGLONG>(nByte);
+    const bool ok = ::SetFileInformationByHandle(h, FileEndOfFileInfo, &fine, sizeof fine);
+    ::CloseHandle(h);
+    if (!ok)
+        throw std::runtime_error("cannot lengthen " + path.string());
+}
+
 void MarcaSparso(const std::filesystem::path& path) {
     const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -110,6 +110,10 @@ private:
     void (*m_segnale)(int) = nullptr;
 };
 
+// Makes `path` `nByte` long without writing the new part (a sparse file, so
+// a test can claim a terabyte without the disk).
+void AllungaSparso(const std::filesystem::path& path, std::uintmax_t nByte);
+
 // True when the test runs on Wine rather than on Windows: Wine lacks some of
 // Windows' enforcement, and a test that needs it says so and skips.
 bool SottoWine();
