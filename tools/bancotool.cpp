@@ -260,21 +260,22 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
         return esito;
     }
     const fs::path destinazione = cartella / nome;
-    // The new bank is wholly written beside the target before the old one is
-    // moved to its backup, so a failed write leaves the folder as it was.
-    // The bank being replaced becomes a backup, so a link in its place is
-    // replaced, never followed.
-    ModFile::cSostituzione nuovo(destinazione, {.bSeguiCollegamento = false});
+    // The new bank goes to a uniquely named file beside the old one and
+    // takes its name only once the old one is safe in its backup. Whatever
+    // is at the name is moved away, a link too, so the link is not followed.
+    ModFile::OpzioniSostituzione opzioni;
+    opzioni.bSeguiCollegamento = false;
+    ModFile::cSostituzione nuovo(destinazione, opzioni);
     if (!nuovo.Scrivi(banco)) {
-        esito.righe.push_back("impossibile scrivere " + destinazione.string() + " (" +
-                              nuovo.Errore() + ")");
+        esito.righe.push_back("impossibile scrivere " + destinazione.string() + ": " +
+                              nuovo.Errore());
         return esito;
     }
     if (!SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe))
         return esito;
     if (!nuovo.Conferma()) {
-        esito.righe.push_back("impossibile scrivere " + destinazione.string() + " (" +
-                              nuovo.Errore() + ")");
+        esito.righe.push_back("impossibile scrivere " + destinazione.string() + ": " +
+                              nuovo.Errore());
         return esito;
     }
     esito.righe.push_back("banco installato: " + destinazione.string());

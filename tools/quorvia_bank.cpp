@@ -19,7 +19,6 @@
 #include <fstream>
 #include <iostream>
 #include <ctime>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <string>

@@ -673,6 +673,25 @@ def mode_pages(s):
             check(r.returncode == 0, "%s %s: carteo-print failed: %s" % (bank, layout, r.stderr))
             prints.append((bank, layout, questions, out))
 
+    # The hard texts whole in the XML, as python-docx reads it.
+    import docx
+    for bank, layout, questions, out in prints:
+        if bank != "fixture":
+            continue
+        d = docx.Document(out)
+        if layout == "rows":
+            want = []
+            for n, q in enumerate(questions, 1):
+                want.append(question_line(n, q, True))
+                want += ["%s) %s" % (l, a) for l, a in zip("ABC", printed(q)[0])]
+            got = [p.text for p in d.paragraphs[:len(want)]]
+        else:
+            want = [["N.", "Domanda", "A", "B", "C"]] + [
+                [str(n), question_line(n, q, False)] + printed(q)[0] for n, q in enumerate(questions, 1)]
+            got = cells(d.tables[0])
+        bad = [(w, g) for w, g in zip(want, got) if w != g]
+        check(len(got) == len(want) and not bad, "fixture %s: XML texts differ: %s" % (layout, bad[:1]))
+
     # One LibreOffice run for the four documents.
     outdir = os.path.join(s.work, "pdf")
     os.makedirs(outdir)

@@ -71,16 +71,16 @@ class TestAndamento : public QObject {
     // and one dated tomorrow, plus extraction lines and damage.
     void ScriviDati() {
         cDocumento doc;
-        doc.LoadFromText(PercorsoProgramma(g_sFileDati));
+        doc.LoadFromText(PercorsoBanco());
         cRecordBase base;
-        QVERIFY(base.CreateNew(PercorsoProgramma(NomeFileStatistiche())));
+        QVERIFY(base.CreateNew(PercorsoDati(NomeFileStatistiche())));
         base.WriteRecord(Codice(doc, 1201), Rec(3, 2, 1, 2));
         base.WriteRecord(Codice(doc, 1202), Rec(1, 0, 1, 2));
         base.WriteRecord(Codice(doc, 1207), Rec(5, 5, 0));
         base.WriteRecord(Codice(doc, 101), Rec(4, 1, 3, 2));
         base.CloseRecordBase();
 
-        std::ofstream log(PercorsoProgramma(NomeFileLog()), std::ios::binary);
+        std::ofstream log(PercorsoDati(NomeFileLog()), std::ios::binary);
         log << "DOM:20/02/2024 08:00:00|2|zel7.dat|0|30|False|True|0|0|1\r\n"
                "DOM:20/02/2024 08:01:00|5|1\r\n"
                "DOM:20/02/2024 08:02:00|6|1\r\n"
@@ -111,9 +111,9 @@ private slots:
     void testFigureArgomenti() {
         ScriviDati();
         cDocumento doc;
-        doc.LoadFromText(PercorsoProgramma(g_sFileDati));
+        doc.LoadFromText(PercorsoBanco());
         cRecordBase base;
-        QVERIFY(base.OpenExisting(PercorsoProgramma(NomeFileStatistiche())));
+        QVERIFY(base.OpenExisting(PercorsoDati(NomeFileStatistiche())));
         const auto figure = ModAndamento::FigureArgomenti(doc, &base);
         QCOMPARE(figure.size(), std::size_t(10));
         QCOMPARE(figure[0].nQuesiti, 11); // 12 less the cancelled 1207
@@ -143,7 +143,7 @@ private slots:
 
     void testFigureGiorni() {
         ScriviDati();
-        const ModLog::cRiepilogoLog log = ModLog::LeggiLog(PercorsoProgramma(NomeFileLog()));
+        const ModLog::cRiepilogoLog log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));
         QCOMPARE(log.nRisposte, 7);
         QCOMPARE(log.nEstrazioni, 1);
         QCOMPARE(log.nScartate, 2);

@@ -158,10 +158,10 @@ frmAndamento::~frmAndamento() = default;
 void frmAndamento::Carica() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_oDocumento = std::make_unique<cDocumento>();
-    m_oDocumento->LoadFromText(PercorsoProgramma(g_sFileDati));
+    m_oDocumento->LoadFromText(PercorsoBanco());
     // Only opened, never created: without a file every counter reads zero.
     cRecordBase base;
-    const bool bStatistiche = base.OpenExisting(PercorsoProgramma(NomeFileStatistiche()));
+    const bool bStatistiche = base.OpenExisting(PercorsoDati(NomeFileStatistiche()));
     const cRecordBase* pBase = bStatistiche ? &base : nullptr;
 
     std::vector<cVoceArgomento> argomenti;
@@ -177,7 +177,7 @@ void frmAndamento::Carica() {
             {q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate, q.nEsatte});
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
-    m_log = ModLog::LeggiLog(PercorsoProgramma(NomeFileLog()));
+    m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));
     const QDate oggi = Orologio().Adesso().date();
     m_nOggi = ModLog::NumeroGiorno(oggi.year(), oggi.month(), oggi.day());
     OnPeriodo(m_cbPeriodo->currentIndex());

@@ -6,7 +6,7 @@
 // wrong most often, each opening its text on a double click. "Salva
 // immagine…" writes the picture on screen as PNG.
 //
-// It reads its own copy of the bank, opens the statistics file only for
+// It reads its own copy of the bank (ModGlobal::PercorsoBanco), opens the statistics file only for
 // reading (never creating it) and reads the log once when it opens.
 //
 // Child widgets carry the names used in tests: tbAndamento, grafArgomenti,
