@@ -183,14 +183,40 @@ std::string CodificaTesto(std::string_view testo, bool bTrattini) {
 }
 
 std::string DecodificaTesto(std::string_view testo) {
-    std::string out;
-    out.reserve(testo.size() / 5 * 3);
+    // Written in place: appending one character at a time cost more than
+    // the decoding itself.
+    std::string out(testo.size() / 5 * 3, '\0');
+    std::size_t n = 0;
     PerGruppo(testo, [&](std::uint32_t v, bool) {
         v &= kMax24;
-        out += static_cast<char>(v >> 16);
-        out += static_cast<char>((v >> 8) & 255);
-        out += static_cast<char>(v & 255);
+        out[n] = static_cast<char>(v >> 16);
+        out[n + 1] = static_cast<char>((v >> 8) & 255);
+        out[n + 2] = static_cast<char>(v & 255);
+        n += 3;
     });
+    out.resize(n);
+    return out;
+}
+
+std::optional<std::string> DecodificaSePulita(std::string_view testo) {
+    std::string out(testo.size() / 5 * 3, '\0');
+    std::size_t n = 0;
+    std::size_t simboli = 0;
+    bool ok = true;
+    for (const char ch : testo)
+        simboli += ch != '-';
+    if (simboli % 5 != 0)
+        return std::nullopt;
+    PerGruppo(testo, [&](std::uint32_t v, bool pulito) {
+        ok = ok && pulito && v <= kMax24;
+        out[n] = static_cast<char>(v >> 16);
+        out[n + 1] = static_cast<char>((v >> 8) & 255);
+        out[n + 2] = static_cast<char>(v & 255);
+        n += 3;
+    });
+    if (!ok)
+        return std::nullopt;
+    out.resize(n);
     return out;
 }
 

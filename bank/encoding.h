@@ -3,6 +3,7 @@
 // of a private 32-symbol alphabet) and the display conversion of the bank's
 // light markup.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ std::string DecodificaTesto(std::string_view testo);
 // True when `testo` is made only of alphabet symbols and "-" and every group
 // decodes to a value the encoder can produce.
 bool DecodificaPulita(std::string_view testo);
+
+// DecodificaTesto of a text that DecodificaPulita accepts, in one pass;
+// nothing for any other text.
+std::optional<std::string> DecodificaSePulita(std::string_view testo);
 
 // Display form of a clear text. `bDescrizione` marks a question text;
 // `bLowerCase` (the trainer's option) then keeps the first character and

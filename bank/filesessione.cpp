@@ -1,5 +1,7 @@
 #include "filesessione.h"
 
+#include "errori.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
@@ -13,7 +15,7 @@ namespace ModFileSessione {
 namespace {
 
 std::string CausaDaErrno(int errore, std::errc predefinito) {
-    return std::make_error_code(errore != 0 ? std::errc(errore) : predefinito).message();
+    return ModErrori::Motivo(std::make_error_code(errore != 0 ? std::errc(errore) : predefinito));
 }
 
 // Counts the lines completed in `dati` from `pos` on, as `regole` end them.
@@ -60,7 +62,7 @@ ContenutoSessione LeggiContenuto(const std::filesystem::path& percorso,
         std::error_code ec;
         if (std::filesystem::is_directory(percorso, ec)) {
             r.esito = EsitoLettura::Cartella;
-            r.sCausa = std::make_error_code(std::errc::is_a_directory).message();
+            r.sCausa = ModErrori::Motivo(std::make_error_code(std::errc::is_a_directory));
             return r;
         }
         errno = 0;
@@ -88,7 +90,7 @@ ContenutoSessione LeggiContenuto(const std::filesystem::path& percorso,
                 break;
             if (regole.nMaxByte != 0 && r.dati.size() + n > regole.nMaxByte) {
                 r.esito = EsitoLettura::TroppoGrande;
-                r.sCausa = std::make_error_code(std::errc::file_too_large).message();
+                r.sCausa = ModErrori::Motivo(std::make_error_code(std::errc::file_too_large));
                 r.dati.clear();
                 return r;
             }
@@ -102,11 +104,11 @@ ContenutoSessione LeggiContenuto(const std::filesystem::path& percorso,
     } catch (const std::bad_alloc&) {
         r = {};
         r.esito = EsitoLettura::ErroreLettura;
-        r.sCausa = std::make_error_code(std::errc::not_enough_memory).message();
+        r.sCausa = ModErrori::Motivo(std::make_error_code(std::errc::not_enough_memory));
     } catch (const std::length_error&) {
         r = {};
         r.esito = EsitoLettura::ErroreLettura;
-        r.sCausa = std::make_error_code(std::errc::not_enough_memory).message();
+        r.sCausa = ModErrori::Motivo(std::make_error_code(std::errc::not_enough_memory));
     }
     return r;
 }

@@ -1,5 +1,7 @@
 #include "sostituzione.h"
 
+#include "errori.h"
+
 #include <random>
 #include <system_error>
 #include <utility>
@@ -58,7 +60,7 @@ cSostituzione::cSostituzione(fs::path percorso, OpzioniSostituzione opzioni)
     std::error_code ec;
     if (opzioni.bSeguiCollegamento && !FineCollegamenti(m_destinazione, ec)) {
         Fallisci("impossibile seguire il collegamento " + Virgolette(m_percorso) + ": " +
-                 ec.message());
+                 ModErrori::Motivo(ec));
         return;
     }
     const fs::file_status stato = fs::symlink_status(m_destinazione, ec);
@@ -95,7 +97,7 @@ cSostituzione::cSostituzione(fs::path percorso, OpzioniSostituzione opzioni)
     }
     if (m_file < 0) {
         m_temporaneo.clear();
-        Fallisci("impossibile creare " + Virgolette(m_percorso) + ": " + ec.message());
+        Fallisci("impossibile creare " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     }
 }
 
@@ -127,7 +129,7 @@ bool cSostituzione::Scrivi(std::string_view dati) {
         return false;
     std::error_code ec;
     if (!Sistema::ScriviTutto(m_file, dati, ec))
-        return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ec.message());
+        return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     return true;
 }
 
@@ -138,16 +140,16 @@ bool cSostituzione::Conferma() {
     // On the disk before the rename: after a crash the name must not point
     // at an empty file.
     if (!Sistema::Sincronizza(m_file, ec))
-        return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ec.message());
+        return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     const int file = std::exchange(m_file, -1);
     if (!Sistema::Chiudi(file, ec))
-        return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ec.message());
+        return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     // The new file keeps the permissions the user gave the old one.
     const fs::file_status vecchio = fs::status(m_destinazione, ec);
     if (!ec && fs::is_regular_file(vecchio))
         fs::permissions(m_temporaneo, vecchio.permissions(), fs::perm_options::replace, ec);
     if (!Sistema::Rinomina(m_temporaneo, m_destinazione, ec))
-        return Fallisci("impossibile sostituire " + Virgolette(m_percorso) + ": " + ec.message());
+        return Fallisci("impossibile sostituire " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     m_bConfermato = true;
     m_temporaneo.clear();
     Sistema::SincronizzaCartella(m_destinazione.parent_path());

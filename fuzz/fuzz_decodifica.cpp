@@ -1,5 +1,6 @@
-// The decoder on any input: three characters per complete group, and input
-// it calls clean encodes back to itself (without dashes, in capitals).
+// The decoder on any input: three characters per complete group, input it
+// calls clean encodes back to itself (without dashes, in capitals), and the
+// one-pass clean decoding agrees with the check and the decoding apart.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
 
     const std::string chiaro = ModEncoding::DecodificaTesto(testo);
     ZEL7_VERIFICA(chiaro.size() == simboli.size() / 5 * 3);
-    if (ModEncoding::DecodificaPulita(testo))
+    const bool bPulita = ModEncoding::DecodificaPulita(testo);
+    if (bPulita)
         ZEL7_VERIFICA(ModEncoding::CodificaTesto(chiaro, false) == simboli);
+    // The one-pass check and decode agrees with the two separate ones.
+    const auto sePulita = ModEncoding::DecodificaSePulita(testo);
+    ZEL7_VERIFICA(sePulita.has_value() == bPulita);
+    ZEL7_VERIFICA(!sePulita || *sePulita == chiaro);
     return 0;
 }

@@ -28,14 +28,20 @@ bool TestoLeggibile(std::string_view chiaro) {
     });
 }
 
-void ControllaTesto(std::string_view cifrato, const std::string& visuale, const std::string& cosa,
-                    const std::string& chi, std::vector<std::string>& problemi) {
-    if (!ModEncoding::DecodificaPulita(cifrato))
-        problemi.push_back(chi + ": " + cosa + " non si decodifica correttamente");
-    else if (!TestoLeggibile(ModEncoding::DecodificaTesto(cifrato)))
-        problemi.push_back(chi + ": " + cosa + " contiene caratteri non validi");
-    else if (visuale.empty())
-        problemi.push_back(chi + ": " + cosa + " vuoto");
+// `chi` and `cosa` name the text in a problem; they are built only then.
+template <typename Chi, typename Cosa>
+void ControllaTesto(std::string_view cifrato, bool bDescrizione, const Cosa& cosa, const Chi& chi,
+                    std::vector<std::string>& problemi) {
+    // One decoding serves the three checks; the display text is empty
+    // exactly when its conversion holds nothing but blanks.
+    const std::optional<std::string> chiaro = ModEncoding::DecodificaSePulita(cifrato);
+    if (!chiaro)
+        problemi.push_back(chi() + ": " + cosa() + " non si decodifica correttamente");
+    else if (!TestoLeggibile(*chiaro))
+        problemi.push_back(chi() + ": " + cosa() + " contiene caratteri non validi");
+    else if (ModEncoding::FormattaTesto(*chiaro, bDescrizione).find_first_not_of(' ') ==
+             std::string::npos)
+        problemi.push_back(chi() + ": " + cosa() + " vuoto");
 }
 
 std::string_view NomeDifficolta(int d) {
@@ -181,31 +187,38 @@ Esito ControllaBanco(const cDocumento& doc) {
 
     int annullati = 0;
     std::unordered_map<int, int> codicePerID; // official number -> first Codice
+    codicePerID.reserve(static_cast<std::size_t>(doc.Quesiti().Count()));
     for (const auto& q : doc.Quesiti()) {
-        const std::string chi =
-            "quesito " + std::to_string(q->Codice) + " (n. " + std::to_string(q->IDGazzetta) + ")";
+        // Named only in a problem: building the name for every question
+        // cost as much as checking it.
+        const auto chi = [&q] {
+            return "quesito " + std::to_string(q->Codice) + " (n. " +
+                   std::to_string(q->IDGazzetta) + ")";
+        };
         if (q->Difficolta == 9)
             ++annullati;
         if (!q->Argomento())
-            problemi.push_back(chi + ": senza argomento");
+            problemi.push_back(chi() + ": senza argomento");
         if (q->RispostaCorretta < 1 || q->RispostaCorretta > nr)
-            problemi.push_back(chi + ": risposta corretta " + std::to_string(q->RispostaCorretta) +
+            problemi.push_back(chi() + ": risposta corretta " + std::to_string(q->RispostaCorretta) +
                                " fuori da 1.." + std::to_string(nr));
         if (q->Difficolta < 0 || (q->Difficolta > 3 && q->Difficolta != 9))
-            problemi.push_back(chi + ": difficoltà " + std::to_string(q->Difficolta) +
+            problemi.push_back(chi() + ": difficoltà " + std::to_string(q->Difficolta) +
                                " non prevista");
         if (q->IDGazzetta <= 0)
-            problemi.push_back(chi + ": numero ufficiale mancante");
+            problemi.push_back(chi() + ": numero ufficiale mancante");
         else if (const auto [it, nuovo] = codicePerID.emplace(q->IDGazzetta, q->Codice); !nuovo)
-            problemi.push_back(chi + ": numero ufficiale già usato dal quesito " +
+            problemi.push_back(chi() + ": numero ufficiale già usato dal quesito " +
                                std::to_string(it->second));
 
-        ControllaTesto(q->Descrizione, Cp1252::ToUtf8(q->VisualDescrizione()),
-                       "testo della domanda", chi, problemi);
+        ControllaTesto(
+            q->Descrizione, true, [] { return std::string("testo della domanda"); }, chi,
+            problemi);
         for (int r = 1; r <= TestiRisposta(doc); ++r)
-            ControllaTesto(q->Risposta(r), Cp1252::ToUtf8(q->VisualRisposta(r)),
-                           std::string("testo della risposta ") + static_cast<char>('A' + r - 1),
-                           chi, problemi);
+            ControllaTesto(
+                q->Risposta(r), false,
+                [r] { return std::string("testo della risposta ") + static_cast<char>('A' + r - 1); },
+                chi, problemi);
     }
     esito.riepilogo = "argomenti: " + std::to_string(doc.Argomenti().Count()) +
                       ", quesiti: " + std::to_string(doc.Quesiti().Count()) +

@@ -9,6 +9,7 @@
 #include "logic/globals.h"
 #include "ui/dialogservice.h"
 #include "ui/navigatore.h"
+#include "ui/traduzioni.h"
 #include "versione.h"
 
 int main(int argc, char* argv[]) {
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvia"));
     QApplication::setApplicationName(QStringLiteral("Quorvia"));
+    CaricaTraduzioniQt(app);
 
     ModGlobal::g_sFileDati = std::string(Edizione::kFileDati);
     if (!ModGlobal::EsisteFileDati()) {

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "errori.h"
 #include "piattaforma.h"
 #include "sistema.h"
 #include "sostituzione.h"
@@ -48,7 +49,10 @@ std::string ZipPackage(const std::vector<Part>& parts) {
     zip_error_t error;
     zip_error_init(&error);
     auto fail = [](const char* what, zip_error_t* ze) {
-        std::string msg = std::string(what) + ": " + zip_error_strerror(ze);
+        std::string msg = std::string(what) + ": " +
+                          (zip_error_system_type(ze) == ZIP_ET_SYS
+                               ? ModErrori::MotivoErrno(zip_error_code_system(ze))
+                               : "errore interno n. " + std::to_string(zip_error_code_zip(ze)));
         zip_error_fini(ze);
         throw WriteError(msg);
     };

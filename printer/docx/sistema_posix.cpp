@@ -2,8 +2,8 @@
 #include "sistema.h"
 
 #include "application.h"
+#include "errori.h"
 
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -21,7 +21,8 @@ void ApriConApplicazionePredefinita(const std::filesystem::path& file) {
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        throw ShowError(std::string("impossibile avviare xdg-open: ") + std::strerror(rc));
+        // The system's own texts are English; messages use our Italian wording.
+        throw ShowError("impossibile avviare xdg-open: " + ModErrori::MotivoErrno(rc));
     }
     // The viewer may outlive this call by hours; reap it in the background
     // so that it does not linger as a zombie.

@@ -1,6 +1,8 @@
 #include "ccarteo.h"
 #include "cartelle.h"
 
+#include "errori.h"
+
 #include "cp1252.h"
 #include "documento.h"
 #include "docx/application.h"
@@ -492,7 +494,9 @@ EsitoBuild CCarteo::Build() {
     } catch (const docx::WriteError& e) {
         return {ErrScrittura, "Impossibile registrare il documento: " + std::string(e.what())};
     } catch (const std::filesystem::filesystem_error& e) {
-        return {ErrScrittura, "Impossibile registrare il documento: " + std::string(e.what())};
+        // what() is the library's English; the code and path say it all.
+        return {ErrScrittura, "Impossibile registrare il documento: " +
+                                  ModErrori::Descrivi(e.code(), e.path1().string())};
     } catch (const std::exception& e) {
         return {ErrInterno, e.what()};
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "campioni.h"
 
+#include <QKeyEvent>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -83,6 +85,26 @@ void cEtichettaCliccabile::mouseReleaseEvent(QMouseEvent* event) {
 cCampioneFormato::cCampioneFormato(Tipo tipo, QWidget* parent)
     : QWidget(parent), m_tipo(tipo), m_sfondo(palette().color(QPalette::Base)) {
     setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab, so that the layout can be chosen without a mouse.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tipo == Tipo::Righe ? QStringLiteral("Formato su più righe")
+                                          : QStringLiteral("Formato su più colonne"));
+    setAccessibleDescription(
+        tipo == Tipo::Righe
+            ? QStringLiteral("Ogni quesito seguito dalle sue risposte, una per riga. Spazio o "
+                             "Invio per sceglierlo")
+            : QStringLiteral("Una tabella con un quesito per riga e le risposte nelle colonne. "
+                             "Spazio o Invio per sceglierlo"));
+}
+
+void cCampioneFormato::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        emit clicked();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void cCampioneFormato::ImpostaSfondo(const QColor& colore) {

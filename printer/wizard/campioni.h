@@ -37,6 +37,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space or Enter choose the sample like a click.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Tipo m_tipo;

@@ -13,6 +13,7 @@
 #include "ucsintro.h"
 #include "ucsopzioni1.h"
 #include "ucsstartup.h"
+#include "ui/scala.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -88,6 +89,11 @@ frmMain::frmMain(QWidget* parent)
     connect(cmdWalk[0], &QPushButton::clicked, this, &frmMain::MovePrevious);
     connect(cmdWalk[1], &QPushButton::clicked, this, &frmMain::MoveNext);
     connect(cmdEsci, &QPushButton::clicked, this, &frmMain::Esci);
+
+    setAccessibleName(kTitolo);
+    picContainer->setAccessibleName(QStringLiteral("Pagina della procedura"));
+    cmdWalk[0]->setAccessibleName(QStringLiteral("Indietro"));
+    cmdEsci->setAccessibleDescription(QStringLiteral("Esce dal programma (tasto Esc)"));
 }
 
 frmMain::~frmMain() {
@@ -240,6 +246,12 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Smaller than drawn on a screen too small for it; centred either way.
+    Scala::AdattaAlloSchermo(this);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -49,6 +49,7 @@ protected:
     // The title bar's close is refused while the exit button is disabled
     // (loading, building, last page), unless the program itself closes.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ReadCommandLine(const QString& sRigaComando);

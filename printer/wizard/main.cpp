@@ -7,7 +7,10 @@
 #include "versione.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cstring>
 #include <iostream>
@@ -30,7 +33,7 @@ int main(int argc, char* argv[]) {
     // before any window or display connection.
     QStringList argomenti;
     for (int i = 1; i < argc; ++i)
-        argomenti.append(QString::fromLocal8Bit(argv[i]));
+        argomenti.append(DecodificaArgomento(QByteArray(argv[i])));
     const QString sRigaComando = TestoRigaComando(argomenti);
     if (LeggiRigaComando(sRigaComando).bVuota)
         return 0;
@@ -38,6 +41,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CarteoZEL7"));
     QApplication::setWindowIcon(IconaProgramma());
+    // Qt's own texts in Italian; without the translation the wizard still
+    // starts.
+    QTranslator traduzioneQt;
+    if (traduzioneQt.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traduzioneQt);
 
     frmMain finestra;
     if (!finestra.Avvia(sRigaComando))

@@ -23,6 +23,7 @@ ProgressSlider::ProgressSlider(QWidget* parent)
 
     // Whoever places the control cannot change its size: it is the bar's.
     setFixedSize(m_barOuter->size());
+    setAccessibleName(QStringLiteral("Avanzamento della creazione del documento"));
 }
 
 void ProgressSlider::SetBarUpper(int nUpper) {
@@ -31,11 +32,15 @@ void ProgressSlider::SetBarUpper(int nUpper) {
 
 void ProgressSlider::SetBarValue(int nValue) {
     if (m_nUpper != 0) {
-        const double dLarghezza =
-            m_nMinWidth + static_cast<double>(m_nFullWidth - m_nMinWidth) / m_nUpper * nValue;
+        // On a window scaled down to fit the screen the bar is shorter than
+        // drawn; its widths shrink with it.
+        const double dScala = static_cast<double>(m_barOuter->width()) / Px(6015);
+        const int nMin = static_cast<int>(std::lround(m_nMinWidth * dScala));
+        const int nFull = static_cast<int>(std::lround(m_nFullWidth * dScala));
+        const double dLarghezza = nMin + static_cast<double>(nFull - nMin) / m_nUpper * nValue;
         if (std::isfinite(dLarghezza)) {
             const int nLarghezza =
-                std::clamp(static_cast<int>(std::lround(dLarghezza)), m_nMinWidth, m_nFullWidth);
+                std::clamp(static_cast<int>(std::lround(dLarghezza)), nMin, nFull);
             m_barInner->resize(nLarghezza, m_barInner->height());
             m_barOuter->repaint();
         }

@@ -4,6 +4,7 @@
 #include "job/ccarteo.h"
 #include "messaggi.h"
 #include "modglobalqp.h"
+#include "rigacomando.h"
 
 #include <QTimer>
 
@@ -34,7 +35,7 @@ void ucsStartup::LoadPrintJob() {
     const std::filesystem::path cartella(CartellaProgramma().toStdU16String());
     g_oPrinter->CartellaProgramma = cartella;
     const std::filesystem::path percorso =
-        CCarteo::RisolviPercorsoSessione(g_sNomeFile.toStdString(), cartella);
+        CCarteo::RisolviPercorsoSessione(CodificaPercorso(g_sNomeFile).toStdString(), cartella);
 
     const RisultatoCaricamento risultato =
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);

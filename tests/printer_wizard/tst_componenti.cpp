@@ -22,6 +22,8 @@ private slots:
     void rigaComando_data();
     void rigaComando();
     void argomentiUnitiDaUnoSpazio();
+    void argomentoNonUtf8SenzaPerdite_data();
+    void argomentoNonUtf8SenzaPerdite();
 
     void larghezzaDellaBarra_data();
     void larghezzaDellaBarra();
@@ -77,6 +79,35 @@ void TestComponenti::argomentiUnitiDaUnoSpazio() {
     QCOMPARE(sTesto, QStringLiteral("*/home/a b/qvprint.tmp"));
     QCOMPARE(LeggiRigaComando(sTesto).sNomeFile, QStringLiteral("/home/a b/qvprint.tmp"));
     QVERIFY(LeggiRigaComando(TestoRigaComando({})).bVuota);
+}
+
+// A file name is bytes: one that is not valid UTF-8 comes back byte for
+// byte, valid text is read as text.
+void TestComponenti::argomentoNonUtf8SenzaPerdite_data() {
+    QTest::addColumn<QByteArray>("byte");
+    QTest::addColumn<QString>("testo"); // the text it reads as, when valid
+    QTest::newRow("ascii") << QByteArray("/tmp/qvprint.tmp") << QStringLiteral("/tmp/qvprint.tmp");
+    QTest::newRow("utf-8") << QByteArray("/tmp/perch\xc3\xa9.test")
+                           << QStringLiteral("/tmp/perché.test");
+    QTest::newRow("latin-1") << QByteArray("/tmp/perch\xe9.test") << QString();
+    QTest::newRow("sequenza troncata") << QByteArray("/tmp/a\xe2\x82") << QString();
+    QTest::newRow("forma troppo lunga") << QByteArray("/tmp/\xc0\xaf") << QString();
+    QTest::newRow("surrogato codificato") << QByteArray("/tmp/\xed\xb2\x80") << QString();
+    QTest::newRow("emoji e byte sciolto")
+        << QByteArray("*/tmp/\xf0\x9f\x98\x80\xff") << QString();
+}
+
+void TestComponenti::argomentoNonUtf8SenzaPerdite() {
+    QFETCH(QByteArray, byte);
+    QFETCH(QString, testo);
+    const QString s = DecodificaArgomento(byte);
+    if (!testo.isEmpty())
+        QCOMPARE(s, testo);
+    QCOMPARE(CodificaPercorso(s), byte);
+    // The command line keeps it: star and path apart, bytes intact.
+    const cRigaComando riga = LeggiRigaComando(s);
+    QCOMPARE(CodificaPercorso(riga.sNomeFile),
+             byte.startsWith('*') ? byte.mid(1) : byte);
 }
 
 void TestComponenti::larghezzaDellaBarra_data() {

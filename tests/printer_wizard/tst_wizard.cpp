@@ -12,6 +12,7 @@
 #include "modglobalqp.h"
 #include "progressslider.h"
 #include "quesiti.h"
+#include "rigacomando.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace wiztest;
 using namespace ModGlobalQP;
@@ -104,6 +107,7 @@ private slots:
     void rigaComandoGuidaIlCaricamento();
     void caricamentoImpossibileTerminaInSilenzio_data();
     void caricamentoImpossibileTerminaInSilenzio();
+    void percorsoNonUtf8();
     void testSenzaQuesitiRifiutatoConUnMessaggio_data();
     void testSenzaQuesitiRifiutatoConUnMessaggio();
     void documentoSalvatoEAperto();
@@ -541,6 +545,18 @@ void TestWizard::caricamentoImpossibileTerminaInSilenzio() {
     QCOMPARE(g.Finestra().CodiceUscita(), 1);
     QCOMPARE(g.Pagina(), 1);
     QVERIFY(cMessaggi::Richieste().isEmpty());
+}
+
+// A session whose name is not valid UTF-8 (made under another encoding)
+// still loads.
+void TestWizard::percorsoNonUtf8() {
+    Ambiente ambiente;
+    const QByteArray nome = QFile::encodeName(ambiente.Programma()) + "/sessione-\xe8.tmp";
+    QVERIFY(::rename(QFile::encodeName(ambiente.Sessione()).constData(), nome.constData()) == 0);
+    Guida g;
+    QVERIFY(g.Avvia(DecodificaArgomento("*" + nome)));
+    QVERIFY(g.Carica());
+    QCOMPARE(g_oPrinter->Quesiti().Count(), 25);
 }
 
 // A test with nothing to print, be it a file that is not a session or a

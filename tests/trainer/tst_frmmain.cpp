@@ -687,7 +687,8 @@ private slots:
         d[0].nCorretta = 3;
         Prepara(d);
         Apri();
-        QCOMPARE(m_dialoghi->Messaggi().size(), 1);
+        // Once the window is on screen.
+        QTRY_COMPARE(m_dialoghi->Messaggi().size(), 1);
         const cMessaggio m = m_dialoghi->Messaggi()[0];
         QCOMPARE(
             m.sTesto,

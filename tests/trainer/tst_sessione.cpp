@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +165,13 @@ private slots:
     void stampanteAvviataConUnSoloArgomento_data();
     void stampanteAvviataConUnSoloArgomento();
     void stampanteMancanteAvvisa();
+    void codiciMancantiPortanoViaLaLoroRisposta_data();
+    void codiciMancantiPortanoViaLaLoroRisposta();
+    void posizioneNegativaRifiutataConParoleChiare();
+    void cartellaDiRipiegoRiusata();
+    void erroriDiSistemaInItaliano_data();
+    void erroriDiSistemaInItaliano();
+    void cartellaDeiDialoghiRicordata();
 
 private:
     // Extraction with the settings given, as the set-up screen would run it.
@@ -392,8 +400,6 @@ void tst_sessione::rifiutiLasciano_i_GlobaliIntatti_data() {
                Crlf({"Quorvia ZEL7 SaveFile", stato, "1", "33;34;", "00"}));
     fallimento("posizione non numerica",
                Crlf({"Quorvia ZEL7 SaveFile", stato, "abc", "33;34;", "00", "11"}));
-    fallimento("posizione oltre la fine",
-               Crlf({"Quorvia ZEL7 SaveFile", stato, "3", "33;34;", "00", "11"}));
     fallimento("posizione negativa",
                Crlf({"Quorvia ZEL7 SaveFile", stato, "-2", "33;34;", "00", "11"}));
     fallimento("argomento non numerico",
@@ -752,3 +758,194 @@ void tst_sessione::stampanteMancanteAvvisa() {
 
 QTEST_MAIN(tst_sessione)
 #include "tst_sessione.moc"
+
+// Codes gone from the bank take their answer digits with them, and the
+// saved position moves back by the questions dropped before it; a position
+// beyond the rebuilt test is kept (the runner goes on from the first
+// unanswered question).
+void tst_sessione::codiciMancantiPortanoViaLaLoroRisposta_data() {
+    QTest::addColumn<QByteArray>("codici");
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QByteArray>("corrette");
+    QTest::addColumn<QByteArray>("posizione");
+    QTest::addColumn<std::vector<int>>("attesi");
+    QTest::addColumn<QString>("dateAttese");
+    QTest::addColumn<int>("nPosizione"); // g_nPosizione after the load
+    QTest::addColumn<int>("nEsatte");
+
+    // 33 answered right in slot 2, 9999 (gone) answered 3, 34 unanswered:
+    // 34 must stay unanswered, not take 9999's 3.
+    QTest::newRow("codice sparito in mezzo")
+        << QByteArray("33;9999;34;") << QByteArray("230") << QByteArray("221")
+        << QByteArray("3") << std::vector<int>{33, 34} << QStringLiteral("20") << 1 << 1;
+    QTest::newRow("codice sparito in testa")
+        << QByteArray("9999;33;34;") << QByteArray("320") << QByteArray("121")
+        << QByteArray("3") << std::vector<int>{33, 34} << QStringLiteral("20") << 1 << 1;
+    QTest::newRow("codice sparito dopo la posizione")
+        << QByteArray("33;34;9999;35;") << QByteArray("2040") << QByteArray("2141")
+        << QByteArray("2") << std::vector<int>{33, 34, 35} << QStringLiteral("200") << 1 << 1;
+    QTest::newRow("posizione oltre la fine")
+        << QByteArray("33;34;") << QByteArray("00") << QByteArray("11") << QByteArray("9")
+        << std::vector<int>{33, 34} << QStringLiteral("00") << 2 << 0;
+    QTest::newRow("posizione oltre la fine dopo codici spariti")
+        << QByteArray("33;9998;9999;34;") << QByteArray("1234") << QByteArray("1111")
+        << QByteArray("4") << std::vector<int>{33, 34} << QStringLiteral("14") << 1 << 1;
+}
+
+void tst_sessione::codiciMancantiPortanoViaLaLoroRisposta() {
+    QFETCH(QByteArray, codici);
+    QFETCH(QByteArray, date);
+    QFETCH(QByteArray, corrette);
+    QFETCH(QByteArray, posizione);
+    QFETCH(std::vector<int>, attesi);
+    QFETCH(QString, dateAttese);
+    QFETCH(int, nPosizione);
+    QFETCH(int, nEsatte);
+
+    const QString file = Percorso("mancanti.test");
+    Scrivi(file, Crlf({"Quorvia ZEL7 SaveFile", "d|2|zel7.dat|1|0|False|True|0|0|1",
+                       posizione.constData(), codici.constData(), date.constData(),
+                       corrette.constData()}));
+    const auto esito = Carica(file);
+    QVERIFY2(esito.esito == EsitoSessione::Caricata, qPrintable(esito.sErrore));
+    QCOMPARE(Codici(*g_oQuesiti), attesi);
+    QCOMPARE(QString::fromStdString(g_oQuesiti->RisposteDate()), dateAttese);
+    QCOMPARE(g_nPosizione, nPosizione);
+    QCOMPARE(g_nEsatte, nEsatte);
+}
+
+void tst_sessione::posizioneNegativaRifiutataConParoleChiare() {
+    const QString file = Percorso("negativa.test");
+    Scrivi(file, Crlf({"Quorvia ZEL7 SaveFile", "d|2|zel7.dat|1|0|False|True|0|0|1", "-2",
+                       "33;34;", "00", "11"}));
+    m_dialoghi->AccodaFile(file);
+    QVERIFY(!ModSessioneUi::ScegliECaricaSessione(nullptr, [this](int n) {
+        return m_argomenti.at(static_cast<std::size_t>(n));
+    }));
+    const auto messaggi = m_dialoghi->Messaggi();
+    QCOMPARE(messaggi.size(), 1);
+    QCOMPARE(messaggi[0].sTesto,
+             kPrefissoCaricamento +
+                 QStringLiteral("la posizione salvata (-2) non è valida, perché è negativa."));
+    QVERIFY(!g_oQuesiti);
+}
+
+// The fixed name taken by something that is not ours: the private fallback
+// folder is made once and found again by later runs.
+void tst_sessione::cartellaDiRipiegoRiusata() {
+#ifndef Q_OS_UNIX
+    QSKIP("only a temporary folder shared between users needs a folder of our own");
+#endif
+    QTemporaryDir base;
+    const QString fissa = base.filePath(QStringLiteral("quorvia-%1").arg(Sistema::IdUtente()));
+    Scrivi(fissa, "non una cartella");
+    QString errore;
+    const QString prima = ModSessione::CartellaTemporaneaPrivata(base.path(), errore);
+    QVERIFY2(!prima.isEmpty(), qPrintable(errore));
+    QVERIFY(prima.startsWith(fissa + QLatin1Char('-')));
+
+    // A later run: the same folder under another spelling of its path, so
+    // that nothing remembered inside this process is used.
+    for (const QString& altra : {base.path() + QStringLiteral("/."),
+                                 base.path() + QStringLiteral("/../") +
+                                     QFileInfo(base.path()).fileName()}) {
+        const QString dopo = ModSessione::CartellaTemporaneaPrivata(altra, errore);
+        QCOMPARE(QFileInfo(dopo).canonicalFilePath(), QFileInfo(prima).canonicalFilePath());
+    }
+    const QStringList cartelle = QDir(base.path()).entryList(
+        {QStringLiteral("quorvia-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(cartelle.size(), 1);
+
+    // Someone else's look-alike (open to others) is never taken.
+    QTemporaryDir base2;
+    const QString fissa2 = base2.filePath(QStringLiteral("quorvia-%1").arg(Sistema::IdUtente()));
+    Scrivi(fissa2, "non una cartella");
+    const QString finta = fissa2 + QStringLiteral("-ABCDEF");
+    QVERIFY(QDir().mkdir(finta));
+    QVERIFY(QFile::setPermissions(finta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                             QFileDevice::ExeOther));
+    const QString scelta = ModSessione::CartellaTemporaneaPrivata(base2.path(), errore);
+    QVERIFY(!scelta.isEmpty());
+    QVERIFY(scelta != finta);
+}
+
+// System errors reach the user in our Italian words, with the path.
+void tst_sessione::erroriDiSistemaInItaliano_data() {
+    QTest::addColumn<QString>("relativo"); // path inside the program folder
+    QTest::addColumn<bool>("bSalva");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("file mancante")
+        << QStringLiteral("manca.test") << false
+        << QStringLiteral("il file o la cartella non esiste");
+    QTest::newRow("cartella mancante nel salvataggio")
+        << QStringLiteral("manca/prova.test") << true
+        << QStringLiteral("il file o la cartella non esiste");
+    QTest::newRow("non è una cartella")
+        << QStringLiteral("file.txt/prova.test") << false
+        << QStringLiteral("una parte del percorso non è una cartella");
+    QTest::newRow("non è una cartella nel salvataggio")
+        << QStringLiteral("file.txt/prova.test") << true
+        << QStringLiteral("una parte del percorso non è una cartella");
+    QTest::newRow("percorso troppo lungo")
+        << QString(300, QLatin1Char('x')) + QStringLiteral(".test") << false
+        << QStringLiteral("il percorso è troppo lungo");
+}
+
+void tst_sessione::erroriDiSistemaInItaliano() {
+    QFETCH(QString, relativo);
+    QFETCH(bool, bSalva);
+    QFETCH(QString, motivo);
+    Scrivi(Percorso("file.txt"), "x");
+    const QString percorso = Percorso("") + relativo;
+    m_dialoghi->AccodaFile(percorso);
+    if (bSalva) {
+        Estrai(2, 0, 0, false);
+        ModSessioneUi::RegistraSessione(nullptr, 1);
+    } else {
+        QVERIFY(!ModSessioneUi::ScegliECaricaSessione(nullptr, [](int) { return std::string("x"); }));
+    }
+    const auto messaggi = m_dialoghi->Messaggi();
+    QCOMPARE(messaggi.size(), 1);
+    QVERIFY2(messaggi[0].sTesto.endsWith(QStringLiteral(": ") + motivo + QLatin1Char('.')),
+             qPrintable(messaggi[0].sTesto));
+    QVERIFY2(messaggi[0].sTesto.contains(QLatin1Char('"') + QDir::toNativeSeparators(percorso) +
+                                         QLatin1Char('"')),
+             qPrintable(messaggi[0].sTesto));
+}
+
+// The dialogs start in the documents folder, then in the folder last used.
+void tst_sessione::cartellaDeiDialoghiRicordata() {
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documenti));
+    QCOMPARE(ModSessioneUi::PreparaDialogo(QStringLiteral("x")).sCartella, documenti);
+
+    QTemporaryDir altrove;
+    QVERIFY(QDir().mkpath(altrove.filePath(QStringLiteral("salvati"))));
+    Estrai(2, 0, 0, false);
+    m_dialoghi->AccodaFile(altrove.filePath(QStringLiteral("salvati/prova.test")));
+    ModSessioneUi::RegistraSessione(nullptr, 1);
+    QVERIFY(m_dialoghi->Messaggi().isEmpty());
+
+    // Both dialogs start there from now on, also in a new set-up screen.
+    QCOMPARE(ModSessioneUi::PreparaDialogo(QStringLiteral("x")).sCartella,
+             altrove.filePath(QStringLiteral("salvati")));
+    m_dialoghi->Azzera();
+    QVERIFY(!ModSessioneUi::ScegliECaricaSessione(nullptr, [](int) { return std::string("x"); }));
+    QCOMPARE(m_dialoghi->Richieste.at(0).file.sCartella,
+             altrove.filePath(QStringLiteral("salvati")));
+
+    // A load from another folder moves the start there.
+    m_dialoghi->AccodaFile(altrove.filePath(QStringLiteral("vecchio.test")));
+    Scrivi(altrove.filePath(QStringLiteral("vecchio.test")), "ciao");
+    QVERIFY(!ModSessioneUi::ScegliECaricaSessione(nullptr, [](int) { return std::string("x"); }));
+    QCOMPARE(ModSessioneUi::PreparaDialogo(QStringLiteral("x")).sCartella, altrove.path());
+
+    // A folder that is gone sends the dialogs back to the documents.
+    const QString sparita = altrove.path();
+    altrove.remove();
+    QVERIFY(!QFileInfo(sparita).exists());
+    QCOMPARE(ModSessioneUi::PreparaDialogo(QStringLiteral("x")).sCartella, documenti);
+}

@@ -18,6 +18,9 @@ inline constexpr char kIDIniziale[] = "IDIniziale";
 inline constexpr char kDontMixAnswers[] = "DontMixAnswers";
 inline constexpr char kRecordErrors[] = "RecordErrors";
 inline constexpr char kLowerCase[] = "LowerCase";
+// The folder where session files were last saved or loaded; the file
+// dialogs start there.
+inline constexpr char kCartellaSessioni[] = "CartellaSessioni";
 
 // The stored text of `chiave`, or `predefinito` when the key is absent or
 // holds something that is not text.

@@ -228,8 +228,9 @@ bool LanciaStampa(const QString& sPercorso, QString& sErrore) {
     processo.setArguments(c.argomenti);
     processo.setWorkingDirectory(cartella);
     if (!processo.startDetached()) {
-        sErrore = QStringLiteral("impossibile avviare il programma di stampa %1 (%2)")
-                      .arg(QDir::toNativeSeparators(c.sProgramma), processo.errorString());
+        // QProcess words its failures in English; the path is what helps.
+        sErrore = QStringLiteral("impossibile avviare il programma di stampa \"%1\"")
+                      .arg(QDir::toNativeSeparators(c.sProgramma));
         return false;
     }
     return true;
@@ -314,35 +315,51 @@ LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFil
     return r;
 }
 
-std::optional<cQuesiti> RicostruisciTest(const cQuesiti& oBanca, int nMaxRisposte,
-                                         const SessioneLetta& s, QString& sErrore) {
-    cQuesiti test;
+std::optional<TestRicostruito> RicostruisciTest(const cQuesiti& oBanca, int nMaxRisposte,
+                                                const SessioneLetta& s, QString& sErrore) {
+    // A negative position is no place in any test: the file is damaged.
+    if (s.nPosizione < 0) {
+        sErrore = QStringLiteral("la posizione salvata (%1) non è valida, perché è negativa")
+                      .arg(s.nPosizione);
+        return std::nullopt;
+    }
+
+    // Each saved code keeps its own answer digits: the i-th code's digits are
+    // the i-th of each answer line, whichever codes are gone from the bank.
+    std::vector<std::size_t> tenuti; // indices in s.codici of the codes found
+    std::vector<QuesitoPtr> quesiti;
     std::unordered_set<int> visti;
-    for (int codice : s.codici) {
+    for (std::size_t i = 0; i < s.codici.size(); ++i) {
+        const int codice = s.codici[i];
         QuesitoPtr q = oBanca.ItemByCodice(codice);
         if (!q)
-            continue; // no longer in the bank
+            continue; // no longer in the bank: dropped with its answer digits
         if (!visti.insert(codice).second) {
             sErrore = QStringLiteral("il quesito con codice %1 compare più volte").arg(codice);
             return std::nullopt;
         }
-        test.AddObject(std::move(q));
+        tenuti.push_back(i);
+        quesiti.push_back(std::move(q));
     }
-    const int n = test.Count();
+    const int n = static_cast<int>(quesiti.size());
     // The runner can do nothing with an empty test.
     if (n == 0) {
         sErrore = QStringLiteral("nessuno dei quesiti della sessione è presente nell'archivio");
         return std::nullopt;
     }
-    if (static_cast<int>(s.sRisposteDate.size()) < n ||
-        static_cast<int>(s.sRisposteCorrette.size()) < n) {
-        sErrore = QStringLiteral("le risposte registrate sono meno dei %1 quesiti").arg(n);
+    const std::size_t nCifreNecessarie = tenuti.back() + 1;
+    if (s.sRisposteDate.size() < nCifreNecessarie ||
+        s.sRisposteCorrette.size() < nCifreNecessarie) {
+        sErrore = QStringLiteral("le risposte registrate sono meno dei %1 quesiti")
+                      .arg(nCifreNecessarie);
         return std::nullopt;
     }
     const int nMax = std::min(nMaxRisposte, cQuesito::kMaxRisposte);
-    for (int i = 0; i < n; ++i) {
-        const char data = s.sRisposteDate[static_cast<std::size_t>(i)];
-        const char corretta = s.sRisposteCorrette[static_cast<std::size_t>(i)];
+    std::string date;
+    std::string corrette;
+    for (std::size_t i : tenuti) {
+        const char data = s.sRisposteDate[i];
+        const char corretta = s.sRisposteCorrette[i];
         const bool bDataValida = data >= '0' && data <= '0' + nMax;
         // The correct slot matters only where an answer was given; elsewhere
         // it must still be a digit.
@@ -353,16 +370,26 @@ std::optional<cQuesiti> RicostruisciTest(const cQuesiti& oBanca, int nMaxRispost
                           .arg(i + 1);
             return std::nullopt;
         }
+        date += data;
+        corrette += corretta;
     }
-    if (s.nPosizione < 0 || s.nPosizione > n) {
-        sErrore = QStringLiteral("la posizione %1 è oltre la fine del test di %2 quesiti")
-                      .arg(s.nPosizione)
-                      .arg(n);
-        return std::nullopt;
+
+    TestRicostruito r;
+    for (QuesitoPtr& q : quesiti)
+        r.oQuesiti.AddObject(std::move(q));
+    r.oQuesiti.SetRisposteDate(date);
+    r.oQuesiti.SetRisposteCorretteFix(corrette);
+    // The saved position counted the dropped questions too: it moves back by
+    // those before it. 0 (nothing shown yet) stays 0; a position beyond the
+    // rebuilt test is kept, and the runner goes on from the first unanswered
+    // question.
+    if (s.nPosizione > 0) {
+        const auto prima = std::count_if(tenuti.begin(), tenuti.end(), [&s](std::size_t i) {
+            return i + 1 < static_cast<std::size_t>(s.nPosizione);
+        });
+        r.nPosizione = static_cast<int>(prima) + 1;
     }
-    test.SetRisposteDate(s.sRisposteDate);
-    test.SetRisposteCorretteFix(s.sRisposteCorrette);
-    return test;
+    return r;
 }
 
 EsitoCaricamento CaricaSessione(const QString& sPercorso, const FnTestoArgomento& testoArgomento) {
@@ -370,19 +397,19 @@ EsitoCaricamento CaricaSessione(const QString& sPercorso, const FnTestoArgomento
     const ModFileSessione::ContenutoSessione file = ModFileSessione::LeggiContenuto(
         std::filesystem::path(sPercorso.toStdU16String()), ModFileSessione::kRegoleTrainer);
     const QString sNome = QDir::toNativeSeparators(sPercorso);
-    const QString sCausa = QString::fromLocal8Bit(file.sCausa.c_str());
+    const QString sCausa = QString::fromUtf8(file.sCausa.c_str());
     switch (file.esito) {
     case ModFileSessione::EsitoLettura::Letto:
         break;
     case ModFileSessione::EsitoLettura::Cartella:
     case ModFileSessione::EsitoLettura::NonApribile:
-        esito.sErrore = QStringLiteral("impossibile aprire il file %1 (%2)").arg(sNome, sCausa);
+        esito.sErrore = QStringLiteral("impossibile aprire il file \"%1\": %2").arg(sNome, sCausa);
         return esito;
     case ModFileSessione::EsitoLettura::TroppoGrande:
         esito.sErrore = QStringLiteral("il file è troppo grande per essere una sessione");
         return esito;
     case ModFileSessione::EsitoLettura::ErroreLettura:
-        esito.sErrore = QStringLiteral("impossibile leggere il file %1 (%2)").arg(sNome, sCausa);
+        esito.sErrore = QStringLiteral("impossibile leggere il file \"%1\": %2").arg(sNome, sCausa);
         return esito;
     }
     const std::string& contenuto = file.dati;
@@ -418,7 +445,7 @@ contenuto, g_sFileDati);
     globali.nIDIniziale = g_nIDIniziale; // the extraction may rewrite it
     globali.Scambia();
 
-    std::optional<cQuesiti> test;
+    std::optional<TestRicostruito> test;
     try {
         // Only the loaded bank, its language marks, the statistics file and
         // the shuffled answers are wanted: the saved questions are taken by
@@ -431,7 +458,7 @@ contenuto, g_sFileDati);
                                     esito.sErrore);
         }
     } catch (const std::exception& e) {
-        esito.sErrore = QString::fromUtf8(e.what());
+        esito.sErrore = Testo::DescriviEccezione(e);
         test.reset();
     }
     if (!test) {
@@ -439,8 +466,9 @@ contenuto, g_sFileDati);
         return esito;
     }
 
-    g_nEsatte = test->NumRisposteEsatte();
-    g_oQuesiti = std::make_unique<cQuesiti>(std::move(*test));
+    g_nPosizione = test->nPosizione - 1;
+    g_nEsatte = test->oQuesiti.NumRisposteEsatte();
+    g_oQuesiti = std::make_unique<cQuesiti>(std::move(test->oQuesiti));
     esito.esito = EsitoSessione::Caricata;
     return esito;
 }

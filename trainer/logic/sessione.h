@@ -49,8 +49,9 @@ bool ScriviSessione(const QString& sPercorso, int nPosizione, QString& sErrore);
 // A folder that only the current user can reach, inside `sBase`: on systems
 // where the temporary folder is shared it is "quorvia-<uid>", created with
 // owner-only permissions; a name already taken by something that is not the
-// user's own private folder (another user's folder, a link) is never used,
-// a fresh private folder is made instead. Empty with `sErrore` on failure.
+// user's own private folder (another user's folder, a link) is never used:
+// the private "quorvia-<uid>-XXXXXX" folder of an earlier run is reused, or a
+// fresh one made. Empty with `sErrore` on failure.
 QString CartellaTemporaneaPrivata(const QString& sBase, QString& sErrore);
 
 // Full path of the hand-off file "qvprint.tmp" in the user's private
@@ -114,15 +115,22 @@ struct LetturaSessione {
 LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFileDati);
 
 // Rebuilds the saved test from the bank's whole collection: the questions
-// with the saved codes in the saved order (codes not in the bank skipped),
-// their given answers, and the correct answers moved back to the saved
-// slots of the answered questions. `nMaxRisposte` is the bank's answer
-// count. Nothing is returned, with `sErrore` set, for a code repeated, an
-// empty result, answer lines shorter than the test, answer digits outside
-// the bank's slots, or a position beyond the test; these are all checked
-// before any question is changed.
-std::optional<cQuesiti> RicostruisciTest(const cQuesiti& oBanca, int nMaxRisposte,
-                                         const SessioneLetta& s, QString& sErrore);
+// with the saved codes in the saved order, their given answers, and the
+// correct answers moved back to the saved slots of the answered questions.
+// A code no longer in the bank is dropped together with its answer digits,
+// so that no question receives another's answer; the saved position moves
+// back by the dropped questions before it. `nMaxRisposte` is the bank's
+// answer count. Nothing is returned, with `sErrore` set, for a negative
+// position, a code repeated, an empty result, answer lines shorter than the
+// codes kept, or answer digits outside the bank's slots; these are all
+// checked before any question is changed. A position beyond the rebuilt
+// test is kept: the runner then goes on from the first unanswered question.
+struct TestRicostruito {
+    cQuesiti oQuesiti;
+    int nPosizione = 0; // 1-based, 0 = nothing shown yet
+};
+std::optional<TestRicostruito> RicostruisciTest(const cQuesiti& oBanca, int nMaxRisposte,
+                                                const SessioneLetta& s, QString& sErrore);
 
 struct EsitoCaricamento {
     EsitoSessione esito = EsitoSessione::Errore;

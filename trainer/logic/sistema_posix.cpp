@@ -3,21 +3,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "logic/testo.h"
+
 namespace Sistema {
 
 namespace {
-
-QString DaSistema(const char* s) {
-    return QString::fromLocal8Bit(s);
-}
 
 // True when `percorso` is a real folder (not a link) of this user that
 // nobody else may enter.
@@ -45,8 +43,8 @@ QString CartellaTemporaneaPrivata(const QString& sBase, QString& sErrore) {
     const QByteArray base = QFile::encodeName(QDir(sBase).absolutePath());
     const QByteArray fissa = base + "/quorvia-" + QByteArray::number(::geteuid());
     if (::mkdir(fissa.constData(), 0700) != 0 && errno != EEXIST) {
-        sErrore = QStringLiteral("impossibile creare la cartella temporanea %1 (%2)")
-                      .arg(QFile::decodeName(fissa), DaSistema(std::strerror(errno)));
+        sErrore = QStringLiteral("impossibile creare la cartella temporanea ") +
+                  Testo::ErroreFile(QFile::decodeName(fissa), errno);
         return {};
     }
     QByteArray scelta;
@@ -60,12 +58,26 @@ QString CartellaTemporaneaPrivata(const QString& sBase, QString& sErrore) {
     }
     if (scelta.isEmpty()) {
         // The name is taken by someone else's folder or by a link: never use
-        // it, make a fresh private folder instead.
+        // it. A private folder made for this on an earlier run is reused, so
+        // that they do not pile up; otherwise a fresh one is made.
+        const QString prefisso = QFile::decodeName(fissa).section(QLatin1Char('/'), -1) +
+                                 QLatin1Char('-');
+        const QStringList candidate =
+            QDir(QFile::decodeName(base))
+                .entryList({prefisso + QLatin1Char('*')},
+                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                           QDir::Name);
+        for (const QString& nome : candidate) {
+            const QByteArray percorso = base + '/' + QFile::encodeName(nome);
+            if (nome.size() == prefisso.size() + 6 && CartellaPrivata(percorso)) {
+                cartelle[sBase] = percorso;
+                return QFile::decodeName(percorso);
+            }
+        }
         QByteArray modello = fissa + "-XXXXXX";
         if (::mkdtemp(modello.data()) == nullptr) {
-            sErrore =
-                QStringLiteral("impossibile creare una cartella temporanea privata in %1 (%2)")
-                    .arg(QFile::decodeName(base), DaSistema(std::strerror(errno)));
+            sErrore = QStringLiteral("impossibile creare una cartella temporanea privata in ") +
+                      Testo::ErroreFile(QFile::decodeName(base), errno);
             return {};
         }
         scelta = modello;

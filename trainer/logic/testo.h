@@ -14,3 +14,24 @@ QString Qs(std::string_view cp1252);
 std::string Cp(const QString& testo);
 
 } // namespace Testo
+
+#include <QFileDevice>
+
+#include <exception>
+
+namespace Testo {
+
+// Why a file operation failed, in Italian: the system error `nErrno` when
+// known (not 0), otherwise what Qt's file says in its own terms. Never the
+// system's or Qt's English text.
+QString MotivoErrore(int nErrno, QFileDevice::FileError errore = QFileDevice::UnspecifiedError);
+
+// "\"<percorso>\": <motivo>", the path with the system's separators.
+QString ErroreFile(const QString& sPercorso, int nErrno,
+                   QFileDevice::FileError errore = QFileDevice::UnspecifiedError);
+
+// A caught exception for a message: system and file-system errors in our
+// Italian wording (their what() is English), our own exceptions as they are.
+QString DescriviEccezione(const std::exception& e);
+
+} // namespace Testo

@@ -11,10 +11,14 @@
 #include "ui/navigatore.h"
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
+#include "ui/scala.h"
 #include "ui/sessione_ui.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 using namespace ModGlobal;
@@ -120,6 +125,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(Px(12000), Px(9000));
 
     CreaControlli();
+    // Everything as drawn, before the layout scales it to the window.
+    Scala::Registra(this);
     AggiornaLayout();
 
     m_bInCaricamento = true;
@@ -234,6 +241,8 @@ void frmMain::CreaControlli() {
         m_lbRisposta[k] = risposta;
     }
 
+    ImpostaAccessibilitaFissa();
+
     // The top bar and the wrong-mark panel lie above the side panel.
     m_picTop->raise();
     m_picErrata->raise();
@@ -281,7 +290,7 @@ void frmMain::InizializzaTest() {
     });
     passo([this] {
         m_picStatDomanda->setParent(m_picSide);
-        m_picStatDomanda->move(0, Px(840));
+        Scala::Sposta(m_picStatDomanda, QPoint(0, Px(840)));
         m_picStatDomanda->show();
     });
     passo([this] {
@@ -298,8 +307,8 @@ void frmMain::InizializzaTest() {
         m_nOreLimite = std::max(0, g_nOre);
         m_nMinutiLimite = std::max(0, g_nMinuti);
         if (m_nOreLimite != 0 || m_nMinutiLimite != 0) {
-            m_lbHdrTempo->move(0, Px(3490));
-            m_lbTempo->move(0, Px(3700));
+            Scala::Sposta(m_lbHdrTempo, QPoint(0, Px(3490)));
+            Scala::Sposta(m_lbTempo, QPoint(0, Px(3700)));
             m_nOreResidue = m_nOreLimite;
             m_nMinutiResidui = m_nMinutiLimite;
             m_nSecondiResidui = 0;
@@ -316,8 +325,7 @@ void frmMain::InizializzaTest() {
         m_picBoxRisposta[3]->setVisible(n >= 4);
         m_picBoxRisposta[4]->setVisible(n >= 5);
         if (n >= 5) {
-            m_picBoxRisposta[0]->resize(m_picBoxRisposta[0]->width(),
-                                        m_picBoxRisposta[0]->height() - 4);
+            m_nAltezzaBox0Tw -= 4 * ModRunner::kTwipsPerPixel;
             AggiornaLayout();
         }
     });
@@ -419,14 +427,39 @@ void frmMain::MostraQuesito(int n, bool bNonContare) {
 
     AggiornaContrassegno(q);
 
-    if (q.Difficolta == 9)
-        DialogService().Avvisa(this, ModRunner::TestoAnnullato(q.RispostaCorretta),
-                               QStringLiteral("Quesito annullato"), Icona::Informazione);
+    AggiornaAccessibilita(n);
+
+    // The notice belongs to the question on screen; while the window is not
+    // up yet it waits for it, so that it comes up centred on the window.
+    m_nAnnullatoInSospeso = q.Difficolta == 9 ? q.RispostaCorretta : 0;
+    if (m_nAnnullatoInSospeso != 0 && isVisible() && !m_bInCaricamento)
+        MostraAnnullato();
+}
+
+void frmMain::MostraAnnullato() {
+    const int nSlot = m_nAnnullatoInSospeso;
+    m_nAnnullatoInSospeso = 0;
+    if (nSlot == 0 || m_bScaricato)
+        return;
+    DialogService().Avvisa(this, ModRunner::TestoAnnullato(nSlot),
+                           QStringLiteral("Quesito annullato"), Icona::Informazione);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // After the window has been mapped, not while it is being shown.
+    if (m_nAnnullatoInSospeso != 0)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                MostraAnnullato();
+        });
 }
 
 void frmMain::AggiornaPunteggio(int n) {
     m_nMaxRisposte = std::max(m_nMaxRisposte, n - 1);
     m_lbContaRisposte->setText(ModRunner::TestoPunteggio(m_nRisposteEsatte, m_nMaxRisposte));
+    m_lbContaRisposte->setAccessibleName(QStringLiteral("Punteggio: ") +
+                                         m_lbContaRisposte->text());
     m_lbContaRisposte->adjustSize();
 }
 
@@ -514,15 +547,32 @@ void frmMain::AggiornaContrassegno(const cQuesito& q) {
     const ModRunner::cContrassegno c = ModRunner::Contrassegno(rec.bnUltimoEsito);
     m_lbDaRipetere->setText(c.sAvviso);
     m_cmdAddRipetere->setText(c.sPulsante);
-    m_cmdAddRipetere->setGeometry(Px(30), Px(c.nTop), Px(1725), Px(c.nAltezza));
+    Scala::ImpostaGeometria(m_cmdAddRipetere, QRect(Px(30), Px(c.nTop), Px(1725), Px(c.nAltezza)));
 }
 
 void frmMain::OnAddRipetere() {
     cQuesito* q = QuesitoCorrente();
     if (q == nullptr || m_bFinito)
         return;
-    ModRunner::InvertiContrassegno(g_oRecordBase.get(), q->Codice);
+    if (ModRunner::InvertiContrassegno(g_oRecordBase.get(), q->Codice) == 0) {
+        DialogService().Avvisa(this, ModRunner::TestoContrassegnoNonRegistrato(
+                                         ProblemaFileStatistiche()),
+                               QStringLiteral("Attenzione!"), Icona::Errore);
+        return;
+    }
     AggiornaContrassegno(*q);
+}
+
+// Why the statistics file cannot be written, as far as it can be told now.
+QString frmMain::ProblemaFileStatistiche() const {
+    const QString sPercorso =
+        QString::fromStdU16String(PercorsoDati(NomeFileStatistiche()).u16string());
+    QFile file(sPercorso);
+    errno = 0;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return Testo::ErroreFile(sPercorso, errno, file.error());
+    return QStringLiteral("\"%1\": il file non può essere aggiornato")
+        .arg(QDir::toNativeSeparators(sPercorso));
 }
 
 void frmMain::OnRispostaCorretta() {
@@ -554,6 +604,7 @@ void frmMain::OnCountDown() {
 
 void frmMain::AggiornaTempo(bool bSoloMostra) {
     m_lbTempo->setText(ModRunner::TestoTempo(m_nOreResidue, m_nMinutiResidui, m_nSecondiResidui));
+    m_lbTempo->setAccessibleName(QStringLiteral("Tempo residuo: ") + m_lbTempo->text());
     m_lbTempo->adjustSize();
     if (!bSoloMostra && m_nOreResidue == 0 && m_nMinutiResidui == 0 && m_nSecondiResidui == 0 &&
         m_timCountDown->isActive()) {
@@ -597,6 +648,70 @@ void frmMain::ColoraRisposta(int i, int nStato) {
     m_statoBox[k] = nStato;
 }
 
+// --------------------------------------------------------- screen readers
+
+void frmMain::ImpostaAccessibilitaFissa() {
+    setAccessibleName(QStringLiteral("Test in corso"));
+    const auto pulsante = [](QWidget* w, const QString& nome, const QString& descrizione,
+                             const QString& tasto) {
+        w->setAccessibleName(nome);
+        w->setAccessibleDescription(descrizione + QStringLiteral(" (tasto ") + tasto +
+                                    QLatin1Char(')'));
+        w->setToolTip(descrizione + QStringLiteral(" (") + tasto + QLatin1Char(')'));
+    };
+    pulsante(m_cmdSalva, QStringLiteral("Registra sessione"),
+             QStringLiteral("Registra il test su file per riprenderlo più tardi"),
+             QStringLiteral("F2"));
+    pulsante(m_cmdRispDopo, QStringLiteral("Rispondi dopo"),
+             QStringLiteral("Rimanda il quesito alla fine del test"), QStringLiteral("F3"));
+    pulsante(m_cmdRispostaCorretta, QStringLiteral("Mostra la risposta corretta"),
+             QStringLiteral("Mostra la lettera della risposta corretta"), QStringLiteral("F5"));
+    pulsante(m_cmdAddRipetere, QStringLiteral("Contrassegno di quesito errato"),
+             QStringLiteral("Aggiunge o toglie il quesito dalla lista delle risposte errate"),
+             QStringLiteral("F4"));
+    m_picTop->setAccessibleName(QStringLiteral("Intestazione del quesito"));
+    m_picSide->setAccessibleName(QStringLiteral("Comandi e statistiche"));
+    m_picStatDomanda->setAccessibleName(QStringLiteral("Statistiche del quesito"));
+    m_picErrata->setAccessibleName(QStringLiteral("Contrassegno di quesito errato"));
+    m_lbMarchio->setAccessibleName(m_lbMarchio->text());
+    m_lbHdrTempo->setAccessibleName(QStringLiteral("Tempo"));
+    for (int i = 0; i < ModRunner::kMaxBox; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const QString sLettera = ModRunner::Lettera(i + 1);
+        m_picBoxRisposta[k]->setToolTip(QStringLiteral("Risposta %1 (tasto %1)").arg(sLettera));
+        m_picBoxRisposta[k]->setAccessibleDescription(
+            QStringLiteral("Premere %1 per scegliere questa risposta").arg(sLettera));
+        m_picRispSide[k]->setAccessibleName(QStringLiteral("Lettera ") + sLettera);
+        m_lbLetter[k]->setAccessibleName(QStringLiteral("Lettera ") + sLettera);
+    }
+}
+
+void frmMain::AggiornaAccessibilita(int n) {
+    m_lbQuesito->setAccessibleName(
+        QStringLiteral("Quesito n.%1 su %2: %3").arg(n).arg(Conteggio()).arg(m_lbQuesito->text()));
+    m_lbNumero->setAccessibleName(m_lbNumero->text());
+    m_lbArgomento->setAccessibleName(QStringLiteral("Argomento: ") + m_lbArgomento->text());
+    m_lbDifficolta->setAccessibleName(
+        m_lbDifficolta->text().isEmpty()
+            ? QStringLiteral("Difficoltà non indicata")
+            : QStringLiteral("Difficoltà: ") + m_lbDifficolta->text());
+    m_lbnVisual->setAccessibleName(QStringLiteral("Visualizzazioni: ") + m_lbnVisual->text());
+    m_lbnEsatte->setAccessibleName(QStringLiteral("Esatte: ") + m_lbnEsatte->text());
+    m_lbnErrate->setAccessibleName(QStringLiteral("Errate: ") + m_lbnErrate->text());
+    m_lbDaRipetere->setAccessibleName(m_lbDaRipetere->text().isEmpty()
+                                          ? QStringLiteral("Quesito non contrassegnato")
+                                          : m_lbDaRipetere->text());
+    m_cmdAddRipetere->setAccessibleName(m_cmdAddRipetere->text());
+    for (int i = 0; i < ModRunner::kMaxBox; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const QString sTesto = m_lbRisposta[k]->text();
+        const QString sNome =
+            QStringLiteral("Risposta %1: %2").arg(ModRunner::Lettera(i + 1), sTesto);
+        m_picBoxRisposta[k]->setAccessibleName(sNome);
+        m_lbRisposta[k]->setAccessibleName(sNome);
+    }
+}
+
 // ------------------------------------------------------------------ keys
 
 bool frmMain::GestisciTasto(QKeyEvent* event) {
@@ -610,12 +725,25 @@ bool frmMain::GestisciTasto(QKeyEvent* event) {
             Rispondi(i);
         return true;
     }
-    if (nTasto == Qt::Key_F3 &&
-        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0)
+        return false;
+    switch (nTasto) {
+    case Qt::Key_F3:
         OnRispDopo();
         return true;
+    // The side buttons, so that a whole test needs no mouse.
+    case ModRunner::kTastoSalva:
+        OnSalva();
+        return true;
+    case ModRunner::kTastoContrassegno:
+        OnAddRipetere();
+        return true;
+    case ModRunner::kTastoRispostaCorretta:
+        OnRispostaCorretta();
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
@@ -633,12 +761,18 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- layout
 
+// The window's outer width as the font rules see it: at its drawn size,
+// before any down-scaling.
+int frmMain::LarghezzaProgetto() const {
+    return static_cast<int>(frameGeometry().width() / Scala::Fattore(this));
+}
+
 void frmMain::AdattaFontQuesito() {
-    const int nSize = ModRunner::FontQuesito(frameGeometry().width(), m_nLunghezzaTesto);
-    if (m_lbQuesito->font().pointSize() != nSize) {
-        QFont f = m_lbQuesito->font();
+    const int nSize = ModRunner::FontQuesito(LarghezzaProgetto(), m_nLunghezzaTesto);
+    QFont f = Scala::FontProgetto(m_lbQuesito);
+    if (f.pointSize() != nSize) {
         f.setPointSize(nSize);
-        m_lbQuesito->setFont(f);
+        Scala::ImpostaFont(m_lbQuesito, f);
     }
 }
 
@@ -646,36 +780,46 @@ void frmMain::ApplicaFontRisposte() {
     std::array<int, ModRunner::kMaxBox> lunghezze{};
     for (std::size_t k = 0; k < lunghezze.size(); ++k)
         lunghezze[k] = static_cast<int>(m_lbRisposta[k]->text().size());
-    const int nSize = ModRunner::FontComuneRisposte(frameGeometry().width(), lunghezze);
+    const int nSize = ModRunner::FontComuneRisposte(LarghezzaProgetto(), lunghezze);
     for (QLabel* lb : m_lbRisposta) {
-        if (lb->font().pointSize() != nSize) {
-            QFont f = lb->font();
+        QFont f = Scala::FontProgetto(lb);
+        if (f.pointSize() != nSize) {
             f.setPointSize(nSize);
-            lb->setFont(f);
+            Scala::ImpostaFont(lb, f);
         }
     }
 }
 
 void frmMain::AggiornaLayout() {
+    // A client area smaller than the drawn layout needs scales all of it
+    // down by one factor; at the drawn size or larger nothing changes.
+    const QSize necessario = ModRunner::SpazioNecessario(m_nAltezzaBox0Tw, NumRisposte());
+    const double s = Scala::FattorePer(
+        QSize(Px(necessario.width()), Px(necessario.height())), size());
+    if (s != Scala::Fattore(this))
+        Scala::Applica(this, s);
+
     AdattaFontQuesito();
-    const int h0 = m_picBoxRisposta[0]->height() * ModRunner::kTwipsPerPixel;
-    const ModRunner::cLayout l = ModRunner::CalcolaLayout(width() * ModRunner::kTwipsPerPixel,
-                                                          height() * ModRunner::kTwipsPerPixel, h0);
-    m_picSide->setGeometry(PxRect(l.picSide));
-    m_picErrata->setGeometry(PxRect(l.picErrata));
-    m_picTop->setGeometry(PxRect(l.picTop));
-    m_lbArgomento->move(Px(l.lbArgomentoPos.x()), Px(l.lbArgomentoPos.y()));
-    m_lbQuesito->setGeometry(PxRect(l.lbQuesito));
-    m_cmdSalva->setGeometry(PxRect(l.cmdSalva));
-    m_cmdRispDopo->setGeometry(PxRect(l.cmdRispDopo));
-    m_cmdRispostaCorretta->setGeometry(PxRect(l.cmdRispostaCorretta));
+    // The layout rules work on the client area as it would be at full size.
+    const ModRunner::cLayout l = ModRunner::CalcolaLayout(
+        static_cast<int>(width() * ModRunner::kTwipsPerPixel / s),
+        static_cast<int>(height() * ModRunner::kTwipsPerPixel / s), m_nAltezzaBox0Tw);
+    Scala::ImpostaGeometria(m_picSide, PxRect(l.picSide));
+    Scala::ImpostaGeometria(m_picErrata, PxRect(l.picErrata));
+    Scala::ImpostaGeometria(m_picTop, PxRect(l.picTop));
+    Scala::Sposta(m_lbArgomento, QPoint(Px(l.lbArgomentoPos.x()), Px(l.lbArgomentoPos.y())));
+    Scala::ImpostaGeometria(m_lbQuesito, PxRect(l.lbQuesito));
+    Scala::ImpostaGeometria(m_cmdSalva, PxRect(l.cmdSalva));
+    Scala::ImpostaGeometria(m_cmdRispDopo, PxRect(l.cmdRispDopo));
+    Scala::ImpostaGeometria(m_cmdRispostaCorretta, PxRect(l.cmdRispostaCorretta));
     for (std::size_t k = 0; k < m_picBoxRisposta.size(); ++k) {
         const QRect box = PxRect(l.box[k]);
-        m_picBoxRisposta[k]->setGeometry(box);
+        Scala::ImpostaGeometria(m_picBoxRisposta[k], box);
         // The strip starts left of and above the box and is taller than it,
         // so that only its right part shows, from top to bottom.
-        m_picRispSide[k]->setGeometry(-Px(360), -Px(30), Px(1005), box.height() + Px(60));
-        m_lbRisposta[k]->setGeometry(PxRect(l.lbRisposta[k]));
+        Scala::ImpostaGeometria(m_picRispSide[k],
+                                QRect(-Px(360), -Px(30), Px(1005), box.height() + Px(60)));
+        Scala::ImpostaGeometria(m_lbRisposta[k], PxRect(l.lbRisposta[k]));
         m_lbLetter[k]->setText(ModRunner::Lettera(static_cast<int>(k) + 1));
     }
     ApplicaFontRisposte();

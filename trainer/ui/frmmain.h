@@ -49,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -63,7 +64,12 @@ private:
     void AdattaFontQuesito();
     void ApplicaFontRisposte();
     void AggiornaLayout();
+    int LarghezzaProgetto() const;
     void MostraFinale();
+    void MostraAnnullato();
+    void AggiornaAccessibilita(int n);
+    void ImpostaAccessibilitaFissa();
+    QString ProblemaFileStatistiche() const;
     void Scarica();
 
     bool GestisciTasto(QKeyEvent* event);
@@ -91,11 +97,17 @@ private:
     int m_nOreLimite = 0;
     int m_nMinutiLimite = 0;
     qint64 m_nMsInizio = 0;
+    // Height of answer box 0 as drawn (twips); 4 pixels less with five
+    // answers.
+    int m_nAltezzaBox0Tw = 1335;
 
     bool m_bInCaricamento = false;
     bool m_bFinito = false;    // the final message was reached
     bool m_bScaricato = false; // globals released, set-up screen opened
     bool m_bInRispDopo = false;
+    // Correct slot of a cancelled question whose notice waits for the
+    // window to be on screen; 0 = none.
+    int m_nAnnullatoInSospeso = 0;
 
     std::array<int, 5> m_statoBox{};
 

@@ -4,6 +4,8 @@
 #include "ui/runner_widgets.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,12 +15,30 @@ namespace {
 QFont Tahoma(double dPunti) {
     return Twips::Font(QStringLiteral("Tahoma"), dPunti, true);
 }
+
+// Screen readers meet the feedback as an alert, like a message box, and
+// read its outcome at once.
+class cEsitoAccessibile : public QAccessibleWidget {
+public:
+    explicit cEsitoAccessibile(QWidget* w) : QAccessibleWidget(w, QAccessible::AlertMessage) {}
+};
+
+QAccessibleInterface* FabbricaAccessibile(const QString& sClasse, QObject* oggetto) {
+    if (sClasse == QLatin1String("frmMessage") && oggetto != nullptr && oggetto->isWidgetType())
+        return new cEsitoAccessibile(static_cast<QWidget*>(oggetto));
+    return nullptr;
+}
 } // namespace
 
 frmMessage::frmMessage(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmMessage"));
+    static const bool bFabbrica = [] {
+        QAccessible::installFactory(&FabbricaAccessibile);
+        return true;
+    }();
+    (void)bFabbrica;
     setWindowTitle(QStringLiteral("Esito risposta"));
     setModal(true);
     setFont(Twips::FontPredefinito());
@@ -70,4 +90,18 @@ void frmMessage::Carica() {
     m_lbRiga2->setText(esito.sRiga2);
     m_lbRiga2->adjustSize();
     m_cmdOK->setFocus();
+
+    // Read out at once, like a message box.
+    const QString sEsito = esito.sRiga2.isEmpty() ? esito.sRiga1
+                                                  : esito.sRiga1 + QLatin1Char(' ') + esito.sRiga2;
+    setAccessibleName(QStringLiteral("Esito risposta"));
+    setAccessibleDescription(sEsito);
+    m_picBand->setAccessibleName(esito.sRiga1);
+    m_cmdOK->setAccessibleDescription(QStringLiteral("Chiude l'esito (Invio o Esc)"));
+}
+
+void frmMessage::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QAccessibleEvent avviso(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&avviso);
 }

@@ -23,6 +23,10 @@ public:
     // Fills the texts and places the dialog before it first appears.
     void setVisible(bool bVisibile) override;
 
+protected:
+    // Tells screen readers the outcome as an alert.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Carica();
 

@@ -24,7 +24,9 @@
 #include "logic/tempo.h"
 #include "logic/testo.h"
 #include "ui/dialogservice.h"
+#include "ui/fuoco.h"
 #include "ui/navigatore.h"
+#include "ui/scala.h"
 #include "ui/twips.h"
 #include "versione.h"
 
@@ -316,6 +318,38 @@ void frmStart::CreaControlli() {
     timLanciaStampa->setSingleShot(true);
     connect(timLanciaStampa, &QTimer::timeout, this,
             [this] { Navigatore().LanciaStampaInSospeso(*this); });
+
+    ImpostaTastiera();
+}
+
+void frmStart::ImpostaTastiera() {
+    // Tab follows the screen: language, topic, the choices of the left
+    // column from top to bottom, the time limit, then the buttons.
+    QList<QWidget*> ordine;
+    for (QPushButton* b : optArea)
+        ordine << b;
+    ordine << lstArgomenti << cbOrdine << cbNumero << txtNumeroIniziale << ckDontMixAnswers
+           << ckRecordBad << ckLowerCase << ckAbilitaTempo << txtOre << txtMin << cmdInizia
+           << cmdStampa << cmdCarica << cmdStatistiche << cmdEsci;
+    for (qsizetype i = 0; i + 1 < ordine.size(); ++i)
+        setTabOrder(ordine[i], ordine[i + 1]);
+    for (QWidget* w : ordine)
+        w->setFocusPolicy(Qt::StrongFocus);
+    new cCorniceFuoco(this);
+
+    setAccessibleName(QStringLiteral("Impostazione del test"));
+    lstArgomenti->setAccessibleName(QStringLiteral("Argomento"));
+    cbOrdine->setAccessibleName(QStringLiteral("Sequenza dei quesiti"));
+    cbNumero->setAccessibleName(QStringLiteral("Numero di quesiti"));
+    txtNumeroIniziale->setAccessibleName(QStringLiteral("A partire dal quesito N."));
+    ckAbilitaTempo->setAccessibleName(QStringLiteral("Tempo massimo"));
+    ckAbilitaTempo->setAccessibleDescription(
+        QStringLiteral("Attiva il limite di tempo indicato in ore e minuti"));
+    ckAbilitaTempo->setToolTip(QStringLiteral("Attiva il limite di tempo"));
+    txtOre->setAccessibleName(QStringLiteral("Ore"));
+    txtMin->setAccessibleName(QStringLiteral("Minuti"));
+    for (int i = 0; i < 4; ++i)
+        optArea[i]->setAccessibleDescription(QStringLiteral("Lingua straniera del test"));
 }
 
 void frmStart::RiempiListe() {
@@ -352,8 +386,8 @@ void frmStart::showEvent(QShowEvent* e) {
         return;
     // First showing: restore the user's choices.
     m_primaAttivazione = false;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - QRect(QPoint(), frameSize()).center());
+    // Smaller than drawn on a screen too small for it; centred either way.
+    Scala::AdattaAlloSchermo(this);
     lbSelezioneArea->show();
     for (QPushButton* b : optArea)
         b->show();

@@ -53,6 +53,7 @@ protected:
 
 private:
     void CreaControlli();
+    void ImpostaTastiera();
     void RiempiListe();
     void CaricaArgomenti(const std::string& sFileDati, bool bTutti);
     void CaricaImpostazioni();

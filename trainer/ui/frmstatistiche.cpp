@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -21,6 +22,7 @@
 #include "ui/dialogservice.h"
 #include "ui/frmandamento.h"
 #include "ui/navigatore.h"
+#include "ui/scala.h"
 #include "ui/twips.h"
 
 using namespace ModGlobal;
@@ -169,6 +171,36 @@ void frmStatistiche::CreaControlli() {
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     frmAndamento::AggiungiPulsante(this);
+    ImpostaTastiera();
+}
+
+void frmStatistiche::ImpostaTastiera() {
+    // Enter closes like Esc; each reset has a key of its own.
+    cmdChiudi->setDefault(true);
+    const auto tasto = [this](QPushButton* b, const QKeySequence& sequenza,
+                              const QString& descrizione) {
+        auto* scorciatoia = new QShortcut(sequenza, this);
+        connect(scorciatoia, &QShortcut::activated, b, &QPushButton::click);
+        const QString sTasto = sequenza.toString(QKeySequence::NativeText);
+        b->setToolTip(descrizione + QStringLiteral(" (") + sTasto + QLatin1Char(')'));
+        b->setAccessibleDescription(descrizione + QStringLiteral(" (tasto ") + sTasto +
+                                    QLatin1Char(')'));
+    };
+    tasto(cmdAzzeraRispErrate, QKeySequence(Qt::CTRL | Qt::Key_E),
+          QStringLiteral("Toglie il contrassegno di risposta errata ai quesiti elencati"));
+    tasto(cmdAzzera, QKeySequence(Qt::CTRL | Qt::Key_T),
+          QStringLiteral("Azzera tutti i contatori dei quesiti elencati"));
+    cmdChiudi->setToolTip(QStringLiteral("Chiude le statistiche (Esc o Invio)"));
+    cmdChiudi->setAccessibleDescription(QStringLiteral("Chiude le statistiche (tasto Esc o Invio)"));
+
+    setAccessibleName(QStringLiteral("Statistiche"));
+    cbArgomenti->setAccessibleName(QStringLiteral("Argomento delle statistiche"));
+    lvDomande->setAccessibleName(QStringLiteral("Elenco dei quesiti"));
+    lvDomande->header()->setAccessibleName(
+        QStringLiteral("Intestazioni delle colonne: un clic cambia l'ordinamento"));
+    lvDomande->setAccessibleDescription(
+        QStringLiteral("Per ogni quesito: codice, argomento, testo, visualizzazioni, risposte "
+                       "esatte, risposte errate e contrassegno di risposta errata"));
 }
 
 void frmStatistiche::RiempiArgomenti() {
@@ -193,8 +225,8 @@ void frmStatistiche::showEvent(QShowEvent* e) {
     if (!m_bPrimaAttivazione)
         return;
     m_bPrimaAttivazione = false;
-    if (const QScreen* schermo = screen())
-        move(schermo->availableGeometry().center() - rect().center());
+    // Smaller than drawn on a screen too small for it; centred either way.
+    Scala::AdattaAlloSchermo(this);
     // After the window is on screen, so that the strip opens over it.
     QTimer::singleShot(0, this, &frmStatistiche::Riempi);
 }
@@ -295,7 +327,7 @@ void frmStatistiche::AggiornaRecord(const std::function<void(cRecordBase&, int)>
     } catch (const std::exception& e) {
         DialogService().Avvisa(this,
                                QStringLiteral("Impossibile aggiornare le statistiche: ") +
-                                   QString::fromUtf8(e.what()) + QLatin1Char('.'),
+                                   Testo::DescriviEccezione(e) + QLatin1Char('.'),
                                kAttenzione, Icona::Errore);
     }
 }

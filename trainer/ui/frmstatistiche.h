@@ -51,6 +51,7 @@ protected:
 
 private:
     void CreaControlli();
+    void ImpostaTastiera();
     void RiempiArgomenti();
     void RiempiLista();
     void Riempi();

@@ -58,6 +58,12 @@ QString TestoTempoScaduto() {
     return QStringLiteral("\r\n!!! TEMPO SCADUTO !!!\r\n \r\n");
 }
 
+QString TestoContrassegnoNonRegistrato(const QString& sProblema) {
+    return QStringLiteral("Impossibile aggiornare il contrassegno del quesito: il file delle "
+                          "statistiche non è utilizzabile (%1).")
+        .arg(sProblema);
+}
+
 QString TestoTempo(int nOre, int nMinuti, int nSecondi) {
     return QStringLiteral("%1:%2:%3")
         .arg(nOre, 2, 10, QLatin1Char('0'))
@@ -208,6 +214,18 @@ cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezza
         l.lbRisposta[i] = QRect(720, 30, nonNeg(nLarghezzaBox - 720 - 90), nonNeg(h0 - 30 - 90));
     }
     return l;
+}
+
+QSize SpazioNecessario(int nAltezzaBox0Tw, int nNumRisposte) {
+    // Wide enough for the score label in the top bar with three-digit
+    // figures.
+    constexpr int kLarghezzaTw = 11400;
+    constexpr int kMargineTw = 60;
+    const cLayout l = CalcolaLayout(kLarghezzaTw, 0, nAltezzaBox0Tw);
+    const int nBox = std::clamp(nNumRisposte, 3, kMaxBox);
+    const int nFondoBox = l.box[static_cast<std::size_t>(nBox - 1)].bottom() + 1;
+    const int nFondoLato = l.cmdRispostaCorretta.y() + l.cmdRispostaCorretta.height();
+    return QSize(kLarghezzaTw, std::max(nFondoBox, nFondoLato) + kMargineTw);
 }
 
 cColoriBox ColoriBox(int nStato) {

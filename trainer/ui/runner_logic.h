@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class cRecordBase;
@@ -46,6 +47,15 @@ QString TestoAnnullato(int nSlotCorretto);
 QString TestoRispostaCorretta(int nSlotCorretto);
 
 QString TestoTempoScaduto();
+
+// The wrong-mark button could not write the mark; `sProblema` says why.
+QString TestoContrassegnoNonRegistrato(const QString& sProblema);
+
+// Keys of the side buttons, besides F3 for postponing. Shown in their
+// tooltips and in the README.
+inline constexpr int kTastoSalva = Qt::Key_F2;
+inline constexpr int kTastoContrassegno = Qt::Key_F4;
+inline constexpr int kTastoRispostaCorretta = Qt::Key_F5;
 
 // "hh:mm:ss", each part with at least two digits.
 QString TestoTempo(int nOre, int nMinuti, int nSecondi);
@@ -142,6 +152,11 @@ struct cLayout {
 // Layout for a client area and the current height h0 of answer box 0.
 // Widths that would be negative (a minimised window) are clamped to 0.
 cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezzaBox0Tw);
+
+// Room in twips that the drawn layout needs to keep every element inside
+// the client area: the side column down to the show-correct button, and the
+// answer boxes shown (3 to 5) below the question, with a small margin.
+QSize SpazioNecessario(int nAltezzaBox0Tw, int nNumRisposte);
 
 // --- Pointer tracking --------------------------------------------------------
 

@@ -1,6 +1,11 @@
 #include "ui/sessione_ui.h"
 
 #include "logic/globals.h"
+#include "logic/impostazioni.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace ModSessioneUi {
 
@@ -21,7 +26,22 @@ cRichiestaFile PreparaDialogo(const QString& sTitolo) {
     cRichiestaFile r;
     r.sTitolo = sTitolo;
     r.sFiltro = QStringLiteral("Test in sospeso (*.test)|*.test|");
+    const QString sUltima = Impostazioni::Leggi(Impostazioni::kCartellaSessioni, QString());
+    if (!sUltima.isEmpty() && QFileInfo(sUltima).isDir()) {
+        r.sCartella = sUltima;
+    } else {
+        const QString sDocumenti =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        r.sCartella = QFileInfo(sDocumenti).isDir() ? sDocumenti : QDir::homePath();
+    }
     return r;
+}
+
+void RicordaCartella(const QString& sPercorso) {
+    if (sPercorso.isEmpty())
+        return;
+    Impostazioni::Scrivi(Impostazioni::kCartellaSessioni,
+                         QFileInfo(sPercorso).absoluteDir().absolutePath());
 }
 
 bool SalvaSessione(QWidget* parent, const QString& sPercorso, int nPosizione) {
@@ -36,8 +56,10 @@ bool SalvaSessione(QWidget* parent, const QString& sPercorso, int nPosizione) {
 void RegistraSessione(QWidget* runner, int nPosizione) {
     const QString sNome =
         DialogService().SalvaFile(runner, PreparaDialogo(QStringLiteral("Registra sessione")));
-    if (!sNome.isEmpty())
-        SalvaSessione(runner, sNome, nPosizione);
+    if (sNome.isEmpty())
+        return;
+    if (SalvaSessione(runner, sNome, nPosizione))
+        RicordaCartella(sNome);
 }
 
 bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento& testoArgomento) {
@@ -45,6 +67,9 @@ bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento&
         parent, PreparaDialogo(QStringLiteral("Selezionare la sessione da caricare")));
     if (sNome.isEmpty())
         return false;
+    // The folder is remembered also when the file is refused: the user looks
+    // for sessions there.
+    RicordaCartella(sNome);
 
     const ModSessione::EsitoCaricamento esito = ModSessione::CaricaSessione(sNome, testoArgomento);
     switch (esito.esito) {

@@ -15,8 +15,14 @@ class QWidget;
 namespace ModSessioneUi {
 
 // A file dialog for session files: filter "Test in sospeso (*.test)|*.test|",
-// no proposed name, start folder left to the dialog.
+// no proposed name, starting in the folder last used for session files
+// (settings key "CartellaSessioni"), or the user's documents folder when
+// none was used yet or it is gone.
 cRichiestaFile PreparaDialogo(const QString& sTitolo);
+
+// Remembers the folder of `sPercorso`, a session file just chosen, as the
+// start folder of the next dialog.
+void RicordaCartella(const QString& sPercorso);
 
 // Writes the running test as a session file; on failure shows "Errore
 // inaspettato nella registrazione della sessione: " with the description

@@ -1,0 +1,467 @@
+// The test window for users without a mouse, with a screen reader or on a
+// small screen: the keys of the side buttons, the names screen readers
+// read, the alerts, the layout scaled down to the client area, and the
+// notices that must wait for the window or report a statistics file that
+// cannot be written.
+
+#include "bank/encoding.h"
+#include "logic/globals.h"
+#include "stats/recordbase.h"
+#include "trainertest.h"
+#include "ui/dialogservice.h"
+#include "ui/frmmain.h"
+#include "ui/frmmessage.h"
+#include "ui/navigatore.h"
+#include "ui/runner_logic.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+using namespace ModGlobal;
+
+namespace {
+
+class cNavigatoreFinto : public INavigatore {
+public:
+    cNavigatoreFinto() { ImpostaNavigatore(this); }
+    ~cNavigatoreFinto() override { ImpostaNavigatore(nullptr); }
+    void ApriStart() override {}
+    void ApriTest() override {}
+    void ApriStatistiche(QWidget*) override {}
+    void CaricaSessione(frmStart&) override {}
+    void ConsegnaStampa(frmStart&) override {}
+    void LanciaStampaInSospeso(frmStart&) override {}
+};
+
+struct cDomanda {
+    int nIDGazzetta = 0;
+    int nCorretta = 1;
+    int nDifficolta = 0;
+    std::string sTesto;
+    std::vector<std::string> risposte;
+};
+
+// Closes every feedback dialog as soon as its modal loop runs.
+class cChiudiEsiti : public QObject {
+public:
+    cChiudiEsiti() {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            if (auto* dlg = qobject_cast<frmMessage*>(QApplication::activeModalWidget()))
+                dlg->accept();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+QString Nome(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i != nullptr ? i->text(QAccessible::Name) : QStringLiteral("<nessuna interfaccia>");
+}
+
+} // namespace
+
+class TstRunnerAccesso : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<zel7test::cAmbienteProva> m_amb;
+    std::unique_ptr<cDialogServiceFinto> m_dialoghi;
+    std::unique_ptr<cNavigatoreFinto> m_nav;
+    std::unique_ptr<cChiudiEsiti> m_esiti;
+    QPointer<frmMain> m_runner;
+
+    QString PercorsoStatistiche() const {
+        return QString::fromStdString((*m_amb / "zel7.dat.rec").string());
+    }
+
+    void Prepara(const std::vector<cDomanda>& domande, int nNumRisposte = 4,
+                 bool bStatistiche = true) {
+        auto doc = std::make_unique<cDocumento>();
+        auto arg = doc->Argomenti().Add("Diritto amministrativo");
+        doc->SetNumRisposte(nNumRisposte);
+        int nCodice = 0;
+        for (const cDomanda& d : domande) {
+            auto q = doc->Quesiti().Add(++nCodice);
+            q->IDGazzetta = d.nIDGazzetta;
+            q->RispostaCorretta = d.nCorretta;
+            q->Difficolta = d.nDifficolta;
+            q->Descrizione = ModEncoding::CodificaTesto(d.sTesto);
+            for (std::size_t k = 0; k < d.risposte.size(); ++k)
+                q->SetRisposta(static_cast<int>(k) + 1, ModEncoding::CodificaTesto(d.risposte[k]));
+            q->SetArgomento(arg);
+        }
+        g_oRecordBase = std::make_unique<cRecordBase>();
+        if (bStatistiche) {
+            doc->InitializeRecordBase(PercorsoStatistiche().toStdString());
+            QVERIFY(g_oRecordBase->OpenExisting(PercorsoStatistiche().toStdString()));
+        }
+        g_oQuesiti = std::make_unique<cQuesiti>(doc->Quesiti());
+        g_oDocumento = std::move(doc);
+    }
+
+    static std::vector<cDomanda> Domande(int nRisposte = 4, int nDifficoltaPrima = 1) {
+        std::vector<std::string> r = {"Gli elettori", "Il prefetto", "Il consiglio",
+                                      "Il governo", "Nessuno"};
+        r.resize(static_cast<std::size_t>(nRisposte));
+        return {{1201, 2, nDifficoltaPrima, "Chi nomina il sindaco?", r},
+                {1202, 3, 2, "Quale organo approva il bilancio?", r},
+                {1203, 1, 3, "Quanti anni dura il mandato?", r}};
+    }
+
+    frmMain* Apri(QSize dimensione = QSize(1280, 900)) {
+        m_runner = new frmMain;
+        m_runner->resize(dimensione);
+        m_runner->show();
+        return m_runner;
+    }
+
+    template <typename T = QWidget> T* W(const QString& nome) const {
+        return m_runner->findChild<T*>(nome);
+    }
+
+    cRecordSpec Record(int nCodice) const {
+        cRecordBase base;
+        if (!base.OpenExisting(PercorsoStatistiche().toStdString()))
+            return {};
+        return base.ReadRecord(nCodice);
+    }
+
+    // The elements the layout places, in client coordinates.
+    QList<QPair<QString, QRect>> Elementi(int nBox) const {
+        QList<QPair<QString, QRect>> l;
+        const auto aggiungi = [&](const QString& nome) {
+            QWidget* w = W(nome);
+            l.append({nome, QRect(w->mapTo(m_runner, QPoint(0, 0)), w->size())});
+        };
+        for (const char* nome :
+             {"picTop", "lbNumero", "lbContaRisposte", "lbArgomento", "lbQuesito", "cmdSalva",
+              "cmdRispDopo", "cmdRispostaCorretta", "picErrata", "cmdAddRipetere",
+              "picStatDomanda", "lbnVisual", "lbnErrate"})
+            aggiungi(QString::fromLatin1(nome));
+        for (int i = 0; i < nBox; ++i) {
+            aggiungi(QStringLiteral("picBoxRisposta%1").arg(i));
+            aggiungi(QStringLiteral("lbRisposta%1").arg(i));
+        }
+        return l;
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init() {
+        m_amb = std::make_unique<zel7test::cAmbienteProva>();
+        g_nPosizione = -1;
+        g_nEsatte = 0;
+        g_nOre = 0;
+        g_nMinuti = 0;
+        m_dialoghi = std::make_unique<cDialogServiceFinto>();
+        m_nav = std::make_unique<cNavigatoreFinto>();
+        m_esiti = std::make_unique<cChiudiEsiti>();
+    }
+
+    void cleanup() {
+        delete m_runner.data();
+        m_esiti.reset();
+        m_nav.reset();
+        m_dialoghi.reset();
+        m_amb.reset();
+    }
+
+    // Each side button has a key; the Part's keys keep their meaning and a
+    // modifier turns the new keys off.
+    void tastiDeiPulsanti_data() {
+        QTest::addColumn<int>("nTasto");
+        QTest::addColumn<int>("nModificatori");
+        QTest::addColumn<QString>("sEffetto");
+        QTest::newRow("F2 registra") << int(Qt::Key_F2) << 0 << QStringLiteral("salva");
+        QTest::newRow("F4 contrassegna") << int(Qt::Key_F4) << 0 << QStringLiteral("contrassegno");
+        QTest::newRow("F5 risposta corretta")
+            << int(Qt::Key_F5) << 0 << QStringLiteral("corretta");
+        QTest::newRow("Shift+F2 niente") << int(Qt::Key_F2) << int(Qt::ShiftModifier)
+                                         << QStringLiteral("niente");
+        QTest::newRow("Ctrl+F4 niente") << int(Qt::Key_F4) << int(Qt::ControlModifier)
+                                        << QStringLiteral("niente");
+        QTest::newRow("Alt+F5 niente") << int(Qt::Key_F5) << int(Qt::AltModifier)
+                                       << QStringLiteral("niente");
+    }
+
+    void tastiDeiPulsanti() {
+        QFETCH(int, nTasto);
+        QFETCH(int, nModificatori);
+        QFETCH(QString, sEffetto);
+        Prepara(Domande());
+        Apri();
+        // The key reaches the runner whichever control has the focus.
+        QTest::keyClick(W(QStringLiteral("cmdRispDopo")), Qt::Key(nTasto),
+                        Qt::KeyboardModifiers(nModificatori));
+
+        const auto& richieste = m_dialoghi->Richieste;
+        if (sEffetto == QLatin1String("salva")) {
+            QCOMPARE(richieste.size(), 1);
+            QCOMPARE(richieste[0].tipo, cDialogServiceFinto::Tipo::SalvaFile);
+            QCOMPARE(richieste[0].file.sTitolo, QStringLiteral("Registra sessione"));
+        } else if (sEffetto == QLatin1String("contrassegno")) {
+            QVERIFY(richieste.isEmpty());
+            QCOMPARE(Record(1).bnUltimoEsito, 2);
+            QCOMPARE(W<QPushButton>(QStringLiteral("cmdAddRipetere"))->text(),
+                     QStringLiteral("Clicca qui per rimuoverla dalla lista"));
+        } else if (sEffetto == QLatin1String("corretta")) {
+            QCOMPARE(richieste.size(), 1);
+            QCOMPARE(richieste[0].messaggio.sTesto,
+                     QStringLiteral("La risposta corretta per questa domanda è la 'B'."));
+        } else {
+            QVERIFY(richieste.isEmpty());
+            QCOMPARE(Record(1).bnUltimoEsito, 0);
+        }
+        // Nothing of it answers or moves on.
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 0);
+        QVERIFY(W<QLabel>(QStringLiteral("lbNumero"))->text().startsWith(
+            QStringLiteral("Quesito n.1 ")));
+    }
+
+    void tastiNeiSuggerimenti_data() {
+        QTest::addColumn<QString>("sPulsante");
+        QTest::addColumn<QString>("sTasto");
+        QTest::newRow("registra") << QStringLiteral("cmdSalva") << QStringLiteral("(F2)");
+        QTest::newRow("dopo") << QStringLiteral("cmdRispDopo") << QStringLiteral("(F3)");
+        QTest::newRow("contrassegno") << QStringLiteral("cmdAddRipetere") << QStringLiteral("(F4)");
+        QTest::newRow("corretta") << QStringLiteral("cmdRispostaCorretta")
+                                  << QStringLiteral("(F5)");
+        QTest::newRow("risposta A") << QStringLiteral("picBoxRisposta0")
+                                    << QStringLiteral("(tasto A)");
+    }
+
+    void tastiNeiSuggerimenti() {
+        QFETCH(QString, sPulsante);
+        QFETCH(QString, sTasto);
+        Prepara(Domande());
+        Apri();
+        QVERIFY2(W(sPulsante)->toolTip().endsWith(sTasto), qPrintable(W(sPulsante)->toolTip()));
+    }
+
+    // What a screen reader reads for the runner's elements.
+    void nomiAccessibili() {
+        g_nMinuti = 45;
+        Prepara(Domande());
+        Apri();
+        QCOMPARE(Nome(W(QStringLiteral("picBoxRisposta0"))),
+                 QStringLiteral("Risposta A: Gli elettori"));
+        QCOMPARE(Nome(W(QStringLiteral("picBoxRisposta3"))), QStringLiteral("Risposta D: Il governo"));
+        QCOMPARE(Nome(W(QStringLiteral("lbQuesito"))),
+                 QStringLiteral("Quesito n.1 su 3: Chi nomina il sindaco?"));
+        QCOMPARE(Nome(W(QStringLiteral("lbContaRisposte"))),
+                 QStringLiteral("Punteggio: Risposte esatte: 0 su 0"));
+        QCOMPARE(Nome(W(QStringLiteral("lbTempo"))), QStringLiteral("Tempo residuo: 00:45:00"));
+        QCOMPARE(Nome(W(QStringLiteral("lbDifficolta"))), QStringLiteral("Difficoltà: facile"));
+        QCOMPARE(Nome(W(QStringLiteral("lbnVisual"))), QStringLiteral("Visualizzazioni: 0"));
+        QCOMPARE(Nome(W(QStringLiteral("cmdSalva"))), QStringLiteral("Registra sessione"));
+        QCOMPARE(Nome(W(QStringLiteral("cmdRispostaCorretta"))),
+                 QStringLiteral("Mostra la risposta corretta"));
+
+        // They follow the question on screen.
+        QTest::keyClick(m_runner, Qt::Key_B);
+        QCOMPARE(Nome(W(QStringLiteral("picBoxRisposta2"))),
+                 QStringLiteral("Risposta C: Il consiglio"));
+        QCOMPARE(Nome(W(QStringLiteral("lbQuesito"))),
+                 QStringLiteral("Quesito n.2 su 3: Quale organo approva il bilancio?"));
+        QCOMPARE(Nome(W(QStringLiteral("lbContaRisposte"))),
+                 QStringLiteral("Punteggio: Risposte esatte: 1 su 1  (100%)"));
+
+        // No control without a name.
+        for (QWidget* w : m_runner->findChildren<QWidget*>()) {
+            if (qobject_cast<QAbstractButton*>(w) != nullptr ||
+                w->objectName().startsWith(QLatin1String("picBoxRisposta")))
+                QVERIFY2(!Nome(w).isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+
+    // The feedback is an alert, read at once with its outcome.
+    void esitoComeAvviso() {
+        Prepara(Domande());
+        Apri();
+        m_esiti.reset(); // this test looks at the dialog itself
+        QString sRuolo;
+        QString sNome;
+        QString sDescrizione;
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<frmMessage*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(dlg);
+            QVERIFY(i);
+            sRuolo = i->role() == QAccessible::AlertMessage ? QStringLiteral("avviso")
+                                                            : QString::number(i->role());
+            sNome = i->text(QAccessible::Name);
+            sDescrizione = i->text(QAccessible::Description);
+            dlg->accept();
+        });
+        QTest::keyClick(m_runner, Qt::Key_A); // wrong: B is right
+        QCOMPARE(sRuolo, QStringLiteral("avviso"));
+        QCOMPARE(sNome, QStringLiteral("Esito risposta"));
+        QCOMPARE(sDescrizione, QStringLiteral("Risposta errata! La risposta corretta è la 'B'"));
+    }
+
+    // The final message is a message box, an alert for screen readers.
+    void messaggioFinaleComeAvviso() {
+        Prepara(Domande());
+        Apri();
+        m_dialoghi.reset(); // the real message box
+        QString sRuolo;
+        QString sTesto;
+        QTimer chiudi;
+        chiudi.setInterval(0);
+        connect(&chiudi, &QTimer::timeout, this, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* dlg = qobject_cast<frmMessage*>(w)) {
+                dlg->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                // Only the final message; any later question is declined.
+                if (box->text().contains(QStringLiteral("TEST COMPLETATO"))) {
+                    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(box);
+                    sRuolo = i->role() == QAccessible::AlertMessage ? QStringLiteral("avviso")
+                                                                    : QString::number(i->role());
+                    sTesto = box->text();
+                }
+                box->reject();
+            }
+        });
+        chiudi.start();
+        for (Qt::Key k : {Qt::Key_B, Qt::Key_C, Qt::Key_A})
+            QTest::keyClick(m_runner, k);
+        QTRY_VERIFY(!sRuolo.isEmpty());
+        QCOMPARE(sRuolo, QStringLiteral("avviso"));
+        QVERIFY(sTesto.contains(QStringLiteral("TEST COMPLETATO")));
+    }
+
+    // Smaller than the drawn layout: scaled down, everything in the client
+    // area, nothing overlapping that did not overlap at full size.
+    void layoutScalato_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("nRisposte");
+        // Client areas of a maximised window at 150 % and 200 % on the
+        // usual screens, less a title bar and a panel.
+        for (int nRisposte : {4, 5}) {
+            const auto riga = [nRisposte](const char* nome, QSize s) {
+                QTest::addRow("%s, %d risposte", nome, nRisposte) << s << nRisposte;
+            };
+            riga("1280x720 al 150%", QSize(853, 420));
+            riga("1280x720 al 200%", QSize(640, 300));
+            riga("1366x768 al 200%", QSize(683, 324));
+            riga("1600x1000 al 200%", QSize(800, 440));
+            riga("1920x1080 al 200%", QSize(960, 480));
+            riga("minuscola", QSize(300, 200));
+        }
+    }
+
+    void layoutScalato() {
+        QFETCH(QSize, client);
+        QFETCH(int, nRisposte);
+        Prepara(Domande(nRisposte), nRisposte);
+        Apri(QSize(1280, 1000));
+        const auto pieno = Elementi(nRisposte);
+        m_runner->resize(client);
+        QCOMPARE(m_runner->size(), client);
+        const auto scalato = Elementi(nRisposte);
+
+        const QRect area = m_runner->rect();
+        for (const auto& e : scalato)
+            QVERIFY2(area.contains(e.second), qPrintable(e.first));
+        for (qsizetype i = 0; i < scalato.size(); ++i) {
+            for (qsizetype j = i + 1; j < scalato.size(); ++j) {
+                // A label sized to its text may reach a pixel further.
+                if (!pieno[i].second.intersects(pieno[j].second))
+                    QVERIFY2(!scalato[i].second.adjusted(0, 0, -1, -1).intersects(
+                                 scalato[j].second.adjusted(0, 0, -1, -1)),
+                             qPrintable(scalato[i].first + QStringLiteral(" / ") +
+                                        scalato[j].first));
+            }
+        }
+        // Fonts shrink with the layout.
+        const double dFont = W<QLabel>(QStringLiteral("lbRisposta0"))->font().pointSizeF();
+        QVERIFY(dFont < 11);
+
+        // Back at a size that fits, the drawn layout holds again.
+        m_runner->resize(1280, 1000);
+        QCOMPARE(Elementi(nRisposte), pieno);
+        QCOMPARE(W<QLabel>(QStringLiteral("lbRisposta0"))->font().pointSizeF(), 11.0);
+    }
+
+    // The answer boxes stay reachable by pointer in a scaled window.
+    void puntatoreInFinestraScalata() {
+        Prepara(Domande());
+        Apri(QSize(640, 300));
+        QWidget* box = W(QStringLiteral("picBoxRisposta3"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 4);
+    }
+
+    // The cancelled-question notice waits for the window, and comes centred
+    // on it (its parent).
+    void annullatoSoloAFinestraAperta() {
+        Prepara(Domande(4, 9));
+        bool bVisibile = false;
+        QWidget* genitore = nullptr;
+        m_dialoghi->AllaDomanda = [&](const cMessaggio&) {
+            bVisibile = m_runner && m_runner->isVisible();
+            genitore = m_dialoghi->Richieste.last().parent;
+        };
+        m_runner = new frmMain;
+        QCoreApplication::processEvents();
+        QVERIFY(m_dialoghi->Messaggi().isEmpty());
+        m_runner->resize(1280, 900);
+        m_runner->show();
+        QTRY_COMPARE(m_dialoghi->Messaggi().size(), 1);
+        QCOMPARE(m_dialoghi->Messaggi()[0].sTitolo, QStringLiteral("Quesito annullato"));
+        QVERIFY(m_dialoghi->Messaggi()[0].sTesto.endsWith(QStringLiteral("--B--")));
+        QVERIFY(bVisibile);
+        QCOMPARE(genitore, m_runner.data());
+        // Once only.
+        QTest::qWait(20);
+        QCOMPARE(m_dialoghi->Messaggi().size(), 1);
+    }
+
+    // A resumed test whose first unanswered question is cancelled but whose
+    // saved position shows another: no notice for a question not on screen.
+    void annullatoNonMostratoSeSostituito() {
+        Prepara(Domande(4, 9));
+        g_nPosizione = 1; // resume on question 2
+        Apri();
+        QTest::qWait(20);
+        QVERIFY(m_dialoghi->Messaggi().isEmpty());
+        QVERIFY(W<QLabel>(QStringLiteral("lbNumero"))->text().startsWith(
+            QStringLiteral("Quesito n.2 ")));
+    }
+
+    // Without a usable statistics file the mark button says so.
+    void contrassegnoSenzaStatistiche() {
+        Prepara(Domande(), 4, false);
+        Apri();
+        QTest::mouseClick(W(QStringLiteral("cmdAddRipetere")), Qt::LeftButton);
+        const auto messaggi = m_dialoghi->Messaggi();
+        QCOMPARE(messaggi.size(), 1);
+        QCOMPARE(messaggi[0].sTitolo, QStringLiteral("Attenzione!"));
+        QCOMPARE(messaggi[0].icona, Icona::Errore);
+        QVERIFY2(messaggi[0].sTesto.startsWith(
+                     QStringLiteral("Impossibile aggiornare il contrassegno del quesito")),
+                 qPrintable(messaggi[0].sTesto));
+        QVERIFY2(messaggi[0].sTesto.contains(QStringLiteral("zel7.dat.rec\": il file o la "
+                                                            "cartella non esiste")),
+                 qPrintable(messaggi[0].sTesto));
+    }
+};
+
+QTEST_MAIN(TstRunnerAccesso)
+#include "tst_runner_accesso.moc"
