@@ -1,19 +1,8 @@
 #include "cartelle.h"
 
-#include <cstdlib>
 #include <system_error>
 
-// --- System calls: the only lines of this file outside the standard library
-// (the writability test and the executable's own path). ---------------------
-#if defined(_WIN32)
-#include <io.h>
-#define ZEL7_ACCESSO_SCRITTURA(p) (_waccess((p).c_str(), 2) == 0)
-#else
-#include <unistd.h>
-#define ZEL7_ACCESSO_SCRITTURA(p) (::access((p).c_str(), W_OK) == 0)
-#define ZEL7_ESEGUIBILE_PROPRIO "/proc/self/exe"
-#endif
-// -----------------------------------------------------------------------------
+#include "piattaforma.h"
 
 #ifndef ZEL7_CONDIVISI_RELATIVI
 #define ZEL7_CONDIVISI_RELATIVI "../share/quorvia-zel7"
@@ -24,23 +13,16 @@ namespace fs = std::filesystem;
 namespace Cartelle {
 namespace {
 
-bool ScrivibileDalSistema(const fs::path& cartella) {
-    std::error_code ec;
-    return fs::is_directory(cartella, ec) && ZEL7_ACCESSO_SCRITTURA(cartella);
-}
-
 FnScrivibile s_scrivibile = nullptr;
 
 } // namespace
 
 fs::path CartellaEseguibile(const char* argv0) {
-    std::error_code ec;
-#ifdef ZEL7_ESEGUIBILE_PROPRIO
-    const fs::path exe = fs::read_symlink(ZEL7_ESEGUIBILE_PROPRIO, ec);
-    if (!ec)
+    const fs::path exe = Piattaforma::EseguibileCorrente();
+    if (!exe.empty())
         return exe.parent_path();
-#endif
-    return fs::absolute(argv0 != nullptr ? argv0 : "", ec).parent_path();
+    std::error_code ec;
+    return fs::absolute(Piattaforma::PercorsoDaUtf8(argv0 != nullptr ? argv0 : ""), ec).parent_path();
 }
 
 fs::path CartellaUtente(const char* xdgDataHome, const char* home) {
@@ -54,15 +36,20 @@ fs::path CartellaUtente(const char* xdgDataHome, const char* home) {
 
 fs::path CartellaUtente() {
 #if defined(_WIN32)
-    const char* home = std::getenv("USERPROFILE");
+    // Windows keeps a user's program data in the application data folder.
+    const auto appData = Piattaforma::VariabileAmbiente("APPDATA");
+    if (!appData || appData->empty())
+        return {};
+    return Piattaforma::PercorsoDaUtf8(*appData) / "Quorvia" / "ZEL7";
 #else
-    const char* home = std::getenv("HOME");
+    const auto xdg = Piattaforma::VariabileAmbiente("XDG_DATA_HOME");
+    const auto home = Piattaforma::VariabileAmbiente("HOME");
+    return CartellaUtente(xdg ? xdg->c_str() : nullptr, home ? home->c_str() : nullptr);
 #endif
-    return CartellaUtente(std::getenv("XDG_DATA_HOME"), home);
 }
 
 bool Scrivibile(const fs::path& cartella) {
-    return s_scrivibile != nullptr ? s_scrivibile(cartella) : ScrivibileDalSistema(cartella);
+    return s_scrivibile != nullptr ? s_scrivibile(cartella) : Piattaforma::CartellaScrivibile(cartella);
 }
 
 void ImpostaVerificaScrittura(FnScrivibile fn) {

@@ -16,7 +16,9 @@ namespace Cartelle {
 // when neither is known. The arguments are the two variables' values
 // (nullptr = not set).
 std::filesystem::path CartellaUtente(const char* xdgDataHome, const char* home);
-// The same from the process environment.
+// The same from the process environment. On Windows it is
+// %APPDATA%\Quorvia\ZEL7 instead, the system's place for a user's program
+// data (a folder already private to the user).
 std::filesystem::path CartellaUtente();
 
 // The folder of the running executable (the program folder of a program

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "piattaforma.h"
 #include "recordbase.h"
 #include "sostituzione.h"
 
@@ -276,7 +277,7 @@ void cDocumento::GetRangePerArgomento(const ArgomentoPtr& argomento, int& nPrimo
 
 void cDocumento::InitializeRecordBase(const std::filesystem::path& path) const {
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    Piattaforma::EliminaFile(path, ec); // also a read-only one
     cRecordBase base;
     if (!base.CreateNew(path))
         return;

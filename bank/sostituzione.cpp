@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "piattaforma.h"
 #include "sostituzione_sistema.h"
 
 namespace ModFile {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Virgolette(const fs::path& p) {
-    return "\"" + p.string() + "\"";
+    return "\"" + Piattaforma::Utf8DaPercorso(p) + "\"";
 }
 
 // Follows a chain of links to the file at its end (which may not exist
@@ -33,14 +34,19 @@ bool FineCollegamenti(fs::path& p, std::error_code& ec) {
     return false;
 }
 
-std::string NomeTemporaneo(const fs::path& destinazione) {
+fs::path NomeTemporaneo(const fs::path& destinazione) {
     static std::mt19937_64 generatore{std::random_device{}()};
     static constexpr char kCifre[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string nome = "." + destinazione.filename().string() + ".";
+    // Built as a path, so that the target's name keeps every letter on
+    // systems whose paths are not bytes.
+    fs::path nome = ".";
+    nome += destinazione.filename();
+    std::string coda = ".";
     std::uint64_t v = generatore();
     for (int i = 0; i < 10; ++i, v /= 36)
-        nome += kCifre[v % 36];
-    return nome + ".tmp";
+        coda += kCifre[v % 36];
+    nome += coda + ".tmp";
+    return nome;
 }
 
 } // namespace

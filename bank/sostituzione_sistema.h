@@ -1,7 +1,8 @@
 #pragma once
 // The few operating-system calls that safe file replacement needs and the
 // standard library does not offer. Only sostituzione.cpp uses them; they
-// are kept together so that another system needs only this one file.
+// have a POSIX side (sostituzione_sistema_posix.cpp) and a Windows side
+// (sostituzione_sistema_win.cpp: MoveFileExW, wide-character names).
 
 #include <cstddef>
 #include <filesystem>

@@ -35,15 +35,23 @@ constexpr int kArgomenti = 10;
 class Cartella {
 public:
     Cartella() {
-        std::string modello = (fs::temp_directory_path() / "zel7-bench-XXXXXX").string();
-        if (::mkdtemp(modello.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_path = modello;
+        // A random name, taken only if nobody has it; owner-only.
+        std::random_device rd;
+        for (int tentativo = 0; tentativo < 100 && m_path.empty(); ++tentativo) {
+            const fs::path p = fs::temp_directory_path() / ("zel7-bench-" + std::to_string(rd()));
+            std::error_code ec;
+            if (fs::create_directory(p, ec)) {
+                fs::permissions(p, fs::perms::owner_all, ec);
+                m_path = p;
+            }
+        }
+        if (m_path.empty())
+            throw std::runtime_error("no temporary folder for the benchmark");
     }
     // ZEL7_BENCH_TIENI=1 keeps the banks, to time the programs on them.
     ~Cartella() {
         if (const char* tieni = std::getenv("ZEL7_BENCH_TIENI"); tieni && *tieni == '1') {
-            std::fprintf(stderr, "banchi conservati in %s\n", m_path.c_str());
+            std::fprintf(stderr, "banchi conservati in %s\n", m_path.string().c_str());
             return;
         }
         std::error_code ec;

@@ -1,17 +1,14 @@
 #include "recordbase.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
+
+constexpr const char* kLettura = "lettura statistiche";
 
 std::int64_t Offset(std::int64_t nPosition) {
     // Record numbers start at 1; anything else would address bytes before
@@ -56,24 +53,6 @@ cRecordSpec Decodifica(const unsigned char* p) {
     return r;
 }
 
-// Reads up to `size` bytes at `offset`; fewer only where the file ends.
-std::size_t Leggi(int fd, std::int64_t offset, unsigned char* p, std::size_t size) {
-    std::size_t fatto = 0;
-    while (fatto < size) {
-        const ssize_t letti = ::pread(fd, p + fatto, size - fatto, offset + static_cast<std::int64_t>(fatto));
-        if (letti < 0) {
-            if (errno == EINTR)
-                continue;
-            // The code travels with the error: the windows word it in Italian.
-            throw std::system_error(errno, std::generic_category(), "lettura statistiche");
-        }
-        if (letti == 0)
-            break;
-        fatto += static_cast<std::size_t>(letti);
-    }
-    return fatto;
-}
-
 } // namespace
 
 cRecordBase::~cRecordBase() { CloseRecordBase(); }
@@ -94,34 +73,31 @@ bool cRecordBase::OpenExisting(const std::filesystem::path& path) {
 
 bool cRecordBase::Apri(const std::filesystem::path& path, bool bCrea) {
     CloseRecordBase();
-    const int flags = O_RDWR | O_CLOEXEC | (bCrea ? O_CREAT | O_EXCL : 0);
-    const int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0)
+    std::error_code ec;
+    if (!m_file.Apri(path, bCrea ? Piattaforma::cFileCasuale::Modo::Nuovo : Piattaforma::cFileCasuale::Modo::Esistente,
+                     ec))
         return false;
-    m_fd = fd;
-    m_fileName = path.string();
+    m_fileName = Piattaforma::Utf8DaPercorso(path);
     return true;
 }
 
 void cRecordBase::CloseRecordBase() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_file.Chiudi();
     m_fileName.clear();
 }
 
 cRecordSpec cRecordBase::ReadRecord(std::int64_t nPosition) const {
-    if (m_fd < 0)
+    if (!Initialized())
         throw std::logic_error("archivio statistiche non aperto");
     unsigned char buf[kRecordSize] = {};
     // A record that lies even partly beyond the end means "no statistics".
-    if (Leggi(m_fd, Offset(nPosition), buf, sizeof buf) < sizeof buf)
+    if (m_file.LeggiA(Offset(nPosition), buf, sizeof buf, kLettura) < sizeof buf)
         return {};
     return Decodifica(buf);
 }
 
 std::vector<cRecordSpec> cRecordBase::ReadRecords(std::int64_t nFirst, std::int64_t nCount) const {
-    if (m_fd < 0)
+    if (!Initialized())
         throw std::logic_error("archivio statistiche non aperto");
     if (nCount <= 0) {
         Offset(nFirst);
@@ -129,7 +105,7 @@ std::vector<cRecordSpec> cRecordBase::ReadRecords(std::int64_t nFirst, std::int6
     }
     const std::int64_t offset = OffsetSerie(nFirst, nCount);
     std::vector<unsigned char> buf(static_cast<std::size_t>(nCount) * kRecordSize);
-    const std::size_t interi = Leggi(m_fd, offset, buf.data(), buf.size()) / kRecordSize;
+    const std::size_t interi = m_file.LeggiA(offset, buf.data(), buf.size(), kLettura) / kRecordSize;
     std::vector<cRecordSpec> out(static_cast<std::size_t>(nCount));
     for (std::size_t i = 0; i < interi; ++i)
         out[i] = Decodifica(buf.data() + i * kRecordSize);
@@ -161,18 +137,7 @@ void cRecordBase::ClearRecords(std::int64_t nFirst, std::int64_t nCount) {
 }
 
 void cRecordBase::Scrivi(std::int64_t offset, const void* data, std::size_t size) {
-    if (m_fd < 0)
+    if (!Initialized())
         throw std::logic_error("archivio statistiche non aperto");
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t scritti = ::pwrite(m_fd, p, size, offset);
-        if (scritti < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::system_error(errno, std::generic_category(), "scrittura statistiche");
-        }
-        p += scritti;
-        size -= static_cast<std::size_t>(scritti);
-        offset += scritti;
-    }
+    m_file.ScriviA(offset, data, size, "scrittura statistiche");
 }

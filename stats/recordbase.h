@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "piattaforma.h"
+
 struct cRecordSpec {
     std::int32_t nVisualizzate = 0;
     std::int32_t nTralasciate = 0;
@@ -38,7 +40,7 @@ public:
     void CloseRecordBase();
 
     const std::string& FileName() const { return m_fileName; }
-    bool Initialized() const { return m_fd >= 0; }
+    bool Initialized() const { return m_file.Aperto(); }
 
     // Record n >= 1. A record beyond the end reads as zeros; writing it
     // extends the file. Throws std::logic_error when closed,
@@ -57,6 +59,6 @@ private:
     bool Apri(const std::filesystem::path& path, bool bCrea);
     void Scrivi(std::int64_t offset, const void* data, std::size_t size);
 
-    int m_fd = -1;
+    Piattaforma::cFileCasuale m_file;
     std::string m_fileName;
 };

@@ -10,6 +10,7 @@
 #include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
+#include "piattaforma.h"
 #include "sostituzione.h"
 #include "versione.h"
 
@@ -20,7 +21,6 @@
 #include <ctime>
 #include <new>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -67,7 +67,7 @@ int UsoErrato(std::string_view motivo) {
 }
 
 int NonLeggibile(const fs::path& path) {
-    std::cerr << "quorvia-bank: impossibile leggere " << path.string() << '\n';
+    std::cerr << "quorvia-bank: impossibile leggere " << Piattaforma::Utf8DaPercorso(path) << '\n';
     return kProblema;
 }
 
@@ -135,7 +135,7 @@ int ScriviStdout(std::string_view data) {
 std::optional<std::string> CifraPiano(const fs::path& piano, std::string_view data) {
     auto p = BancoTool::PreparaBancoPiano(data);
     if (!p.errore.empty()) {
-        std::cerr << "quorvia-bank: " << piano.string() << ", " << p.errore
+        std::cerr << "quorvia-bank: " << Piattaforma::Utf8DaPercorso(piano) << ", " << p.errore
                   << "; nulla è stato scritto\n";
         return std::nullopt;
     }
@@ -160,8 +160,8 @@ int Scramble(const fs::path& piano, const fs::path& uscita) {
     // as up to date.
     std::string errore;
     if (!ModFile::SostituisciFile(uscita, *cifrato, &errore)) {
-        std::cerr << "quorvia-bank: impossibile scrivere " << uscita.string() << " (" << errore
-                  << ")\n";
+        std::cerr << "quorvia-bank: impossibile scrivere " << Piattaforma::Utf8DaPercorso(uscita)
+                  << " (" << errore << ")\n";
         return kProblema;
     }
     std::cout << "ok\n";
@@ -213,7 +213,7 @@ int Check(const fs::path& path) {
 fs::path CartellaScelta(const std::vector<std::string_view>& arg, std::size_t i,
                         const char* argv0) {
     if (arg.size() > i)
-        return fs::path(arg[i]);
+        return Piattaforma::PercorsoDaUtf8(arg[i]);
     return Cartelle::CartellaDati(Cartelle::CartellaEseguibile(argv0));
 }
 
@@ -231,7 +231,7 @@ int Install(const fs::path& piano, const fs::path& cartella) {
     doc.LoadFromBuffer(*cifrato);
     const auto controllo = BancoTool::ControllaBanco(doc);
     if (!controllo.problemi.empty()) {
-        std::cerr << "quorvia-bank: " << piano.string()
+        std::cerr << "quorvia-bank: " << Piattaforma::Utf8DaPercorso(piano)
                   << " non è installato; problemi trovati:\n";
         for (const auto& p : controllo.problemi)
             std::cerr << p << '\n';
@@ -250,10 +250,10 @@ int Uninstall(const fs::path& cartella, const char* argv0) {
         const fs::path banco = Cartelle::TrovaBanco(programma, Edizione::kFileDati);
         std::error_code ec;
         if (fs::is_regular_file(banco, ec))
-            std::cout << "banco in uso: " << banco.string() << '\n';
+            std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(banco) << '\n';
         else
             std::cout << "attenzione: nessun banco " << Edizione::kFileDati
-                      << " trovato per i programmi di " << programma.string() << '\n';
+                      << " trovato per i programmi di " << Piattaforma::Utf8DaPercorso(programma) << '\n';
     }
     return codice;
 }
@@ -265,11 +265,12 @@ int Show(const fs::path& path) {
     return ScriviStdout(BancoTool::MostraBanco(*doc));
 }
 
-int Esegui(std::span<char*> argv) {
+int Esegui(const std::vector<std::string>& argv) {
     if (argv.size() < 2)
         return UsoErrato("manca il comando");
     const std::string_view comando = argv[1];
     const std::vector<std::string_view> arg(argv.begin() + 2, argv.end());
+    const auto percorso = [&](std::size_t i) { return Piattaforma::PercorsoDaUtf8(arg[i]); };
 
     if (comando == "-h" || comando == "--help" || comando == "help") {
         std::cout << kUso;
@@ -280,13 +281,13 @@ int Esegui(std::span<char*> argv) {
         return kOk;
     }
     if (comando == "install")
-        return arg.size() == 1 || arg.size() == 2 ? Install(arg[0], CartellaScelta(arg, 1, argv[0]))
+        return arg.size() == 1 || arg.size() == 2 ? Install(percorso(0), CartellaScelta(arg, 1, argv[0].c_str()))
                                                   : UsoErrato("install vuole PIANO e, se serve, CARTELLA");
     if (comando == "uninstall")
-        return arg.size() <= 1 ? Uninstall(CartellaScelta(arg, 0, argv[0]), argv[0])
+        return arg.size() <= 1 ? Uninstall(CartellaScelta(arg, 0, argv[0].c_str()), argv[0].c_str())
                                : UsoErrato("uninstall vuole al più una CARTELLA");
     if (comando == "scramble")
-        return arg.size() == 2 ? Scramble(arg[0], arg[1])
+        return arg.size() == 2 ? Scramble(percorso(0), percorso(1))
                                : UsoErrato("scramble vuole PIANO e USCITA");
     if (comando == "encode") {
         if (arg.size() > 1 || (arg.size() == 1 && arg[0] != "--dashes"))
@@ -297,16 +298,18 @@ int Esegui(std::span<char*> argv) {
         return arg.empty() ? ScriviStdout(ModEncoding::DecodificaTesto(LeggiStdin()))
                            : UsoErrato("decode non vuole argomenti");
     if (comando == "letters")
-        return arg.size() == 1 ? Letters(arg[0]) : UsoErrato("letters vuole un FILE");
+        return arg.size() == 1 ? Letters(percorso(0)) : UsoErrato("letters vuole un FILE");
     if (comando == "check")
-        return arg.size() == 1 ? Check(arg[0]) : UsoErrato("check vuole un BANCO");
+        return arg.size() == 1 ? Check(percorso(0)) : UsoErrato("check vuole un BANCO");
     if (comando == "show")
-        return arg.size() == 1 ? Show(arg[0]) : UsoErrato("show vuole un BANCO");
+        return arg.size() == 1 ? Show(percorso(0)) : UsoErrato("show vuole un BANCO");
     return UsoErrato("comando sconosciuto: " + std::string(comando));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    return Esegui(std::span<char*>(argv, static_cast<std::size_t>(argc)));
+    // Banks, texts and reports are bytes: CR LF stays CR LF on every system.
+    Piattaforma::FlussiStandardBinari();
+    return Esegui(Piattaforma::ArgomentiUtf8(argc, argv));
 }

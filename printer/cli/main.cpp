@@ -2,8 +2,10 @@
 // the same document the wizard builds, for scripts and for printing many
 // tests at once. Unlike the wizard it says why a session cannot be loaded.
 
+#include "cartelle.h"
 #include "docx/application.h"
 #include "job/ccarteo.h"
+#include "piattaforma.h"
 #include "quesiti.h"
 #include "versione.h"
 
@@ -12,7 +14,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -31,15 +33,6 @@ constexpr const char* kUso =
     "  --no-codes         senza il numero identificativo della domanda\n"
     "  --shuffle          risposte in ordine casuale\n";
 
-std::filesystem::path CartellaProgramma(const char* argv0) {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        return exe.parent_path();
-    }
-    return std::filesystem::absolute(argv0, ec).parent_path();
-}
-
 int Uso(const std::string& errore) {
     std::cerr << "carteo-print: " << errore << "\n" << kUso;
     return 2;
@@ -47,7 +40,13 @@ int Uso(const std::string& errore) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv0) {
+    // UTF-8 arguments on every system, so that file names keep every letter.
+    const std::vector<std::string> argomenti = Piattaforma::ArgomentiUtf8(argc, argv0);
+    argc = static_cast<int>(argomenti.size());
+    std::vector<const char*> argv;
+    for (const auto& a : argomenti)
+        argv.push_back(a.c_str());
     CCarteo job([] { return docx::MakeDesktopApplication(std::make_unique<docx::NullOpener>()); });
     job.Formato = 1;
     job.MostraArgomenti = true;
@@ -108,12 +107,13 @@ int main(int argc, char** argv) {
         return Uso("servono SESSIONE e OUT.docx");
     }
 
-    job.CartellaProgramma = CartellaProgramma(argv[0]);
-    job.PercorsoDocumento = posizionali[1];
+    job.CartellaProgramma = Cartelle::CartellaEseguibile(argv[0]);
+    job.PercorsoDocumento = Piattaforma::PercorsoDaUtf8(posizionali[1]);
 
     // A command-line path is taken as given (relative to the current folder),
     // as every command-line tool does.
-    const RisultatoCaricamento caricamento = job.CaricaQuesitiDaSessione(posizionali[0], shuffle);
+    const RisultatoCaricamento caricamento =
+        job.CaricaQuesitiDaSessione(Piattaforma::PercorsoDaUtf8(posizionali[0]), shuffle);
     if (DaRifiutare(caricamento.Esito)) {
         // The wizard shows the same text in its message box.
         std::cerr << "carteo-print: " << caricamento.Descrizione << "\n";

@@ -1,38 +1,20 @@
 #include "application.h"
 
+#include "errori.h"
+#include "piattaforma.h"
+#include "sistema.h"
 #include "sostituzione.h"
 
 #include <zip.h>
 
-#include "errori.h"
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace docx {
-
-namespace {
-
-// The system's own texts are English; messages use our Italian wording.
-std::string Errno(const std::string& what, int err) {
-    return what + ": " + ModErrori::MotivoErrno(err);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- AtomicFileSink
 
 AtomicFileSink::AtomicFileSink(std::filesystem::path path) {
     if (path.empty() || !path.has_filename()) {
-        throw WriteError("percorso del documento non valido: \"" + path.string() + "\"");
+        throw WriteError("percorso del documento non valido: \"" + Piattaforma::Utf8DaPercorso(path) +
+                         "\"");
     }
     m_sostituzione = std::make_unique<ModFile::cSostituzione>(std::move(path));
     if (!m_sostituzione->Ok()) {
@@ -137,17 +119,7 @@ std::string ZipPackage(const std::vector<Part>& parts) {
 // ---------------------------------------------------------------- opening
 
 void DesktopOpener::Open(const std::filesystem::path& file) {
-    std::string arg = file.string();
-    char prog[] = "xdg-open";
-    char* argv[] = {prog, arg.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        throw ShowError(Errno("impossibile avviare xdg-open", rc));
-    }
-    // The viewer may outlive this call by hours; reap it in the background
-    // so that it does not linger as a zombie.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    sistema::ApriConApplicazionePredefinita(file);
 }
 
 // ---------------------------------------------------------------- application

@@ -71,8 +71,10 @@ public:
     virtual void Open(const std::filesystem::path& file) = 0;
 };
 
-// Starts "xdg-open FILE" as an argument vector (no shell) and does not wait
-// for it; the viewer may run as long as the user likes.
+// Hands the file to the desktop's default application and does not wait
+// for it; the viewer may run as long as the user likes. On POSIX it starts
+// "xdg-open FILE" as an argument vector (no shell), on Windows the shell's
+// "open" verb (sistema.h).
 class DesktopOpener : public IOpener {
 public:
     void Open(const std::filesystem::path& file) override;

@@ -10,6 +10,7 @@
 #include "docx/units.h"
 #include "edizione.h"
 #include "filesessione.h"
+#include "piattaforma.h"
 #include "quesiti.h"
 #include "quesito.h"
 
@@ -74,10 +75,11 @@ const cQuesiti& CCarteo::Quesiti() const {
 std::filesystem::path
 CCarteo::RisolviPercorsoSessione(std::string_view sNomeFile,
                                  const std::filesystem::path& cartellaProgramma) {
+    const std::filesystem::path nome = Piattaforma::PercorsoDaUtf8(sNomeFile);
     if (sNomeFile.find_first_of("/\\") == std::string_view::npos) {
-        return cartellaProgramma / std::string(sNomeFile);
+        return cartellaProgramma / nome;
     }
-    return std::filesystem::path(std::string(sNomeFile));
+    return nome;
 }
 
 RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::path& sNomeFile,
@@ -91,7 +93,7 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         return RisultatoCaricamento{EsitoCaricamento::Termina, std::move(motivo)};
     };
     // File names are the system's own bytes (UTF-8), unlike the file contents.
-    const std::string nomeSessione = sNomeFile.string();
+    const std::string nomeSessione = Piattaforma::Utf8DaPercorso(sNomeFile);
 
     try {
         const ModFileSessione::RigheSessione file =
@@ -505,7 +507,8 @@ EsitoBuild CCarteo::Build() {
         try {
             m_oApp->Show(percorso);
         } catch (const std::exception& e) {
-            return {ErrApertura, "Il documento è stato registrato in \"" + percorso.string() +
+            return {ErrApertura, "Il documento è stato registrato in \"" +
+                                     Piattaforma::Utf8DaPercorso(percorso) +
                                      "\" ma non è stato possibile aprirlo: " + e.what()};
         }
     }

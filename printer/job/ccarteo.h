@@ -99,7 +99,7 @@ public:
     std::filesystem::path PercorsoDocumento;
     bool ApriDocumento = true;
 
-    // The command-line path as the wizard's loading page resolves it: a name
+    // The command-line path (UTF-8 text) as the wizard's loading page resolves it: a name
     // without any folder separator is looked for in `cartellaProgramma`;
     // anything else is used unchanged.
     static std::filesystem::path

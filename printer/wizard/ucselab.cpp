@@ -68,7 +68,7 @@ void ucsElab::CreateDocument() {
             esito = {CCarteo::ErrScrittura,
                      "nessun nome libero per il documento nella cartella dei documenti"};
         } else {
-            m_oPrinter->PercorsoDocumento = QFile::encodeName(sPercorso).toStdString();
+            m_oPrinter->PercorsoDocumento = std::filesystem::path(sPercorso.toStdU16String());
             // The wizard opens the document itself, once it knows it was saved.
             m_oPrinter->ApriDocumento = false;
             esito = m_oPrinter->Build();

@@ -6,7 +6,6 @@
 #include "modglobalqp.h"
 #include "rigacomando.h"
 
-#include <QFile>
 #include <QTimer>
 
 using namespace ModGlobalQP;
@@ -31,7 +30,9 @@ void ucsStartup::Enter() {
 
 void ucsStartup::LoadPrintJob() {
     g_oPrinter = g_fabbricaPrinter ? g_fabbricaPrinter() : std::make_unique<CCarteo>();
-    const std::filesystem::path cartella(QFile::encodeName(CartellaProgramma()).toStdString());
+    // Through UTF-16 and UTF-8, never the local code page: every letter of a
+    // folder's name survives on every system.
+    const std::filesystem::path cartella(CartellaProgramma().toStdU16String());
     g_oPrinter->CartellaProgramma = cartella;
     const std::filesystem::path percorso =
         CCarteo::RisolviPercorsoSessione(CodificaPercorso(g_sNomeFile).toStdString(), cartella);

@@ -4,18 +4,15 @@
 // run by an administrator may write anywhere.
 
 #include "cartelle.h"
+#include "piattaforma.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
-
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -35,6 +32,10 @@ struct CasoUtente {
 class CartellaUtente : public testing::TestWithParam<CasoUtente> {};
 
 TEST_P(CartellaUtente, FollowsTheDataHomeRules) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the data-home rule is the POSIX desktops' own; on Windows the folder comes "
+                    "from APPDATA (fixture Installazione)";
+#endif
     const auto& c = GetParam();
     EXPECT_EQ(Cartelle::CartellaUtente(c.xdg, c.home), fs::path(c.atteso));
 }
@@ -64,16 +65,18 @@ protected:
     void SetUp() override {
         fs::create_directories(Programma());
         fs::create_directories(Condivisa());
-        if (const char* v = std::getenv("XDG_DATA_HOME"))
-            m_xdg = v;
-        setenv("XDG_DATA_HOME", (m_dir / "home-dati").c_str(), 1);
+        // The variable that names the user's data home: Windows has its own.
+#if defined(_WIN32)
+        constexpr const char* kDatiUtente = "APPDATA";
+#else
+        constexpr const char* kDatiUtente = "XDG_DATA_HOME";
+#endif
+        m_variabile = std::make_unique<zel7test::VariabileTemporanea>(
+            kDatiUtente, Piattaforma::Utf8DaPercorso(m_dir / "home-dati"));
     }
     void TearDown() override {
         Cartelle::ImpostaVerificaScrittura(nullptr);
-        if (m_xdg)
-            setenv("XDG_DATA_HOME", m_xdg->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        m_variabile.reset();
     }
 
     fs::path Programma() const { return m_dir / "prefisso" / "bin"; }
@@ -81,7 +84,7 @@ protected:
     fs::path Utente() const { return m_dir / "home-dati" / "Quorvia" / "ZEL7"; }
 
     TempDir m_dir;
-    std::optional<std::string> m_xdg;
+    std::unique_ptr<zel7test::VariabileTemporanea> m_variabile;
 };
 
 TEST_F(Installazione, WritableProgramFolderKeepsEverything) {
@@ -144,6 +147,10 @@ TEST_F(Installazione, AFolderNamedLikeTheBankIsNoBank) {
 }
 
 TEST_F(Installazione, UserFolderIsCreatedForItsOwnerOnly) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no owner-only permission bits; the application data folder is "
+                    "the user's own already";
+#endif
     const fs::path dati = m_dir / "home-dati";
     fs::create_directories(dati);
     fs::permissions(dati, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -168,7 +175,7 @@ TEST_F(Installazione, RealCheckSeesWritableAndReadOnlyFolders) {
     EXPECT_TRUE(Cartelle::Scrivibile(Programma()));
     EXPECT_FALSE(Cartelle::Scrivibile(m_dir / "manca"));
 #if !defined(_WIN32)
-    if (geteuid() == 0)
+    if (zel7test::Amministratore())
         GTEST_SKIP() << "an administrator may write in a read-only folder";
     fs::permissions(Programma(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(Cartelle::Scrivibile(Programma()));

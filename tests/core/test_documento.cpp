@@ -210,7 +210,7 @@ TEST(LoadFromTextFile, AFolderInsteadOfAFileLeavesTheDocumentEmpty) {
 TEST(LoadFromTextFile, ASparseTerabyteFileIsABadFileNotACrash) {
     TempDir dir;
     ScriviFile(dir / "b.dat", Crlf({"AM:Storia", "AM:Arte", "QI:1,1,0,1"}));
-    fs::resize_file(dir / "b.dat", std::uintmax_t{1} << 40);
+    zel7test::AllungaSparso(dir / "b.dat", std::uintmax_t{1} << 40);
     cDocumento doc;
     EXPECT_FALSE(doc.LoadFromText(dir / "b.dat"));
     EXPECT_EQ(doc.Quesiti().Count(), 0);
@@ -220,7 +220,7 @@ TEST(LoadFromTextFile, ASparseTerabyteFileIsABadFileNotACrash) {
     EXPECT_TRUE(doc.LoadArgomentiFromText(dir / "b.dat"));
     EXPECT_EQ(doc.Argomenti().Count(), 2);
     ScriviFile(dir / "a.dat", Crlf({"AM:Storia", "AM:Arte"}));
-    fs::resize_file(dir / "a.dat", std::uintmax_t{1} << 40);
+    zel7test::AllungaSparso(dir / "a.dat", std::uintmax_t{1} << 40);
     EXPECT_FALSE(doc.LoadArgomentiFromText(dir / "a.dat"));
     EXPECT_EQ(doc.Argomenti().Count(), 0);
 }

@@ -327,7 +327,7 @@ TEST(Programma, CheckOfASparseTerabyteBankIsAnOrdinaryError) {
     TempDir dir;
     // A sound beginning, then a terabyte that the file only claims to hold.
     ScriviFile(dir / "zel7.dat", BancoTool::CifraBancoPiano(BancoPiano()));
-    fs::resize_file(dir / "zel7.dat", std::uintmax_t{1} << 40);
+    zel7test::AllungaSparso(dir / "zel7.dat", std::uintmax_t{1} << 40);
     for (const char* comando : {"check", "show"}) {
         const auto r = Esegui({comando, (dir / "zel7.dat").string()});
         EXPECT_EQ(r.codice, 1) << comando << r.err;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +11,6 @@
 #include "documento.h"
 #include "sostituzione.h"
 #include "testsupport.h"
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -48,6 +45,9 @@ TEST(Sostituzione, UnFileEstraneoDalNomeTmpNonVieneToccato) {
 }
 
 TEST(Sostituzione, MantieneIPermessiDelFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps a read-only attribute, not owner and group permissions";
+#endif
     zel7test::TempDir dir;
     zel7test::ScriviFile(dir / "a.txt", "vecchio");
     const auto permessi = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
@@ -69,6 +69,9 @@ TEST(Sostituzione, UnFileDiSolaLetturaERifiutatoConUnMessaggioChiaro) {
 }
 
 TEST(Sostituzione, UnCollegamentoRestaESiSostituisceIlFileACuiPunta) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made here";
+#endif
     zel7test::TempDir dir;
     fs::create_directory(dir / "dati");
     zel7test::ScriviFile(dir / "dati" / "vero.txt", "vecchio");
@@ -82,6 +85,9 @@ TEST(Sostituzione, UnCollegamentoRestaESiSostituisceIlFileACuiPunta) {
 }
 
 TEST(Sostituzione, SenzaSeguireIlCollegamentoSiSostituisceIlCollegamento) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made here";
+#endif
     zel7test::TempDir dir;
     zel7test::ScriviFile(dir / "altrui.txt", "non mio");
     fs::create_symlink(dir / "altrui.txt", dir / "qvprint.tmp");
@@ -106,33 +112,14 @@ TEST(Sostituzione, UnaScritturaNonConfermataLasciaIlVecchioFile) {
     EXPECT_EQ(Contenuto(dir.Path()), std::vector<std::string>{"a.txt"});
 }
 
-// Files may grow to 64 bytes while it lives: a longer write fails as on a
-// full disk.
-class LimiteDimensione {
-public:
-    LimiteDimensione() {
-        ::getrlimit(RLIMIT_FSIZE, &m_vecchio);
-        m_segnale = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit nuovo = m_vecchio;
-        nuovo.rlim_cur = 64;
-        ::setrlimit(RLIMIT_FSIZE, &nuovo);
-    }
-    ~LimiteDimensione() {
-        ::setrlimit(RLIMIT_FSIZE, &m_vecchio);
-        std::signal(SIGXFSZ, m_segnale);
-    }
-
-private:
-    rlimit m_vecchio{};
-    void (*m_segnale)(int) = nullptr;
-};
-
 TEST(Sostituzione, UnaScritturaFallitaLasciaIlVecchioFile) {
     zel7test::TempDir dir;
     zel7test::ScriviFile(dir / "a.txt", "vecchio");
     std::string errore;
+    if (!zel7test::LimiteDimensioneFile::Possibile())
+        GTEST_SKIP() << "Windows has no per-process file size limit to stand for a full disk";
     {
-        LimiteDimensione limite;
+        zel7test::LimiteDimensioneFile limite(64);
         EXPECT_FALSE(ModFile::SostituisciFile(dir / "a.txt", std::string(1000, 'x'), &errore));
     }
     EXPECT_NE(errore.find("errore di scrittura"), std::string::npos) << errore;

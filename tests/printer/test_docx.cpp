@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -451,8 +452,11 @@ TEST(Salvataggio, IlLavoroDiStampaRiportaLaScritturaFallitaELasciaIlVecchioFile)
 class Apertura : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "xdg-open stands for the POSIX desktops' opener; Windows uses its shell";
+#endif
         const char* path = std::getenv("PATH");
-        vecchioPath = path != nullptr ? path : "";
+        const std::string vecchioPath = path != nullptr ? path : "";
         // A stand-in for xdg-open that records its arguments, one per line.
         zel7test::ScriviFile(
             bin / "xdg-open",
@@ -460,12 +464,12 @@ protected:
             "mv \"$0.args.tmp\" \"$0.args\"\n");
         std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
         // The stand-in comes first; the shell's own tools stay reachable.
-        ::setenv("PATH", (bin.Path().string() + ":" + vecchioPath).c_str(), 1);
+        percorso = std::make_unique<zel7test::VariabileTemporanea>(
+            "PATH", bin.Path().string() + ":" + vecchioPath);
     }
-    void TearDown() override { ::setenv("PATH", vecchioPath.c_str(), 1); }
 
     zel7test::TempDir bin;
-    std::string vecchioPath;
+    std::unique_ptr<zel7test::VariabileTemporanea> percorso;
 };
 
 TEST_F(Apertura, PassaIlPercorsoComeUnSoloArgomentoSenzaShell) {
@@ -482,7 +486,7 @@ TEST_F(Apertura, PassaIlPercorsoComeUnSoloArgomentoSenzaShell) {
 
 TEST_F(Apertura, SenzaXdgOpenEUnErroreDiApertura) {
     zel7test::TempDir vuota;
-    ::setenv("PATH", vuota.Path().c_str(), 1);
+    const zel7test::VariabileTemporanea soloVuota("PATH", vuota.Path().string());
     EXPECT_THROW(docx::DesktopOpener().Open(bin / "x.docx"), docx::ShowError);
 }
 

@@ -15,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,6 +26,7 @@
 #include "logic/globals.h"
 #include "logic/orologio.h"
 #include "logic/sessione.h"
+#include "logic/sistema.h"
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "trainertest.h"
@@ -44,6 +42,20 @@ const QString kPrefissoCaricamento =
     QStringLiteral("Errore inaspettato nel caricamento della sessione: ");
 const QString kPrefissoRegistrazione =
     QStringLiteral("Errore inaspettato nella registrazione della sessione: ");
+
+#ifdef Q_OS_UNIX
+// True when `percorso` is a real folder (not a link) of this user that
+// only its owner may enter (rwx------).
+bool SoloDelProprietario(const QString& percorso) {
+    const QFileInfo info(percorso);
+    // The "User" flags repeat the owner's for the user running the test.
+    const auto permessi = QFile::permissions(percorso) &
+                          ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    return info.isDir() && !info.isSymLink() &&
+           static_cast<long long>(info.ownerId()) == Sistema::IdUtente() &&
+           permessi == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+#endif
 
 QByteArray Leggi(const QString& percorso) {
     QFile f(percorso);
@@ -598,12 +610,10 @@ void tst_sessione::fileDiStampaByteEsatti() {
                                      "33;34;35;36;\r\n"
                                      "0000\r\n"
                                      "2314\r\n"));
+#ifdef Q_OS_UNIX
     // Its folder is the user's alone.
-    struct stat st {};
-    QCOMPARE(::lstat(QFile::encodeName(QFileInfo(file).path()).constData(), &st), 0);
-    QVERIFY(S_ISDIR(st.st_mode));
-    QCOMPARE(st.st_mode & 0777, mode_t(0700));
-    QCOMPARE(st.st_uid, ::geteuid());
+    QVERIFY(SoloDelProprietario(QFileInfo(file).path()));
+#endif
     // The same path again: the printer is started on the file just written.
     QCOMPARE(ModSessione::PercorsoFileStampa(errore), file);
 }
@@ -642,11 +652,14 @@ void tst_sessione::limiteDiStampa() {
 }
 
 void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
+#ifndef Q_OS_UNIX
+    QSKIP("only a temporary folder shared between users needs a folder of our own");
+#endif
     // Someone else prepared the expected folder name as a link to a place
     // they can read.
     QTemporaryDir base;
     QTemporaryDir altrui;
-    const QString nome = base.filePath(QStringLiteral("quorvia-%1").arg(::geteuid()));
+    const QString nome = base.filePath(QStringLiteral("quorvia-%1").arg(Sistema::IdUtente()));
     QVERIFY(QFile::link(altrui.path(), nome));
     QString errore;
     const QString cartella = ModSessione::CartellaTemporaneaPrivata(base.path(), errore);
@@ -655,18 +668,19 @@ void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
     QVERIFY(QFileInfo(cartella).isDir());
     QVERIFY(!QFileInfo(cartella).isSymLink());
     QVERIFY(cartella.startsWith(base.path()));
-    struct stat st {};
-    QCOMPARE(::lstat(QFile::encodeName(cartella).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 0777, mode_t(0700));
+    QVERIFY(SoloDelProprietario(cartella));
 
     // A folder of our own with loose permissions is tightened and used.
     QTemporaryDir base2;
-    const QString nome2 = base2.filePath(QStringLiteral("quorvia-%1").arg(::geteuid()));
+    const QString nome2 = base2.filePath(QStringLiteral("quorvia-%1").arg(Sistema::IdUtente()));
     QVERIFY(QDir().mkdir(nome2));
-    QVERIFY(::chmod(QFile::encodeName(nome2).constData(), 0777) == 0);
+    QVERIFY(QFile::setPermissions(nome2, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                             QFileDevice::ExeOther));
     QCOMPARE(ModSessione::CartellaTemporaneaPrivata(base2.path(), errore), nome2);
-    QCOMPARE(::lstat(QFile::encodeName(nome2).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 0777, mode_t(0700));
+    QVERIFY(SoloDelProprietario(nome2));
 }
 
 void tst_sessione::fileDiStampaNonSegueUnCollegamento() {
@@ -819,8 +833,11 @@ void tst_sessione::posizioneNegativaRifiutataConParoleChiare() {
 // The fixed name taken by something that is not ours: the private fallback
 // folder is made once and found again by later runs.
 void tst_sessione::cartellaDiRipiegoRiusata() {
+#ifndef Q_OS_UNIX
+    QSKIP("only a temporary folder shared between users needs a folder of our own");
+#endif
     QTemporaryDir base;
-    const QString fissa = base.filePath(QStringLiteral("quorvia-%1").arg(::geteuid()));
+    const QString fissa = base.filePath(QStringLiteral("quorvia-%1").arg(Sistema::IdUtente()));
     Scrivi(fissa, "non una cartella");
     QString errore;
     const QString prima = ModSessione::CartellaTemporaneaPrivata(base.path(), errore);
@@ -841,11 +858,15 @@ void tst_sessione::cartellaDiRipiegoRiusata() {
 
     // Someone else's look-alike (open to others) is never taken.
     QTemporaryDir base2;
-    const QString fissa2 = base2.filePath(QStringLiteral("quorvia-%1").arg(::geteuid()));
+    const QString fissa2 = base2.filePath(QStringLiteral("quorvia-%1").arg(Sistema::IdUtente()));
     Scrivi(fissa2, "non una cartella");
     const QString finta = fissa2 + QStringLiteral("-ABCDEF");
     QVERIFY(QDir().mkdir(finta));
-    QVERIFY(::chmod(QFile::encodeName(finta).constData(), 0777) == 0);
+    QVERIFY(QFile::setPermissions(finta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                             QFileDevice::ExeOther));
     const QString scelta = ModSessione::CartellaTemporaneaPrivata(base2.path(), errore);
     QVERIFY(!scelta.isEmpty());
     QVERIFY(scelta != finta);

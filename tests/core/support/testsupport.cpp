@@ -2,27 +2,30 @@
 
 #include "random.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
-
-extern char** environ;
 
 namespace zel7test {
 
 TempDir::TempDir() {
-    std::string modello = (std::filesystem::temp_directory_path() / "zel7-test-XXXXXX").string();
-    if (::mkdtemp(modello.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed for " + modello);
-    m_path = modello;
+    // A random name, taken only if nobody has it; owner-only where the
+    // system has such permissions.
+    const auto base = std::filesystem::temp_directory_path();
+    std::random_device rd;
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const auto path = base / ("zel7-test-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(path, ec)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+            m_path = path;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder in " + base.string());
 }
 
 TempDir::~TempDir() {
@@ -65,43 +68,6 @@ SemeFisso::SemeFisso(std::uint64_t seme, bool bAvanza) {
 
 SemeFisso::~SemeFisso() {
     cRandom::Shared().SetSeedSource({});
-}
-
-Risultato EseguiProgramma(const std::string& programma, const std::vector<std::string>& argomenti,
-                          std::string_view input) {
-    TempDir dir;
-    ScriviFile(dir / "in", input);
-    const std::string in = (dir / "in").string();
-    const std::string out = (dir / "out").string();
-    const std::string err = (dir / "err").string();
-    posix_spawn_file_actions_t azioni;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_addopen(&azioni, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-    std::vector<std::string> tutti{programma};
-    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
-    std::vector<char*> argv;
-    for (auto& a : tutti)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&azioni);
-    if (errore != 0)
-        throw std::runtime_error("cannot start " + programma);
-    int stato = 0;
-    while (waitpid(pid, &stato, 0) < 0) {
-        if (errno != EINTR)
-            throw std::runtime_error("cannot wait for " + programma);
-    }
-    Risultato r;
-    r.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-    r.out = LeggiFile(out);
-    r.err = LeggiFile(err);
-    return r;
 }
 
 } // namespace zel7test

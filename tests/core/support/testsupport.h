@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,70 @@ struct Risultato {
 // standard input; collects its exit status and both outputs.
 Risultato EseguiProgramma(const std::string& programma, const std::vector<std::string>& argomenti,
                           std::string_view input = {});
+
+// A file held as another program would hold it: opened without sharing, or
+// (nSize > 0) shared but with bytes nOffset .. nOffset + nSize - 1 locked.
+// Only Windows enforces such holds on other programs; POSIX locks merely
+// advise, so there Possibile() is false and the object holds nothing.
+class PresaEsterna {
+public:
+    static bool Possibile();
+    explicit PresaEsterna(const std::filesystem::path& path, std::int64_t nOffset = 0, std::int64_t nSize = 0);
+    ~PresaEsterna();
+    PresaEsterna(const PresaEsterna&) = delete;
+    PresaEsterna& operator=(const PresaEsterna&) = delete;
+
+private:
+    std::intptr_t m_handle = -1;
+    std::int64_t m_offset = 0;
+    std::int64_t m_size = 0;
+};
+
+// Sets an environment variable (nullopt removes it) for the object's life;
+// the old value comes back when it goes.
+class VariabileTemporanea {
+public:
+    VariabileTemporanea(std::string nome, const std::optional<std::string>& valore);
+    ~VariabileTemporanea();
+    VariabileTemporanea(const VariabileTemporanea&) = delete;
+    VariabileTemporanea& operator=(const VariabileTemporanea&) = delete;
+
+private:
+    std::string m_nome;
+    std::optional<std::string> m_vecchio;
+};
+
+// True when the tests run with an administrator's rights (POSIX: effective
+// user 0), who may write where the permissions say no.
+bool Amministratore();
+
+// While it lives, files may grow to `nByte` bytes only: a longer write fails
+// as on a full disk. POSIX only (a per-process limit); elsewhere
+// Possibile() is false and the object limits nothing.
+class LimiteDimensioneFile {
+public:
+    static bool Possibile();
+    explicit LimiteDimensioneFile(std::uint64_t nByte);
+    ~LimiteDimensioneFile();
+    LimiteDimensioneFile(const LimiteDimensioneFile&) = delete;
+    LimiteDimensioneFile& operator=(const LimiteDimensioneFile&) = delete;
+
+private:
+    std::uint64_t m_vecchio = 0;
+    void (*m_segnale)(int) = nullptr;
+};
+
+// Makes `path` `nByte` long without writing the new part (a sparse file, so
+// a test can claim a terabyte without the disk).
+void AllungaSparso(const std::filesystem::path& path, std::uintmax_t nByte);
+
+// True when the test runs on Wine rather than on Windows: Wine lacks some of
+// Windows' enforcement, and a test that needs it says so and skips.
+bool SottoWine();
+
+// Asks the file system to keep the unwritten parts of `path` unallocated, so
+// a test can write far into a file without filling the disk. POSIX file
+// systems do so by themselves; elsewhere a refusal is ignored.
+void MarcaSparso(const std::filesystem::path& path);
 
 } // namespace zel7test

@@ -1,0 +1,108 @@
+// POSIX side of the core's platform layer.
+#include "piattaforma.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Piattaforma {
+
+static_assert(sizeof(off_t) >= 8, "statistics files beyond 2 GiB need 64-bit file offsets");
+
+namespace {
+
+[[noreturn]] void Fallisci(const char* cosa) { throw std::system_error(errno, std::generic_category(), cosa); }
+
+} // namespace
+
+bool CartellaScrivibile(const std::filesystem::path& cartella) {
+    std::error_code ec;
+    return std::filesystem::is_directory(cartella, ec) && ::access(cartella.c_str(), W_OK) == 0;
+}
+
+std::filesystem::path EseguibileCorrente() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
+
+std::optional<std::string> VariabileAmbiente(const char* nome) {
+    const char* valore = std::getenv(nome);
+    if (valore == nullptr)
+        return std::nullopt;
+    return std::string(valore);
+}
+
+bool EliminaFile(const std::filesystem::path& percorso, std::error_code& errore) {
+    errore.clear();
+    if (::unlink(percorso.c_str()) == 0 || errno == ENOENT)
+        return true;
+    errore.assign(errno, std::generic_category());
+    return false;
+}
+
+cFileCasuale::~cFileCasuale() { Chiudi(); }
+
+bool cFileCasuale::Apri(const std::filesystem::path& percorso, Modo modo, std::error_code& errore) {
+    Chiudi();
+    const int flags = O_RDWR | O_CLOEXEC | (modo == Modo::Nuovo ? O_CREAT | O_EXCL : 0);
+    const int fd = ::open(percorso.c_str(), flags, 0644);
+    if (fd < 0) {
+        errore.assign(errno, std::generic_category());
+        return false;
+    }
+    errore.clear();
+    m_handle = fd;
+    return true;
+}
+
+void cFileCasuale::Chiudi() {
+    if (m_handle != kNessuno)
+        ::close(static_cast<int>(m_handle));
+    m_handle = kNessuno;
+}
+
+std::size_t cFileCasuale::LeggiA(std::int64_t offset, void* dati, std::size_t size, const char* cosa) const {
+    if (!Aperto())
+        throw std::system_error(EBADF, std::generic_category(), cosa);
+    auto* p = static_cast<unsigned char*>(dati);
+    std::size_t fatto = 0;
+    while (fatto < size) {
+        const ssize_t letti = ::pread(static_cast<int>(m_handle), p + fatto, size - fatto,
+                                      static_cast<off_t>(offset + static_cast<std::int64_t>(fatto)));
+        if (letti < 0) {
+            if (errno == EINTR)
+                continue;
+            Fallisci(cosa);
+        }
+        if (letti == 0)
+            break;
+        fatto += static_cast<std::size_t>(letti);
+    }
+    return fatto;
+}
+
+void cFileCasuale::ScriviA(std::int64_t offset, const void* dati, std::size_t size, const char* cosa) {
+    if (!Aperto())
+        throw std::system_error(EBADF, std::generic_category(), cosa);
+    const auto* p = static_cast<const unsigned char*>(dati);
+    while (size > 0) {
+        const ssize_t scritti = ::pwrite(static_cast<int>(m_handle), p, size, static_cast<off_t>(offset));
+        if (scritti < 0) {
+            if (errno == EINTR)
+                continue;
+            Fallisci(cosa);
+        }
+        p += scritti;
+        size -= static_cast<std::size_t>(scritti);
+        offset += scritti;
+    }
+}
+
+std::vector<std::string> ArgomentiUtf8(int argc, char* argv[]) { return {argv, argv + argc}; }
+
+void FlussiStandardBinari() {}
+
+} // namespace Piattaforma
