@@ -17,6 +17,10 @@ int FromUnicode(char32_t cp);
 
 std::string ToUtf8(std::string_view text);
 
+// Appends the UTF-8 bytes of any code point, also one the code page cannot
+// hold (messages that name such a character).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Invalid UTF-8 sequences and code points outside the code page become
 // `replacement`.
 std::string FromUtf8(std::string_view utf8, char replacement = '?');

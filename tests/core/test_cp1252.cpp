@@ -60,7 +60,7 @@ TEST(Cp1252, BadUtf8AndForeignCharactersBecomeTheReplacement) {
     EXPECT_EQ(tronco.find_first_not_of('?', 2), std::string::npos);
     EXPECT_EQ(Cp1252::FromUtf8("\xC3"), "?");
     // Overlong forms of NUL, "<" and "A" are refused, not decoded.
-    for (const std::string overlong : {std::string("\xC0\x80"), std::string("\xE0\x80\xBC"),
+    for (const std::string& overlong : {std::string("\xC0\x80"), std::string("\xE0\x80\xBC"),
                                        std::string("\xF0\x80\x81\x81"), std::string("\xC1\x81")}) {
         const std::string convertito = Cp1252::FromUtf8("a" + overlong + "b");
         EXPECT_EQ(convertito.front(), 'a');
