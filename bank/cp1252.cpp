@@ -12,10 +12,11 @@ constexpr std::array<char16_t, 32> kAlti = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 
-// One UTF-8 sequence at data[i]: its code point and length, or length 0 when
-// the bytes there are no valid sequence (broken, overlong, a surrogate or
-// beyond U+10FFFF).
-std::size_t LeggiUtf8(std::string_view data, std::size_t i, char32_t& cp) {
+// One UTF-8 sequence at data[i] as its bytes spell it: its value and length,
+// or length 0 when the bytes are broken or an overlong form (which would let
+// a byte such as NUL or "<" through in disguise). Surrogates and values
+// beyond U+10FFFF are left to the caller.
+std::size_t LeggiSequenza(std::string_view data, std::size_t i, char32_t& cp) {
     const auto c = static_cast<unsigned char>(data[i]);
     std::size_t len = 0;
     if (c < 0x80) {
@@ -43,7 +44,15 @@ std::size_t LeggiUtf8(std::string_view data, std::size_t i, char32_t& cp) {
         cp = (cp << 6) | (cc & 0x3F);
     }
     constexpr char32_t kMinimo[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimo[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return cp < kMinimo[len] ? 0 : len;
+}
+
+// One UTF-8 sequence at data[i]: its code point and length, or length 0 when
+// the bytes there are no valid sequence (broken, overlong, a surrogate or
+// beyond U+10FFFF).
+std::size_t LeggiUtf8(std::string_view data, std::size_t i, char32_t& cp) {
+    const std::size_t len = LeggiSequenza(data, i, cp);
+    if (len == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
     return len;
 }
@@ -149,40 +158,14 @@ std::string FromUtf8(std::string_view utf8, char replacement) {
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
         char32_t cp = 0;
-        std::size_t len = 0;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            len = 4;
-        }
-        bool ok = len > 0 && i + len <= utf8.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(utf8[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (cc & 0x3F);
-        }
-        // An overlong form would let a byte such as NUL or "<" through in
-        // disguise; it is as invalid as a broken sequence.
-        constexpr char32_t kMinimo[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && cp < kMinimo[len])
-            ok = false;
-        if (!ok) {
+        const std::size_t len = LeggiSequenza(utf8, i, cp);
+        if (len == 0) {
             out += replacement;
             ++i;
             continue;
         }
+        // A surrogate or a value beyond Unicode has no byte in the code page.
         const int b = FromUnicode(cp);
         out += b >= 0 ? static_cast<char>(b) : replacement;
         i += len;

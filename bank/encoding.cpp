@@ -198,11 +198,13 @@ std::string DecodificaTesto(std::string_view testo) {
     return out;
 }
 
-bool DecodificaSePulita(std::string_view testo, std::string& chiaro) {
-    // One pass that stops at the first fault; `chiaro` keeps its room from
-    // one text to the next.
-    chiaro.resize(testo.size() / 5 * 3);
-    char* scritto = chiaro.data();
+namespace {
+
+// The strict decoding walk shared by the checks: stops at the first symbol
+// outside the alphabet, group above 24 bits or incomplete group, and hands
+// every complete group to `gruppo`.
+template <class FnGruppo>
+bool PercorriPulita(std::string_view testo, FnGruppo gruppo) {
     std::uint32_t v = 0;
     int n = 0;
     for (const char ch : testo) {
@@ -215,15 +217,26 @@ bool DecodificaSePulita(std::string_view testo, std::string& chiaro) {
         if (++n == 5) {
             if (v > kMax24)
                 return false;
-            scritto[0] = static_cast<char>(v >> 16);
-            scritto[1] = static_cast<char>((v >> 8) & 255);
-            scritto[2] = static_cast<char>(v & 255);
-            scritto += 3;
+            gruppo(v);
             v = 0;
             n = 0;
         }
     }
-    if (n != 0)
+    return n == 0;
+}
+
+} // namespace
+
+bool DecodificaSePulita(std::string_view testo, std::string& chiaro) {
+    // `chiaro` keeps its room from one text to the next.
+    chiaro.resize(testo.size() / 5 * 3);
+    char* scritto = chiaro.data();
+    if (!PercorriPulita(testo, [&scritto](std::uint32_t v) {
+            scritto[0] = static_cast<char>(v >> 16);
+            scritto[1] = static_cast<char>((v >> 8) & 255);
+            scritto[2] = static_cast<char>(v & 255);
+            scritto += 3;
+        }))
         return false;
     chiaro.resize(static_cast<std::size_t>(scritto - chiaro.data()));
     return true;
@@ -237,23 +250,7 @@ std::optional<std::string> DecodificaSePulita(std::string_view testo) {
 }
 
 bool DecodificaPulita(std::string_view testo) {
-    std::uint32_t v = 0;
-    int n = 0;
-    for (const char ch : testo) {
-        if (ch == '-')
-            continue;
-        const int p = kPosizioni[static_cast<unsigned char>(ch)];
-        if (p < 0)
-            return false;
-        v |= static_cast<std::uint32_t>(p) << (5 * n);
-        if (++n == 5) {
-            if (v > kMax24)
-                return false;
-            v = 0;
-            n = 0;
-        }
-    }
-    return n == 0;
+    return PercorriPulita(testo, [](std::uint32_t) {});
 }
 
 std::string FormattaTestoPassoPasso(std::string_view testo, bool bDescrizione, bool bLowerCase) {
