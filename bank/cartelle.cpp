@@ -26,26 +26,13 @@ fs::path CartellaEseguibile(const char* argv0) {
 }
 
 fs::path CartellaUtente(const char* xdgDataHome, const char* home) {
-    // A relative XDG_DATA_HOME is invalid and must be ignored.
-    if (xdgDataHome != nullptr && *xdgDataHome != '\0' && fs::path(xdgDataHome).is_absolute())
-        return fs::path(xdgDataHome) / "Quorvia" / "ZEL7";
-    if (home != nullptr && *home != '\0')
-        return fs::path(home) / ".local" / "share" / "Quorvia" / "ZEL7";
-    return {};
+    const fs::path base = Piattaforma::CartellaDatiXdg(xdgDataHome, home);
+    return base.empty() ? base : base / "Quorvia" / "ZEL7";
 }
 
 fs::path CartellaUtente() {
-#if defined(_WIN32)
-    // Windows keeps a user's program data in the application data folder.
-    const auto appData = Piattaforma::VariabileAmbiente("APPDATA");
-    if (!appData || appData->empty())
-        return {};
-    return Piattaforma::PercorsoDaUtf8(*appData) / "Quorvia" / "ZEL7";
-#else
-    const auto xdg = Piattaforma::VariabileAmbiente("XDG_DATA_HOME");
-    const auto home = Piattaforma::VariabileAmbiente("HOME");
-    return CartellaUtente(xdg ? xdg->c_str() : nullptr, home ? home->c_str() : nullptr);
-#endif
+    const fs::path base = Piattaforma::CartellaDatiUtente();
+    return base.empty() ? base : base / "Quorvia" / "ZEL7";
 }
 
 bool Scrivibile(const fs::path& cartella) {

@@ -12,6 +12,7 @@
 namespace ModFile {
 
 namespace fs = std::filesystem;
+namespace Sostituzione = Piattaforma::Sostituzione;
 
 namespace {
 
@@ -79,7 +80,7 @@ cSostituzione::cSostituzione(fs::path percorso, OpzioniSostituzione opzioni)
         const fs::perms scrittura =
             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         if ((stato.permissions() & scrittura) == fs::perms::none ||
-            !Sistema::Scrivibile(m_destinazione)) {
+            !Sostituzione::Scrivibile(m_destinazione)) {
             Fallisci("il file " + Virgolette(m_destinazione) +
                      " è di sola lettura e non viene sostituito");
             return;
@@ -91,7 +92,7 @@ cSostituzione::cSostituzione(fs::path percorso, OpzioniSostituzione opzioni)
     for (int tentativo = 0; tentativo < 16 && m_file < 0; ++tentativo) {
         ec.clear();
         m_temporaneo = cartella / NomeTemporaneo(m_destinazione);
-        m_file = Sistema::CreaNuovo(m_temporaneo, ec);
+        m_file = Sostituzione::CreaNuovo(m_temporaneo, ec);
         if (m_file < 0 && ec != std::errc::file_exists)
             break;
     }
@@ -104,7 +105,7 @@ cSostituzione::cSostituzione(fs::path percorso, OpzioniSostituzione opzioni)
 cSostituzione::~cSostituzione() {
     std::error_code ec;
     if (m_file >= 0)
-        Sistema::Chiudi(m_file, ec);
+        Sostituzione::Chiudi(m_file, ec);
     if (!m_bConfermato && !m_temporaneo.empty())
         fs::remove(m_temporaneo, ec);
 }
@@ -114,7 +115,7 @@ bool cSostituzione::Fallisci(std::string errore) {
         m_errore = std::move(errore);
     std::error_code ec;
     if (m_file >= 0) {
-        Sistema::Chiudi(m_file, ec);
+        Sostituzione::Chiudi(m_file, ec);
         m_file = -1;
     }
     if (!m_temporaneo.empty()) {
@@ -128,7 +129,7 @@ bool cSostituzione::Scrivi(std::string_view dati) {
     if (!Ok() || m_bConfermato)
         return false;
     std::error_code ec;
-    if (!Sistema::ScriviTutto(m_file, dati, ec))
+    if (!Sostituzione::ScriviTutto(m_file, dati, ec))
         return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     return true;
 }
@@ -139,20 +140,20 @@ bool cSostituzione::Conferma() {
     std::error_code ec;
     // On the disk before the rename: after a crash the name must not point
     // at an empty file.
-    if (!Sistema::Sincronizza(m_file, ec))
+    if (!Sostituzione::Sincronizza(m_file, ec))
         return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     const int file = std::exchange(m_file, -1);
-    if (!Sistema::Chiudi(file, ec))
+    if (!Sostituzione::Chiudi(file, ec))
         return Fallisci("errore di scrittura su " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     // The new file keeps the permissions the user gave the old one.
     const fs::file_status vecchio = fs::status(m_destinazione, ec);
     if (!ec && fs::is_regular_file(vecchio))
         fs::permissions(m_temporaneo, vecchio.permissions(), fs::perm_options::replace, ec);
-    if (!Sistema::Rinomina(m_temporaneo, m_destinazione, ec))
+    if (!Sostituzione::Rinomina(m_temporaneo, m_destinazione, ec))
         return Fallisci("impossibile sostituire " + Virgolette(m_percorso) + ": " + ModErrori::Motivo(ec));
     m_bConfermato = true;
     m_temporaneo.clear();
-    Sistema::SincronizzaCartella(m_destinazione.parent_path());
+    Sostituzione::SincronizzaCartella(m_destinazione.parent_path());
     return true;
 }
 

@@ -15,7 +15,7 @@
 #include <share.h>
 #include <sys/stat.h>
 
-namespace ModFile::Sistema {
+namespace Piattaforma::Sostituzione {
 
 namespace {
 
@@ -87,4 +87,4 @@ void SincronizzaCartella(const std::filesystem::path&) {
     // Nothing to do: the rename above was written through.
 }
 
-} // namespace ModFile::Sistema
+} // namespace Piattaforma::Sostituzione

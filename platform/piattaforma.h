@@ -1,7 +1,8 @@
 #pragma once
-// The core's one door to the operating system, with a POSIX and a Windows
+// The core's door to the operating system, with a POSIX and a Windows
 // implementation (piattaforma_posix.cpp, piattaforma_win.cpp; the build picks
-// one). Everything else in bank/, stats/ and tools/ is standard C++ only.
+// one). Everything in bank/, stats/ and tools/ is standard C++ only; safe
+// replacement's own calls are in sostituzione_sistema.h beside this.
 //
 // Paths: the core hands file names around as UTF-8 text. On Windows a
 // std::filesystem::path built from a plain std::string is read in the ANSI
@@ -31,6 +32,15 @@ std::filesystem::path EseguibileCorrente();
 
 // An environment variable as UTF-8 text; nullopt when it is not set.
 std::optional<std::string> VariabileAmbiente(const char* nome);
+
+// Where the system keeps a user's program data: %APPDATA% on Windows (a
+// folder already private to the user), elsewhere CartellaDatiXdg of the
+// environment. Empty when the system cannot tell.
+std::filesystem::path CartellaDatiUtente();
+// The freedesktop rule from the values of XDG_DATA_HOME and HOME (nullptr =
+// not set): the first when it is an absolute path, otherwise
+// HOME/.local/share; empty when neither serves.
+std::filesystem::path CartellaDatiXdg(const char* xdgDataHome, const char* home);
 
 // Deletes a file even when it is read-only (on Windows the read-only
 // attribute is cleared first; on POSIX the folder's permission decides).

@@ -35,6 +35,12 @@ std::optional<std::string> VariabileAmbiente(const char* nome) {
     return std::string(valore);
 }
 
+std::filesystem::path CartellaDatiUtente() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    return CartellaDatiXdg(xdg, home);
+}
+
 bool EliminaFile(const std::filesystem::path& percorso, std::error_code& errore) {
     errore.clear();
     if (::unlink(percorso.c_str()) == 0 || errno == ENOENT)

@@ -1,7 +1,7 @@
 #pragma once
-// The few operating-system calls that safe file replacement needs and the
-// standard library does not offer. Only sostituzione.cpp uses them; they
-// have a POSIX side (sostituzione_sistema_posix.cpp) and a Windows side
+// The few operating-system calls that safe file replacement
+// (bank/sostituzione.h) needs and the standard library does not offer, with
+// a POSIX side (sostituzione_sistema_posix.cpp) and a Windows side
 // (sostituzione_sistema_win.cpp: MoveFileExW, wide-character names).
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace ModFile::Sistema {
+namespace Piattaforma::Sostituzione {
 
 // Creates `percorso` as a new file for writing; fails when a file of that
 // name already exists. Returns an open handle, or -1 with `ec` set.
@@ -26,4 +26,4 @@ bool Rinomina(const std::filesystem::path& da, const std::filesystem::path& a,
 // Makes a finished rename in `cartella` survive a crash; failures ignored.
 void SincronizzaCartella(const std::filesystem::path& cartella);
 
-} // namespace ModFile::Sistema
+} // namespace Piattaforma::Sostituzione

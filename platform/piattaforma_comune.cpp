@@ -12,4 +12,13 @@ std::string Utf8DaPercorso(const std::filesystem::path& percorso) {
     return std::string(u.begin(), u.end());
 }
 
+std::filesystem::path CartellaDatiXdg(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (xdgDataHome != nullptr && *xdgDataHome != '\0' && std::filesystem::path(xdgDataHome).is_absolute())
+        return std::filesystem::path(xdgDataHome);
+    if (home != nullptr && *home != '\0')
+        return std::filesystem::path(home) / ".local" / "share";
+    return {};
+}
+
 } // namespace Piattaforma

@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace ModFile::Sistema {
+namespace Piattaforma::Sostituzione {
 
 namespace {
 
@@ -78,4 +78,4 @@ void SincronizzaCartella(const std::filesystem::path& cartella) {
     (void)::close(fd);
 }
 
-} // namespace ModFile::Sistema
+} // namespace Piattaforma::Sostituzione

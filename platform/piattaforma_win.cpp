@@ -97,6 +97,13 @@ std::optional<std::string> VariabileAmbiente(const char* nome) {
     return Utf8(valore);
 }
 
+std::filesystem::path CartellaDatiUtente() {
+    const auto appData = VariabileAmbiente("APPDATA");
+    if (!appData || appData->empty())
+        return {};
+    return PercorsoDaUtf8(*appData);
+}
+
 bool EliminaFile(const std::filesystem::path& percorso, std::error_code& errore) {
     errore.clear();
     if (::DeleteFileW(percorso.c_str()))
