@@ -8,7 +8,7 @@
 
 #include "cp1252.h"
 #include "random.h"
-#include "sorter.h"
+#include "quesitosorter.h"
 
 namespace {
 
