@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fstream>
 #include <new>
+#include <utility>
 #include <system_error>
 
 #include "quesito.h"
@@ -138,6 +139,43 @@ std::vector<std::string_view> DividiRighe(std::string_view s, const RegoleLettur
         righe.push_back(riga);
     }
     return righe;
+}
+
+void RigheSessione::Ripunta(const char* base, const std::vector<std::string_view>& vecchie) {
+    righe.clear();
+    righe.reserve(vecchie.size());
+    for (const std::string_view v : vecchie)
+        righe.emplace_back(contenuto.dati.data() + (v.data() - base), v.size());
+}
+
+RigheSessione::RigheSessione(const RigheSessione& altro) : contenuto(altro.contenuto) {
+    Ripunta(altro.contenuto.dati.data(), altro.righe);
+}
+
+RigheSessione::RigheSessione(RigheSessione&& altro) noexcept {
+    *this = std::move(altro);
+}
+
+RigheSessione& RigheSessione::operator=(const RigheSessione& altro) {
+    if (this != &altro) {
+        contenuto = altro.contenuto;
+        Ripunta(altro.contenuto.dati.data(), altro.righe);
+    }
+    return *this;
+}
+
+RigheSessione& RigheSessione::operator=(RigheSessione&& altro) noexcept {
+    if (this != &altro) {
+        const char* base = altro.contenuto.dati.data();
+        std::vector<std::string_view> vecchie = std::move(altro.righe);
+        contenuto = std::move(altro.contenuto);
+        // The views keep their lengths; only where they start moves.
+        righe = std::move(vecchie);
+        for (std::string_view& v : righe)
+            v = std::string_view(contenuto.dati.data() + (v.data() - base), v.size());
+        altro.righe.clear();
+    }
+    return *this;
 }
 
 RigheSessione LeggiRighe(const std::filesystem::path& percorso, const RegoleLettura& regole) {

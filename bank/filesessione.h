@@ -65,9 +65,25 @@ ContenutoSessione LeggiContenuto(const std::filesystem::path& percorso, const Re
 std::vector<std::string_view> DividiRighe(std::string_view dati, const RegoleLettura& regole);
 
 // Both in one: the file's lines, as `righe` views into `contenuto.dati`.
+// A copy or a move points its views into its own bytes, so that it may
+// outlive the original; views taken out of `righe` live only as long as
+// the object they came from.
 struct RigheSessione {
     ContenutoSessione contenuto;
     std::vector<std::string_view> righe;
+
+    RigheSessione() = default;
+    RigheSessione(const RigheSessione& altro);
+    RigheSessione(RigheSessione&& altro) noexcept;
+    RigheSessione& operator=(const RigheSessione& altro);
+    RigheSessione& operator=(RigheSessione&& altro) noexcept;
+    ~RigheSessione() = default;
+
+private:
+    // Points `righe` at the same places in our bytes as `vecchie` were in
+    // `base`. A move can change the bytes' address too (a short text lives
+    // inside the string object).
+    void Ripunta(const char* base, const std::vector<std::string_view>& vecchie);
 };
 RigheSessione LeggiRighe(const std::filesystem::path& percorso, const RegoleLettura& regole);
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,42 @@ TEST(LetturaSessione, LeggeIlFileComeDivisoInMemoria) {
         EXPECT_EQ(Copia(letto.righe), Copia(DividiRighe(dati, r)));
     }
 }
+
+// Copies and moves of the lines read their own bytes: once the original
+// has changed or gone they still give the file's lines. A short file (its
+// bytes inside the string object) and a long one (on the heap) differ when
+// moved.
+class RigheCopiate : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RigheCopiate, SopravvivonoAllOriginale) {
+    zel7test::TempDir dir;
+    const std::string& dati = GetParam();
+    zel7test::ScriviFile(dir / "s.test", dati);
+    const Righe attese = Copia(DividiRighe(dati, kRegoleTrainer));
+    auto leggi = [&] { return std::make_unique<RigheSessione>(LeggiRighe(dir / "s.test", kRegoleTrainer)); };
+
+    std::unique_ptr<RigheSessione> originali[] = {leggi(), leggi(), leggi(), leggi()};
+    const RigheSessione copia(*originali[0]);
+    RigheSessione assegnata;
+    assegnata = *originali[1];
+    const RigheSessione spostata(std::move(*originali[2]));
+    RigheSessione assegnataSpostando;
+    assegnataSpostando = std::move(*originali[3]);
+    for (auto& o : originali) {
+        std::fill(o->contenuto.dati.begin(), o->contenuto.dati.end(), 'x');
+        o.reset();
+    }
+
+    for (const RigheSessione* r : {&copia, &assegnata, &spostata, &assegnataSpostando}) {
+        EXPECT_EQ(r->contenuto.esito, EsitoLettura::Letto);
+        EXPECT_EQ(Copia(r->righe), attese);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, RigheCopiate,
+                         ::testing::Values(std::string("a\r\nb\r\n"),
+                                           "Quorvia ZEL7 SaveFile\r\n" + std::string(300, 's') +
+                                               "\r\n0\r\n1;2;\r\n"));
 
 TEST(LetturaSessione, LaStampaSiFermaDopoLeRigheCheUsa) {
     zel7test::TempDir dir;
