@@ -7,9 +7,9 @@
 
 #include "edizione.h"
 #include "logic/globals.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/navigatore.h"
-#include "ui/traduzioni.h"
+#include "traduzioni.h"
 #include "versione.h"
 
 int main(int argc, char* argv[]) {

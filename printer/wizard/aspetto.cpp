@@ -6,10 +6,7 @@
 namespace Aspetto {
 
 QFont Arial(qreal dPunti, bool bGrassetto) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(dPunti);
-    font.setBold(bGrassetto);
-    return font;
+    return Twips::Font(QStringLiteral("Arial"), dPunti, bGrassetto);
 }
 
 QLabel* Etichetta(QWidget* parent, const QString& sTesto, const QFont& font, const QColor& colore,

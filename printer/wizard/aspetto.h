@@ -1,20 +1,20 @@
 #pragma once
 // Shared look of the wizard: its places and sizes are designed in twips
-// (1/1440 inch, 15 to a device-independent pixel) and its labels use Arial.
+// (1/1440 inch, 15 to a device-independent pixel; the desktop library's
+// twips.h, as for the trainer) and its labels use Arial.
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include "twips.h"
 
 class QLabel;
 class QWidget;
 
 namespace Aspetto {
 
-constexpr int Px(int nTwips) {
-    // Rounds half away from zero, for the negative places of the header band.
-    return nTwips >= 0 ? (nTwips + 7) / 15 : -((-nTwips + 7) / 15);
-}
+using Twips::Px;
 
 QFont Arial(qreal dPunti, bool bGrassetto = false);
 

@@ -2,8 +2,8 @@
 
 #include "aspetto.h"
 #include "campioni.h"
+#include "dialogservice.h"
 #include "job/ccarteo.h"
-#include "messaggi.h"
 #include "modglobalqp.h"
 #include "rigacomando.h"
 #include "ucsconferma.h"
@@ -13,7 +13,8 @@
 #include "ucsintro.h"
 #include "ucsopzioni1.h"
 #include "ucsstartup.h"
-#include "ui/scala.h"
+
+#include "scala.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -101,10 +102,8 @@ frmMain::~frmMain() {
     // then the globals must not point at anything that goes with the window.
     qDeleteAll(m_colSteps);
     m_colSteps.clear();
-    if (g_frmMain == this) {
-        g_frmMain = nullptr;
+    if (m_bAvviato)
         g_oPrinter.reset();
-    }
 }
 
 bool frmMain::Avvia(const QString& sRigaComando) {
@@ -121,9 +120,11 @@ bool frmMain::Avvia(const QString& sRigaComando) {
                                                  : QRect(QPoint(), size())));
         ShowStep(1);
     } catch (const std::exception& e) {
-        cMessaggi::Mostra(
-            this, QStringLiteral("Errore in avvio di Carteo.ZEL7: ") + QString::fromUtf8(e.what()),
-            QStringLiteral("Attenzione!"), QMessageBox::Critical);
+        DialogService().Messaggio(
+            this, cMessaggio{QStringLiteral("Errore in avvio di Carteo.ZEL7: ") +
+                                 QString::fromUtf8(e.what()),
+                             QStringLiteral("Attenzione!"), Icona::Errore, Pulsanti::Ok,
+                             Risposta::Ok, true});
         m_nCodiceUscita = 1;
         CloseWizard();
         return false;
@@ -132,7 +133,7 @@ bool frmMain::Avvia(const QString& sRigaComando) {
 }
 
 void frmMain::ReadCommandLine(const QString& sRigaComando) {
-    g_frmMain = this;
+    m_bAvviato = true;
     const cRigaComando riga = LeggiRigaComando(sRigaComando);
     g_sNomeFile = riga.sNomeFile;
     g_bShuffle = riga.bShuffle;
@@ -151,8 +152,14 @@ void frmMain::CollectSteps() {
                   new ucsFormato(picContainer),  new ucsOpzioni1(picContainer),
                   new ucsConferma(picContainer), new ucsElab(picContainer),
                   new ucsFine(picContainer)};
-    for (cPagina* pagina : m_colSteps)
+    for (cPagina* pagina : m_colSteps) {
         pagina->hide();
+        connect(pagina, &cPagina::PulsantiRichiesti, this, &frmMain::EnableButtons);
+        connect(pagina, &cPagina::AvantiRichiesto, this, &frmMain::MoveNext);
+        connect(pagina, &cPagina::TerminaRichiesto, this, &frmMain::TerminaInSilenzio);
+        connect(pagina, &cPagina::FuocoAllaFinestraRichiesto, this,
+                [this] { setFocus(); });
+    }
     m_bInitialised.assign(m_colSteps.size(), false);
 }
 
@@ -222,10 +229,10 @@ void frmMain::CloseWizard() {
 }
 
 void frmMain::Esci() {
-    const auto risposta = cMessaggi::Mostra(this, QStringLiteral("Vuoi uscire da Carteo.ZEL7?"),
-                                            kTitolo, QMessageBox::Question,
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (risposta == QMessageBox::Yes)
+    const Risposta risposta = DialogService().Messaggio(
+        this, cMessaggio{QStringLiteral("Vuoi uscire da Carteo.ZEL7?"), kTitolo, Icona::Domanda,
+                         Pulsanti::SiNo, Risposta::No, true});
+    if (risposta == Risposta::Si)
         CloseWizard();
 }
 

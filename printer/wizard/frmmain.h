@@ -71,5 +71,8 @@ private:
     int m_nCurrent = 0;
     std::vector<bool> m_bInitialised;
     bool m_bClosing = false;
+    // Set once the command line is read: from then on the print job the
+    // pages make belongs to this window, and goes with it.
+    bool m_bAvviato = false;
     int m_nCodiceUscita = 0;
 };

@@ -4,13 +4,11 @@
 #include "frmmain.h"
 #include "rigacomando.h"
 
+#include "traduzioni.h"
 #include "versione.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
-#include <QTranslator>
 
 #include <cstring>
 #include <iostream>
@@ -43,10 +41,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(IconaProgramma());
     // Qt's own texts in Italian; without the translation the wizard still
     // starts.
-    QTranslator traduzioneQt;
-    if (traduzioneQt.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traduzioneQt);
+    CaricaTraduzioniQt(app);
 
     frmMain finestra;
     if (!finestra.Avvia(sRigaComando))

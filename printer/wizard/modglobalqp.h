@@ -1,7 +1,8 @@
 #pragma once
 // The wizard's program-wide values: the choices the pages collect and hand
-// to the print job, and the buttons every page may switch. One wizard runs
-// per program; frmMain sets these on start and clears them when it goes.
+// to the print job. One wizard runs per program; frmMain sets these on
+// start and clears them when it goes. The pages reach the window's buttons
+// through their own signals (cPagina), not through a global.
 
 #include <functional>
 #include <memory>
@@ -9,11 +10,9 @@
 #include <QString>
 
 class CCarteo;
-class frmMain;
 
 namespace ModGlobalQP {
 
-inline frmMain* g_frmMain = nullptr;
 // The print job, created by the loading page, kept for the whole run.
 extern std::unique_ptr<CCarteo> g_oPrinter;
 
@@ -36,12 +35,5 @@ inline std::function<std::unique_ptr<CCarteo>()> g_fabbricaPrinter;
 // for. Empty means the folder of the executable; tests point it elsewhere.
 inline QString g_sCartellaProgramma;
 QString CartellaProgramma();
-
-// Enabled state of the back, forward and exit buttons, in this order.
-void EnableButtons(bool bBack, bool bForward, bool bExit);
-
-// Exactly what pressing the forward button does; pages that finish work on
-// their own call it to move on.
-void GoForward();
 
 } // namespace ModGlobalQP

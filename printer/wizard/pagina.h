@@ -1,6 +1,8 @@
 #pragma once
 // Common ground of the wizard's pages: the page size and colour, the title
-// line and the body texts, and the do-nothing defaults of IStep.
+// line and the body texts, the do-nothing defaults of IStep, and the
+// signals through which a page asks its window for something. A page never
+// knows its window: the window connects these when it collects its pages.
 
 #include "istep.h"
 
@@ -22,7 +24,26 @@ public:
     void Initialize() override {}
     bool Validate() override { return true; }
 
+signals:
+    // Enabled state of the back, forward and exit buttons, in this order.
+    void PulsantiRichiesti(bool bBack, bool bForward, bool bExit);
+    // Exactly what pressing the forward button does.
+    void AvantiRichiesto();
+    // End the program without a message (see frmMain::TerminaInSilenzio).
+    void TerminaRichiesto(const QString& sMotivo);
+    // The keyboard focus to the window itself, off every control.
+    void FuocoAllaFinestraRichiesto();
+
 protected:
+    // What the pages call: the window's buttons and moving on, as the
+    // module functions of the original design did through the window.
+    void EnableButtons(bool bBack, bool bForward, bool bExit) {
+        emit PulsantiRichiesti(bBack, bForward, bExit);
+    }
+    // Pages that finish work on their own (loading, document creation) call
+    // it to move on.
+    void GoForward() { emit AvantiRichiesto(); }
+
     cPagina(const QString& sHeader, const QString& sDescription, bool bForwardOnly,
             QWidget* parent);
 

@@ -2,8 +2,8 @@
 
 #include "aspetto.h"
 #include "desktop.h"
+#include "dialogservice.h"
 #include "job/ccarteo.h"
-#include "messaggi.h"
 #include "modglobalqp.h"
 #include "progressslider.h"
 
@@ -101,5 +101,7 @@ void ucsElab::MostraErrore(const EsitoBuild& esito) {
                      .arg(esito.Numero)
                      .arg(QString::fromStdString(esito.Descrizione));
     }
-    cMessaggi::Mostra(window(), sTesto, QStringLiteral("Attenzione!"), QMessageBox::Critical);
+    DialogService().Messaggio(window(), cMessaggio{sTesto, QStringLiteral("Attenzione!"),
+                                                   Icona::Errore, Pulsanti::Ok, Risposta::Ok,
+                                                   true});
 }

@@ -1,7 +1,6 @@
 #include "ucsfine.h"
 
 #include "aspetto.h"
-#include "frmmain.h"
 #include "modglobalqp.h"
 
 #include <QDir>
@@ -39,6 +38,5 @@ void ucsFine::Enter() {
         lbDocumento->setText(QStringLiteral("Il documento è stato salvato in:\n") + sMostrato);
         lbDocumento->setToolTip(QDir::toNativeSeparators(g_sDocumento));
     }
-    if (g_frmMain)
-        g_frmMain->setFocus();
+    emit FuocoAllaFinestraRichiesto();
 }

@@ -2,8 +2,8 @@
 
 #include "aspetto.h"
 #include "campioni.h"
+#include "dialogservice.h"
 #include "job/ccarteo.h"
-#include "messaggi.h"
 #include "modglobalqp.h"
 #include "quesiti.h"
 
@@ -73,12 +73,12 @@ bool ucsFormato::Validate() {
     const int nQuesiti = g_oPrinter ? g_oPrinter->Quesiti().Count() : 0;
     if (nQuesiti < kQuesitiAvviso || g_nFormato != 1)
         return true;
-    const auto risposta = cMessaggi::Mostra(
+    const Risposta risposta = DialogService().Messaggio(
         window(),
-        QStringLiteral(
-            "Per il formato selezionato e il numero di quesiti da stampare, l'operazione potrebbe "
-            "richiedere alcuni minuti.\r\nSi vuole proseguire?"),
-        QStringLiteral("Attenzione!"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-        QMessageBox::No);
-    return risposta != QMessageBox::No;
+        cMessaggio{QStringLiteral("Per il formato selezionato e il numero di quesiti da stampare, "
+                                  "l'operazione potrebbe richiedere alcuni minuti.\r\nSi vuole "
+                                  "proseguire?"),
+                   QStringLiteral("Attenzione!"), Icona::Avviso, Pulsanti::SiNo, Risposta::No,
+                   true});
+    return risposta != Risposta::No;
 }

@@ -1,8 +1,7 @@
 #include "ucsstartup.h"
 
-#include "frmmain.h"
+#include "dialogservice.h"
 #include "job/ccarteo.h"
-#include "messaggi.h"
 #include "modglobalqp.h"
 #include "rigacomando.h"
 
@@ -41,15 +40,15 @@ void ucsStartup::LoadPrintJob() {
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
     if (DaRifiutare(risultato.Esito)) {
         // Nothing to print: say so, as carteo-print does, and end.
-        cMessaggi::Mostra(window(), QString::fromStdString(risultato.Descrizione),
-                          QStringLiteral("Attenzione!"), QMessageBox::Warning);
-        if (g_frmMain)
-            g_frmMain->TerminaInSilenzio(QString::fromStdString(risultato.Descrizione));
+        DialogService().Messaggio(window(),
+                                  cMessaggio{QString::fromStdString(risultato.Descrizione),
+                                             QStringLiteral("Attenzione!"), Icona::Avviso,
+                                             Pulsanti::Ok, Risposta::Ok, true});
+        emit TerminaRichiesto(QString::fromStdString(risultato.Descrizione));
         return;
     }
     if (risultato.Esito == EsitoCaricamento::Termina) {
-        if (g_frmMain)
-            g_frmMain->TerminaInSilenzio(QString::fromStdString(risultato.Descrizione));
+        emit TerminaRichiesto(QString::fromStdString(risultato.Descrizione));
         return;
     }
     GoForward();

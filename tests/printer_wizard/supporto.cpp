@@ -1,10 +1,10 @@
 #include "supporto.h"
 
 #include "desktop.h"
+#include "dialogservice.h"
 #include "documento.h"
 #include "encoding.h"
 #include "frmmain.h"
-#include "messaggi.h"
 #include "modglobalqp.h"
 
 #include <QDir>
@@ -50,12 +50,17 @@ void ScriviSessione(const QString& sPercorso, int nQuesiti, const QString& sBanc
         throw std::runtime_error("session not written");
 }
 
+cDialogServiceFinto& Dialoghi() {
+    static cDialogServiceFinto finto;
+    return finto;
+}
+
 Ambiente::Ambiente(int nQuesiti, int nBanca) {
     QDir(m_dir.path()).mkpath(QStringLiteral("programma"));
     ScriviBanca(Programma() + QStringLiteral("/zel7.dat"), nBanca > 0 ? nBanca : nQuesiti, 10);
     ScriviSessione(Sessione(), nQuesiti);
 
-    cMessaggi::AttivaProva();
+    Dialoghi().Azzera();
     cDesktop::AttivaProva(Documenti());
     ModGlobalQP::g_sCartellaProgramma = Programma();
     ModGlobalQP::g_fabbricaPrinter = {};

@@ -2,12 +2,12 @@
 // What the wizard tests share: a program folder with a bank and a session of
 // any size, the services in test mode, and a driver for the real window.
 
-#include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
+class cDialogServiceFinto;
 class frmMain;
 class QPushButton;
 class QTimer;
@@ -24,6 +24,10 @@ void ScriviBanca(const QString& sPercorso, int nQuesiti, int nArgomenti);
 void ScriviSessione(const QString& sPercorso, int nQuesiti,
                     const QString& sBanca = QStringLiteral("zel7.dat"),
                     const QString& sIntestazione = QStringLiteral("Quorvia ZEL7 SaveFile"));
+
+// The message boxes and file dialogs of every wizard test: installed for the
+// whole test program, emptied by each Ambiente.
+cDialogServiceFinto& Dialoghi();
 
 // Program folder with the edition's bank of `nBanca` questions and the
 // session "qvprint.tmp" of `nQuesiti` of them, a documents folder, and the

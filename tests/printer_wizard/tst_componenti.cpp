@@ -2,11 +2,9 @@
 // name of a new document, and the program as a process.
 
 #include "desktop.h"
-#include "messaggi.h"
 #include "progressslider.h"
 #include "rigacomando.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,9 +34,6 @@ private slots:
 
     void programma_data();
     void programma();
-
-    void boxInItaliano_data();
-    void boxInItaliano();
 };
 
 void TestComponenti::rigaComando_data() {
@@ -257,39 +252,6 @@ void TestComponenti::programma() {
     QVERIFY2(errore.count('\n') <= 1, errore.constData());
     if (nCodice == 0)
         QCOMPARE(errore, QByteArray());
-}
-
-// The boxes the user really sees: Qt's built-in captions are English.
-void TestComponenti::boxInItaliano_data() {
-    QTest::addColumn<int>("pulsanti");
-    QTest::addColumn<int>("predefinito");
-    QTest::addColumn<QStringList>("captions");
-    QTest::newRow("question") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No)
-                              << QStringList{QStringLiteral("&S\u00ec"), QStringLiteral("&No")};
-    QTest::newRow("error") << int(QMessageBox::Ok) << int(QMessageBox::NoButton)
-                           << QStringList{QStringLiteral("OK")};
-}
-
-void TestComponenti::boxInItaliano() {
-    QFETCH(int, pulsanti);
-    QFETCH(int, predefinito);
-    QFETCH(QStringList, captions);
-
-    const auto box = cMessaggi::CreaBox(
-        nullptr, QStringLiteral("Prima riga.\r\nSeconda riga."), QStringLiteral("Attenzione!"),
-        QMessageBox::Warning, QMessageBox::StandardButtons(pulsanti),
-        static_cast<QMessageBox::StandardButton>(predefinito));
-    QStringList reali;
-    for (QAbstractButton* b : box->buttons())
-        reali.append(b->text());
-    reali.sort();
-    captions.sort();
-    QCOMPARE(reali, captions);
-    QCOMPARE(box->text(), QStringLiteral("Prima riga.\nSeconda riga."));
-    QCOMPARE(box->windowTitle(), QStringLiteral("Attenzione!"));
-    if (predefinito != QMessageBox::NoButton)
-        QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()),
-                 box->button(static_cast<QMessageBox::StandardButton>(predefinito)));
 }
 
 QTEST_MAIN(TestComponenti)

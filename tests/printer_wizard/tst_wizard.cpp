@@ -5,10 +5,10 @@
 
 #include "campioni.h"
 #include "desktop.h"
+#include "dialogservice.h"
 #include "docx/application.h"
 #include "frmmain.h"
 #include "job/ccarteo.h"
-#include "messaggi.h"
 #include "modglobalqp.h"
 #include "progressslider.h"
 #include "quesiti.h"
@@ -30,7 +30,7 @@ using namespace ModGlobalQP;
 
 namespace {
 
-struct Pulsanti {
+struct StatoPulsanti {
     bool bIndietro;
     bool bAvanti;
     QString sAvanti;
@@ -40,17 +40,17 @@ struct Pulsanti {
 const QString kAvanti = QStringLiteral("&Avanti  >");
 const QString kFine = QStringLiteral("&Fine");
 
-Pulsanti pulsanti(const Guida& g) {
+StatoPulsanti pulsanti(const Guida& g) {
     return {g.Indietro()->isEnabled(), g.Avanti()->isEnabled(), g.Avanti()->text(),
             g.Esci()->isEnabled()};
 }
 
-bool operator==(const Pulsanti& a, const Pulsanti& b) {
+bool operator==(const StatoPulsanti& a, const StatoPulsanti& b) {
     return a.bIndietro == b.bIndietro && a.bAvanti == b.bAvanti && a.sAvanti == b.sAvanti &&
            a.bEsci == b.bEsci;
 }
 
-char* descrivi(const Pulsanti& p) {
+char* descrivi(const StatoPulsanti& p) {
     return QTest::toString(QStringLiteral("back %1, forward %2 \"%3\", exit %4")
                                .arg(p.bIndietro)
                                .arg(p.bAvanti)
@@ -60,7 +60,7 @@ char* descrivi(const Pulsanti& p) {
 
 #define VERIFICA_PULSANTI(g, atteso)                                                               \
     do {                                                                                           \
-        const Pulsanti reali = pulsanti(g);                                                        \
+        const StatoPulsanti reali = pulsanti(g);                                                        \
         if (!(reali == (atteso)))                                                                  \
             QFAIL(qPrintable(QStringLiteral("page %1: got %2, expected %3")                        \
                                  .arg((g).Pagina())                                                \
@@ -123,7 +123,7 @@ void TestWizard::init() {
 }
 
 void TestWizard::cleanup() {
-    cMessaggi::Azzera();
+    Dialoghi().Azzera();
     cDesktop::Azzera();
 }
 
@@ -135,7 +135,7 @@ void TestWizard::statiDeiPulsantiLungoIlPercorso() {
     QVERIFY(g.Avvia(ambiente.Sessione()));
 
     QCOMPARE(g.Pagina(), 1);
-    VERIFICA_PULSANTI(g, (Pulsanti{false, false, kAvanti, false}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{false, false, kAvanti, false}));
     // Loading and building start from one-shot timers, after the page paints.
     for (const auto& [sTimer, nMs] : {std::pair{"tmrAvvio", 150}, std::pair{"tmrElab", 100}}) {
         auto* timer = g.Finestra().findChild<QTimer*>(QLatin1String(sTimer));
@@ -144,34 +144,34 @@ void TestWizard::statiDeiPulsantiLungoIlPercorso() {
         QCOMPARE(timer->interval(), nMs);
     }
     QVERIFY(g.Carica());
-    VERIFICA_PULSANTI(g, (Pulsanti{false, true, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{false, true, kAvanti, true}));
 
     g.AvantiClic();
     QCOMPARE(g.Pagina(), 3);
-    VERIFICA_PULSANTI(g, (Pulsanti{true, false, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{true, false, kAvanti, true}));
     g.AvantiClic(); // disabled: nothing happens
     QCOMPARE(g.Pagina(), 3);
     QTest::mouseClick(g.Finestra().findChild<QWidget*>(QStringLiteral("picFormat1")),
                       Qt::LeftButton);
-    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{true, true, kAvanti, true}));
 
     g.AvantiClic();
     QCOMPARE(g.Pagina(), 4);
-    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{true, true, kAvanti, true}));
     g.AvantiClic();
     QCOMPARE(g.Pagina(), 5);
-    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{true, true, kAvanti, true}));
 
     // Back to the layout page: the choice is kept and forward stays on.
     g.IndietroClic();
     g.IndietroClic();
     QCOMPARE(g.Pagina(), 3);
-    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{true, true, kAvanti, true}));
     QCOMPARE(g_nFormato, 2);
     // The welcome page has no way back.
     g.IndietroClic();
     QCOMPARE(g.Pagina(), 2);
-    VERIFICA_PULSANTI(g, (Pulsanti{false, true, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{false, true, kAvanti, true}));
 
     g.AvantiClic();
     g.AvantiClic();
@@ -179,11 +179,11 @@ void TestWizard::statiDeiPulsantiLungoIlPercorso() {
     QCOMPARE(g.Pagina(), 5);
     g.AvantiClic();
     QCOMPARE(g.Pagina(), 6);
-    VERIFICA_PULSANTI(g, (Pulsanti{false, false, kAvanti, false}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{false, false, kAvanti, false}));
     QVERIFY(g.Scatta("tmrElab"));
     QCOMPARE(g.Pagina(), 7);
-    VERIFICA_PULSANTI(g, (Pulsanti{false, true, kFine, false}));
-    QVERIFY(cMessaggi::Richieste().isEmpty());
+    VERIFICA_PULSANTI(g, (StatoPulsanti{false, true, kFine, false}));
+    QVERIFY(Dialoghi().Messaggi().isEmpty());
 
     g.AvantiClic();
     QVERIFY(!g.Finestra().isVisible());
@@ -290,13 +290,13 @@ void TestWizard::formatoNonSceltoTieneAvantiSpento() {
     QCOMPARE(g.Pagina(), 2);
     g.AvantiClic();
     QCOMPARE(g.Pagina(), 3);
-    VERIFICA_PULSANTI(g, (Pulsanti{true, false, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{true, false, kAvanti, true}));
     g.AvantiClic();
     QCOMPARE(g.Pagina(), 3);
 
     QTest::mouseClick(g.Finestra().findChild<QWidget*>(QStringLiteral("lbHeaderFormato0")),
                       Qt::LeftButton);
-    VERIFICA_PULSANTI(g, (Pulsanti{true, true, kAvanti, true}));
+    VERIFICA_PULSANTI(g, (StatoPulsanti{true, true, kAvanti, true}));
 }
 
 void TestWizard::avvisoCinquecentoQuesiti_data() {
@@ -305,10 +305,10 @@ void TestWizard::avvisoCinquecentoQuesiti_data() {
     QTest::addColumn<int>("risposta");
     QTest::addColumn<bool>("bChiesto");
     QTest::addColumn<int>("nPaginaDopo");
-    QTest::newRow("499 rows") << 499 << 0 << int(QMessageBox::No) << false << 4;
-    QTest::newRow("500 rows, No stays") << 500 << 0 << int(QMessageBox::No) << true << 3;
-    QTest::newRow("500 rows, Yes goes on") << 500 << 0 << int(QMessageBox::Yes) << true << 4;
-    QTest::newRow("500 columns") << 500 << 1 << int(QMessageBox::No) << false << 4;
+    QTest::newRow("499 rows") << 499 << 0 << int(Risposta::No) << false << 4;
+    QTest::newRow("500 rows, No stays") << 500 << 0 << int(Risposta::No) << true << 3;
+    QTest::newRow("500 rows, Yes goes on") << 500 << 0 << int(Risposta::Si) << true << 4;
+    QTest::newRow("500 columns") << 500 << 1 << int(Risposta::No) << false << 4;
 }
 
 void TestWizard::avvisoCinquecentoQuesiti() {
@@ -327,21 +327,22 @@ void TestWizard::avvisoCinquecentoQuesiti() {
     QTest::mouseClick(
         g.Finestra().findChild<QWidget*>(QStringLiteral("picFormat%1").arg(nIndiceFormato)),
         Qt::LeftButton);
-    cMessaggi::AccodaRisposta(static_cast<QMessageBox::StandardButton>(risposta));
+    Dialoghi().AccodaRisposta(static_cast<Risposta>(risposta));
     g.AvantiClic();
 
     QCOMPARE(g.Pagina(), nPaginaDopo);
-    QCOMPARE(cMessaggi::Richieste().size(), bChiesto ? 1 : 0);
+    QCOMPARE(Dialoghi().Messaggi().size(), bChiesto ? 1 : 0);
     if (bChiesto) {
-        const cMessaggi::Richiesta& r = cMessaggi::Richieste().first();
+        const cMessaggio r = Dialoghi().Messaggi().first();
         QCOMPARE(r.sTesto,
                  QStringLiteral(
                      "Per il formato selezionato e il numero di quesiti da stampare, "
                      "l'operazione potrebbe richiedere alcuni minuti.\r\nSi vuole proseguire?"));
         QCOMPARE(r.sTitolo, QStringLiteral("Attenzione!"));
-        QCOMPARE(r.icona, QMessageBox::Warning);
-        QCOMPARE(r.pulsanti, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(r.predefinito, QMessageBox::No);
+        QCOMPARE(r.icona, Icona::Avviso);
+        QCOMPARE(r.pulsanti, Pulsanti::SiNo);
+        QCOMPARE(r.predefinito, Risposta::No);
+        QVERIFY(r.bTastiAccesso);
     }
 }
 
@@ -390,7 +391,7 @@ void TestWizard::opzioniArrivanoAlPrinter() {
     QCOMPARE(g_oPrinter->MostraArgomenti, bArgomenti);
     QCOMPARE(g_oPrinter->MostraCodici, bNumeri);
     QCOMPARE(g_oPrinter->MostraDifficolta, false);
-    QVERIFY(cMessaggi::Richieste().isEmpty());
+    QVERIFY(Dialoghi().Messaggi().isEmpty());
 
     // The build's progress reached the bar, which ended full, and the page
     // let go of the job's events.
@@ -427,7 +428,7 @@ void TestWizard::chiusuraDallaBarraDelTitolo() {
 
     QCOMPARE(g.Finestra().close(), bChiude);
     QCOMPARE(g.Finestra().isVisible(), !bChiude);
-    QVERIFY(cMessaggi::Richieste().isEmpty());
+    QVERIFY(Dialoghi().Messaggi().isEmpty());
     if (nPagina == 7) {
         g.AvantiClic();
         QVERIFY(!g.Finestra().isVisible());
@@ -461,10 +462,10 @@ void TestWizard::esciChiedeConferma_data() {
     QTest::addColumn<int>("nPagina");
     QTest::addColumn<bool>("bTasto");
     QTest::addColumn<int>("risposta");
-    QTest::newRow("welcome, button, No") << 2 << false << int(QMessageBox::No);
-    QTest::newRow("welcome, Esc, Yes") << 2 << true << int(QMessageBox::Yes);
-    QTest::newRow("layout, button, Yes") << 3 << false << int(QMessageBox::Yes);
-    QTest::newRow("options, Esc, No") << 4 << true << int(QMessageBox::No);
+    QTest::newRow("welcome, button, No") << 2 << false << int(Risposta::No);
+    QTest::newRow("welcome, Esc, Yes") << 2 << true << int(Risposta::Si);
+    QTest::newRow("layout, button, Yes") << 3 << false << int(Risposta::Si);
+    QTest::newRow("options, Esc, No") << 4 << true << int(Risposta::No);
 }
 
 void TestWizard::esciChiedeConferma() {
@@ -476,20 +477,21 @@ void TestWizard::esciChiedeConferma() {
     Guida g;
     QVERIFY(g.Avvia(ambiente.Sessione()));
     QVERIFY(g.VaiAPagina(nPagina));
-    cMessaggi::AccodaRisposta(static_cast<QMessageBox::StandardButton>(risposta));
+    Dialoghi().AccodaRisposta(static_cast<Risposta>(risposta));
     if (bTasto)
         QTest::keyClick(&g.Finestra(), Qt::Key_Escape);
     else
         QTest::mouseClick(g.Esci(), Qt::LeftButton);
 
-    QCOMPARE(cMessaggi::Richieste().size(), 1);
-    const cMessaggi::Richiesta& r = cMessaggi::Richieste().first();
+    QCOMPARE(Dialoghi().Messaggi().size(), 1);
+    const cMessaggio r = Dialoghi().Messaggi().first();
     QCOMPARE(r.sTesto, QStringLiteral("Vuoi uscire da Carteo.ZEL7?"));
     QCOMPARE(r.sTitolo, QStringLiteral("Carteo.ZEL7"));
-    QCOMPARE(r.icona, QMessageBox::Question);
-    QCOMPARE(r.pulsanti, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(r.predefinito, QMessageBox::No);
-    QCOMPARE(g.Finestra().isVisible(), risposta == QMessageBox::No);
+    QCOMPARE(r.icona, Icona::Domanda);
+    QCOMPARE(r.pulsanti, Pulsanti::SiNo);
+    QCOMPARE(r.predefinito, Risposta::No);
+    QVERIFY(r.bTastiAccesso);
+    QCOMPARE(g.Finestra().isVisible(), risposta == int(Risposta::No));
     QCOMPARE(g.Pagina(), nPagina);
 }
 
@@ -544,7 +546,7 @@ void TestWizard::caricamentoImpossibileTerminaInSilenzio() {
     QVERIFY(!g.Finestra().isVisible());
     QCOMPARE(g.Finestra().CodiceUscita(), 1);
     QCOMPARE(g.Pagina(), 1);
-    QVERIFY(cMessaggi::Richieste().isEmpty());
+    QVERIFY(Dialoghi().Messaggi().isEmpty());
 }
 
 // A session whose name is not valid UTF-8 (made under another encoding)
@@ -587,13 +589,13 @@ void TestWizard::testSenzaQuesitiRifiutatoConUnMessaggio() {
     QVERIFY(g.Scatta("tmrAvvio"));
     QVERIFY(!g.Finestra().isVisible());
     QCOMPARE(g.Finestra().CodiceUscita(), 1);
-    QCOMPARE(cMessaggi::Richieste().size(), 1);
-    const auto& r = cMessaggi::Richieste().first();
+    QCOMPARE(Dialoghi().Messaggi().size(), 1);
+    const cMessaggio r = Dialoghi().Messaggi().first();
     QCOMPARE(r.sTesto, sMessaggio.contains(QStringLiteral("%1"))
                            ? sMessaggio.arg(ambiente.Sessione())
                            : sMessaggio);
     QCOMPARE(r.sTitolo, QStringLiteral("Attenzione!"));
-    QCOMPARE(r.icona, QMessageBox::Warning);
+    QCOMPARE(r.icona, Icona::Avviso);
     QVERIFY(cDesktop::Aperti().isEmpty());
     QVERIFY(QDir(ambiente.Documenti()).entryList(QDir::Files).isEmpty());
 }
@@ -607,7 +609,7 @@ void TestWizard::documentoSalvatoEAperto() {
     QVERIFY(g.FinoAConferma(1));
     QVERIFY(g.Crea());
 
-    QVERIFY(cMessaggi::Richieste().isEmpty());
+    QVERIFY(Dialoghi().Messaggi().isEmpty());
     QCOMPARE(cDesktop::Aperti().size(), 1);
     const QString sDocumento = cDesktop::Aperti().first();
     const QFileInfo info(sDocumento);
@@ -683,12 +685,12 @@ void TestWizard::erroriDiCreazioneArrivanoAllaFine() {
     QVERIFY(g.Scatta("tmrElab"));
 
     QCOMPARE(g.Pagina(), 7);
-    QCOMPARE(cMessaggi::Richieste().size(), 1);
-    const cMessaggi::Richiesta& r = cMessaggi::Richieste().first();
+    QCOMPARE(Dialoghi().Messaggi().size(), 1);
+    const cMessaggio r = Dialoghi().Messaggi().first();
     QVERIFY2(r.sTesto.startsWith(sInizio), qPrintable(r.sTesto));
     QVERIFY(r.sTesto.size() > sInizio.size());
     QCOMPARE(r.sTitolo, QStringLiteral("Attenzione!"));
-    QCOMPARE(r.icona, QMessageBox::Critical);
+    QCOMPARE(r.icona, Icona::Errore);
     QVERIFY(cDesktop::Aperti().isEmpty());
     QVERIFY(testo(g.PaginaCorrente(), "lbDocumento").isEmpty());
     if (bLivelloAssente) {

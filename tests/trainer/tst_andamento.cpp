@@ -9,7 +9,7 @@
 #include "logic/letturalog.h"
 #include "recordbase.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmandamento.h"
 #include "ui/frmstatistiche.h"
 #include "ui/grafico.h"

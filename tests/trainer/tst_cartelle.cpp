@@ -15,7 +15,7 @@
 #include "logic/globals.h"
 #include "logic/registro.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmstart.h"
 
 using namespace ModGlobal;

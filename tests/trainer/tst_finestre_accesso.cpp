@@ -4,13 +4,13 @@
 
 #include "logic/globals.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmstart.h"
 #include "ui/frmstatistiche.h"
-#include "ui/fuoco.h"
+#include "fuoco.h"
 #include "ui/navigatore.h"
-#include "ui/scala.h"
-#include "ui/traduzioni.h"
+#include "scala.h"
+#include "traduzioni.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "logic/orologio.h"
 #include "stats/recordbase.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmmain.h"
 #include "ui/frmmessage.h"
 #include "ui/frmstart.h"

@@ -20,7 +20,7 @@
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmstart.h"
 
 using namespace ModGlobal;

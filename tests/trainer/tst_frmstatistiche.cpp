@@ -20,7 +20,7 @@
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmstatistiche.h"
 
 using namespace ModGlobal;

@@ -13,7 +13,7 @@
 #include "logic/statotest.h"
 #include "logic/tempo.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -7,7 +7,7 @@
 #include "logic/globals.h"
 #include "logic/revisione.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmmain.h"
 #include "ui/frmmessage.h"
 #include "ui/frmrevisione.h"

@@ -8,7 +8,7 @@
 #include "logic/globals.h"
 #include "stats/recordbase.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmmain.h"
 #include "ui/frmmessage.h"
 #include "ui/navigatore.h"

@@ -30,7 +30,7 @@
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/sessione_ui.h"
 
 using namespace ModGlobal;

@@ -18,7 +18,7 @@
 #include "logic/impostazioni.h"
 #include "logic/sessione.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmstart.h"
 #include "ui/navigatore.h"
 

@@ -14,7 +14,7 @@
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "trainertest.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmmain.h"
 #include "ui/sessione_ui.h"
 

@@ -20,9 +20,9 @@
 #include "logic/orologio.h"
 #include "logic/testo.h"
 #include "recordbase.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/grafico.h"
-#include "ui/twips.h"
+#include "twips.h"
 
 using namespace ModGlobal;
 

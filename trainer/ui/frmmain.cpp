@@ -5,15 +5,15 @@
 #include "logic/orologio.h"
 #include "logic/registro.h"
 #include "logic/testo.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmmessage.h"
 #include "ui/frmrevisione.h"
 #include "ui/navigatore.h"
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
-#include "ui/scala.h"
+#include "scala.h"
 #include "ui/sessione_ui.h"
-#include "ui/twips.h"
+#include "twips.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
-#include "ui/twips.h"
+#include "twips.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ui/twips.h"
+#include "twips.h"
 
 using namespace Twips;
 

@@ -16,10 +16,10 @@
 
 #include "logic/globals.h"
 #include "logic/testo.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmstart.h"
 #include "ui/navigatore.h"
-#include "ui/twips.h"
+#include "twips.h"
 
 namespace {
 

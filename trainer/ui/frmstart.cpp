@@ -23,11 +23,11 @@
 #include "logic/statotest.h"
 #include "logic/tempo.h"
 #include "logic/testo.h"
-#include "ui/dialogservice.h"
-#include "ui/fuoco.h"
+#include "dialogservice.h"
+#include "fuoco.h"
 #include "ui/navigatore.h"
-#include "ui/scala.h"
-#include "ui/twips.h"
+#include "scala.h"
+#include "twips.h"
 #include "versione.h"
 
 using namespace ModGlobal;

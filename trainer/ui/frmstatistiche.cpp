@@ -19,11 +19,11 @@
 #include "logic/globals.h"
 #include "logic/testo.h"
 #include "recordbase.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 #include "ui/frmandamento.h"
 #include "ui/navigatore.h"
-#include "ui/scala.h"
-#include "ui/twips.h"
+#include "scala.h"
+#include "twips.h"
 
 using namespace ModGlobal;
 using Twips::Font;

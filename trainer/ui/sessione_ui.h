@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "logic/sessione.h"
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 
 class QWidget;
 

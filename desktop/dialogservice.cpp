@@ -1,8 +1,9 @@
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVariant>
 
 namespace {
 
@@ -24,16 +25,18 @@ QMessageBox::Icon IconaQt(Icona i) {
     return QMessageBox::NoIcon;
 }
 
-QString TestoPulsante(Risposta r) {
+constexpr char kRisposta[] = "zel7Risposta";
+
+QString TestoPulsante(Risposta r, bool bTastiAccesso) {
     switch (r) {
     case Risposta::Ok:
         return QStringLiteral("OK");
     case Risposta::Annulla:
         return QStringLiteral("Annulla");
     case Risposta::Si:
-        return QStringLiteral("S\u00ec");
+        return bTastiAccesso ? QStringLiteral("&S\u00ec") : QStringLiteral("S\u00ec");
     case Risposta::No:
-        return QStringLiteral("No");
+        return bTastiAccesso ? QStringLiteral("&No") : QStringLiteral("No");
     }
     return {};
 }
@@ -123,21 +126,32 @@ QString FiltroQt(const QString& filtro) {
     return voci.join(QLatin1String(";;"));
 }
 
-Risposta cDialogServiceQt::Messaggio(QWidget* parent, const cMessaggio& m) {
-    QMessageBox box(parent);
-    box.setIcon(IconaQt(m.icona));
-    box.setWindowTitle(m.sTitolo);
-    box.setText(NormalizzaRighe(m.sTesto));
-    box.setTextFormat(Qt::PlainText);
-    QHash<QAbstractButton*, Risposta> mappa;
+std::unique_ptr<QMessageBox> cDialogServiceQt::CreaBox(QWidget* parent, const cMessaggio& m) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(IconaQt(m.icona));
+    box->setWindowTitle(m.sTitolo);
+    box->setText(NormalizzaRighe(m.sTesto));
+    box->setTextFormat(Qt::PlainText);
     for (Risposta r : Elenco(m.pulsanti)) {
-        QPushButton* b = box.addButton(TestoPulsante(r), Ruolo(r));
-        mappa.insert(b, r);
+        QPushButton* b = box->addButton(TestoPulsante(r, m.bTastiAccesso), Ruolo(r));
+        b->setProperty(kRisposta, static_cast<int>(r));
         if (r == m.predefinito)
-            box.setDefaultButton(b);
+            box->setDefaultButton(b);
     }
-    box.exec();
-    return mappa.value(box.clickedButton(), Fuga(m.pulsanti));
+    return box;
+}
+
+std::optional<Risposta> cDialogServiceQt::RispostaDi(const QAbstractButton* pulsante) {
+    const QVariant v = pulsante != nullptr ? pulsante->property(kRisposta) : QVariant();
+    if (!v.isValid())
+        return std::nullopt;
+    return static_cast<Risposta>(v.toInt());
+}
+
+Risposta cDialogServiceQt::Messaggio(QWidget* parent, const cMessaggio& m) {
+    const auto box = CreaBox(parent, m);
+    box->exec();
+    return RispostaDi(box->clickedButton()).value_or(Fuga(m.pulsanti));
 }
 
 QString cDialogServiceQt::ApriFile(QWidget* parent, const cRichiestaFile& r) {

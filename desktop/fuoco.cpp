@@ -1,6 +1,6 @@
-#include "ui/fuoco.h"
+#include "fuoco.h"
 
-#include "ui/scala.h"
+#include "scala.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 #pragma once
-// The one way the trainer asks the user something: message boxes and the
+// The one way both programs ask the user something: message boxes and the
 // open/save file dialogs. Windows call DialogService(); tests install a
 // cDialogServiceFinto, tell it the next answers and read back what was asked.
 
@@ -8,7 +8,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 
+class QAbstractButton;
+class QMessageBox;
 class QWidget;
 
 enum class Icona { Nessuna, Informazione, Avviso, Errore, Domanda };
@@ -21,6 +25,9 @@ struct cMessaggio {
     Icona icona = Icona::Nessuna;
     Pulsanti pulsanti = Pulsanti::Ok;
     Risposta predefinito = Risposta::Ok; // must be one of `pulsanti`
+    // Captions with access keys ("&S\u00ec", "&No": Alt+S, Alt+N), as the
+    // wizard's boxes have them; the trainer's show plain "S\u00ec", "No".
+    bool bTastiAccesso = false;
 };
 
 struct cRichiestaFile {
@@ -66,6 +73,12 @@ QString FiltroQt(const QString& filtro);
 class cDialogServiceQt : public IDialogService {
 public:
     Risposta Messaggio(QWidget* parent, const cMessaggio& messaggio) override;
+    // The box Messaggio shows, not yet shown: icon, title, text with its
+    // line breaks, the buttons in Italian and the default one. Each button
+    // carries its Risposta (RispostaDi).
+    static std::unique_ptr<QMessageBox> CreaBox(QWidget* parent, const cMessaggio& messaggio);
+    // The answer a button of CreaBox stands for; nullopt for anything else.
+    static std::optional<Risposta> RispostaDi(const QAbstractButton* pulsante);
     QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) override;
     QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) override;
 };

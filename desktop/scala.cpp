@@ -1,4 +1,4 @@
-#include "ui/scala.h"
+#include "scala.h"
 
 #include <QApplication>
 #include <QAbstractButton>

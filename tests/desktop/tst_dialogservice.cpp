@@ -1,6 +1,6 @@
-// The dialog service: the real message boxes and file dialogs (title, icon,
-// buttons, default, what Esc answers, the filter, no added extension) and
-// the test double's queues.
+// The dialog service of both programs: the real message boxes and file
+// dialogs (title, icon, buttons and their Italian captions, default, what Esc
+// answers, the filter, no added extension) and the test double's queues.
 
 #include <QApplication>
 #include <QFileDialog>
@@ -11,8 +11,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
-#include "ui/dialogservice.h"
+#include "dialogservice.h"
 
 Q_DECLARE_METATYPE(Pulsanti)
 Q_DECLARE_METATYPE(Risposta)
@@ -45,6 +46,8 @@ private slots:
     void messaggioVero_data();
     void messaggioVero();
     void salvaSenzaEstensioneNeConferma();
+    void boxInItaliano_data();
+    void boxInItaliano();
 
     void finto();
 };
@@ -145,6 +148,54 @@ void tst_dialogservice::salvaSenzaEstensioneNeConferma() {
     QVERIFY(!confermaSovrascrittura);
     QCOMPARE(suffisso, QString());
     QCOMPARE(scelto, QStringLiteral("/tmp/sessione"));
+}
+
+// The boxes the user really sees: Qt's built-in captions are English. The
+// wizard's boxes give Yes and No access keys, the trainer's do not.
+void tst_dialogservice::boxInItaliano_data() {
+    QTest::addColumn<Pulsanti>("pulsanti");
+    QTest::addColumn<Risposta>("predefinito");
+    QTest::addColumn<bool>("bTastiAccesso");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("sPredefinito");
+    QTest::newRow("question, access keys")
+        << Pulsanti::SiNo << Risposta::No << true
+        << QStringList{QStringLiteral("&S\u00ec"), QStringLiteral("&No")} << "&No";
+    QTest::newRow("error, access keys") << Pulsanti::Ok << Risposta::Ok << true
+                                        << QStringList{QStringLiteral("OK")} << "OK";
+    QTest::newRow("question, plain")
+        << Pulsanti::SiNoAnnulla << Risposta::Si << false
+        << QStringList{QStringLiteral("S\u00ec"), QStringLiteral("No"), QStringLiteral("Annulla")}
+        << "S\u00ec";
+    QTest::newRow("ok/cancel") << Pulsanti::OkAnnulla << Risposta::Annulla << true
+                               << QStringList{QStringLiteral("OK"), QStringLiteral("Annulla")}
+                               << "Annulla";
+}
+
+void tst_dialogservice::boxInItaliano() {
+    QFETCH(Pulsanti, pulsanti);
+    QFETCH(Risposta, predefinito);
+    QFETCH(bool, bTastiAccesso);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, sPredefinito);
+
+    const auto box = cDialogServiceQt::CreaBox(
+        nullptr, cMessaggio{QStringLiteral("Prima riga.\r\nSeconda riga."),
+                            QStringLiteral("Attenzione!"), Icona::Avviso, pulsanti, predefinito,
+                            bTastiAccesso});
+    QStringList reali;
+    for (QAbstractButton* b : box->buttons()) {
+        reali.append(b->text());
+        QVERIFY(cDialogServiceQt::RispostaDi(b).has_value());
+    }
+    reali.sort();
+    captions.sort();
+    QCOMPARE(reali, captions);
+    QCOMPARE(box->text(), QStringLiteral("Prima riga.\nSeconda riga."));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Attenzione!"));
+    QVERIFY(box->defaultButton());
+    QCOMPARE(box->defaultButton()->text(), sPredefinito);
+    QCOMPARE(cDialogServiceQt::RispostaDi(box->defaultButton()), std::optional(predefinito));
 }
 
 void tst_dialogservice::finto() {

@@ -10,8 +10,10 @@
 
 namespace Twips {
 
+// Rounds half away from zero, so that a place left of or above its
+// parent (a header band drawn past the edge) mirrors one right of it.
 constexpr int Px(int twips) {
-    return (twips + 7) / 15;
+    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
 }
 
 inline QRect Rett(int x, int y, int w, int h) {

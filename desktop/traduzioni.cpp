@@ -1,4 +1,4 @@
-#include "ui/traduzioni.h"
+#include "traduzioni.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
