@@ -7,11 +7,6 @@ namespace ModMemoria {
 
 namespace {
 
-// FSRS-5's curve: R = (1 + F t / S)^C with C = -0.5 and F = 19/81, so that
-// R(S) = 0.9 exactly.
-constexpr double kDecadimento = -0.5;
-constexpr double kFattore = 19.0 / 81.0;
-
 constexpr double kStabilitaMin = 0.1;
 constexpr double kStabilitaMax = 36500;
 
@@ -26,12 +21,17 @@ double Limita(double v, double lo, double hi) {
 } // namespace
 
 cModello::cModello(int nRisposte, const cParametri& parametri)
-    : m_p(parametri), m_dIndovinare(nRisposte >= 2 ? 1.0 / nRisposte : 0.0) {}
+    : m_p(parametri), m_dIndovinare(nRisposte >= 2 ? 1.0 / nRisposte : 0.0) {
+    m_p.dDecadimento = Limita(m_p.dDecadimento, 0.05, 5.0);
+    // With decay 0.5 this is FSRS-5's 19/81.
+    m_dFattore = std::pow(kRitenzioneObiettivo, -1.0 / m_p.dDecadimento) - 1.0;
+}
 
-double cModello::Richiamo(double dGiorni, double dStabilita) {
+double cModello::Richiamo(double dGiorni, double dStabilita) const {
     if (dGiorni <= 0)
         return 1.0;
-    return std::pow(1.0 + kFattore * dGiorni / std::max(dStabilita, kStabilitaMin), kDecadimento);
+    return std::pow(1.0 + m_dFattore * dGiorni / std::max(dStabilita, kStabilitaMin),
+                    -m_p.dDecadimento);
 }
 
 double cModello::ProbabilitaRichiamo(const cStatoMemoria& s, int nGiorno) const {
@@ -63,7 +63,7 @@ bool cModello::Dovuta(const cStatoMemoria& s, int nOggi) {
     return s.bRisposto && nOggi >= GiornoScadenza(s);
 }
 
-bool cModello::Consolidata(const cStatoMemoria& s, int nOggi) {
+bool cModello::Consolidata(const cStatoMemoria& s, int nOggi) const {
     return s.bRisposto &&
            Richiamo(nOggi + kGiorniConsolidamento - s.nUltimoGiorno, s.dStabilita) >=
                kRitenzioneObiettivo;

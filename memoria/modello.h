@@ -36,6 +36,9 @@ struct cParametri {
     // Chance that a question never answered is already known (recall, the
     // guess left out). Storico estimates it from the user's first answers.
     double dConoscenzaIniziale = 0.3;
+    // Decay of the forgetting curve R = (1 + F t / S)^-decay: FSRS-5 fixes
+    // it at 0.5; a later version of the same model fits it, and so may we.
+    double dDecadimento = 0.5;
 };
 
 // What the model knows of one question.
@@ -57,7 +60,7 @@ public:
 
     // FSRS power forgetting curve: recall probability `dGiorni` after the
     // last answer of a memory of stability `dStabilita`; 0.9 at dGiorni = S.
-    static double Richiamo(double dGiorni, double dStabilita);
+    double Richiamo(double dGiorni, double dStabilita) const;
 
     // Recall probability on day `nGiorno`; for a question never answered,
     // the prior dConoscenzaIniziale.
@@ -76,7 +79,7 @@ public:
     // Answered and due on day `nOggi` or earlier.
     static bool Dovuta(const cStatoMemoria& s, int nOggi);
     // Recalled with at least the target probability a week after `nOggi`.
-    static bool Consolidata(const cStatoMemoria& s, int nOggi);
+    bool Consolidata(const cStatoMemoria& s, int nOggi) const;
 
     // One day's outcome: right only when every answer of that day was right.
     void Aggiorna(cStatoMemoria& s, int nGiorno, bool bEsatta) const;
@@ -87,6 +90,7 @@ private:
 
     cParametri m_p;
     double m_dIndovinare = 0;
+    double m_dFattore = 0; // F, so that R(S) = 0.9 whatever the decay
 };
 
 } // namespace ModMemoria

@@ -1,6 +1,7 @@
 #include "storico.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ModMemoria {
@@ -12,6 +13,46 @@ constexpr double kPesoPredefinito = 20;
 
 bool Valido(int nCodice, int nQuesiti) {
     return nCodice >= 1 && nCodice <= nQuesiti;
+}
+
+// Replays `eventi` into `quesiti` (already sized, all unanswered). Answers
+// of one question on one day make one update, right only when all were;
+// `primaRisposta(codice, quesito, giorno, esatta)` sees every answer that
+// opens a new day, before anything of that day is applied. Returns the
+// answers used.
+template <typename F>
+std::int64_t Ripercorri(const std::vector<cEvento>& eventi, int nQuesiti, const cModello& modello,
+                        std::vector<cMemoriaQuesito>& quesiti, F&& primaRisposta) {
+    struct cGiornoAperto {
+        int nGiorno = 0;
+        bool bAperto = false;
+        bool bTutteEsatte = true;
+    };
+    std::vector<cGiornoAperto> aperti(quesiti.size());
+    std::int64_t n = 0;
+    for (const cEvento& e : eventi) {
+        if (!Valido(e.nCodice, nQuesiti))
+            continue;
+        ++n;
+        cMemoriaQuesito& q = quesiti[static_cast<std::size_t>(e.nCodice)];
+        cGiornoAperto& a = aperti[static_cast<std::size_t>(e.nCodice)];
+        ++q.nRisposte;
+        // A date earlier than the open day (the clock was set back) joins
+        // that day rather than rewriting the past.
+        if (a.bAperto && e.nGiorno <= a.nGiorno) {
+            a.bTutteEsatte = a.bTutteEsatte && e.bEsatta;
+            continue;
+        }
+        if (a.bAperto)
+            modello.Aggiorna(q.stato, a.nGiorno, a.bTutteEsatte);
+        primaRisposta(e.nCodice, q, e.nGiorno, e.bEsatta);
+        a = cGiornoAperto{e.nGiorno, true, e.bEsatta};
+    }
+    for (std::size_t c = 1; c < quesiti.size(); ++c) {
+        if (aperti[c].bAperto)
+            modello.Aggiorna(quesiti[c].stato, aperti[c].nGiorno, aperti[c].bTutteEsatte);
+    }
+    return n;
 }
 
 } // namespace
@@ -28,6 +69,11 @@ double StimaConoscenzaIniziale(const std::vector<cEvento>& eventi, int nQuesiti,
         ++nPrime;
         nPrimeEsatte += e.bEsatta ? 1 : 0;
     }
+    return ConoscenzaDaPrimeRisposte(nPrime, nPrimeEsatte, dIndovinare, dPredefinita);
+}
+
+double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dIndovinare,
+                                 double dPredefinita) {
     const double dPrior = dIndovinare + (1 - dIndovinare) * dPredefinita;
     const double dQuota = (nPrimeEsatte + kPesoPredefinito * dPrior) / (nPrime + kPesoPredefinito);
     if (dIndovinare >= 1)
@@ -70,7 +116,7 @@ bool cStorico::Dovuta(int nCodice, int nOggi) const {
 
 bool cStorico::Consolidata(int nCodice, int nOggi) const {
     const cMemoriaQuesito* q = Quesito(nCodice);
-    return q != nullptr && cModello::Consolidata(q->stato, nOggi);
+    return q != nullptr && m_modello.Consolidata(q->stato, nOggi);
 }
 
 double cStorico::Scadenza(int nCodice) const {
@@ -91,35 +137,8 @@ void cStorico::Costruisci(const std::vector<cEvento>& eventi, int nQuesiti,
     nDaStatistiche = 0;
     m_quesiti.assign(static_cast<std::size_t>(nQuesiti) + 1, cMemoriaQuesito{});
 
-    // The day still open for each question: its answers are gathered until
-    // a later day shows up, then they make one update.
-    struct cGiornoAperto {
-        int nGiorno = 0;
-        bool bAperto = false;
-        bool bTutteEsatte = true;
-    };
-    std::vector<cGiornoAperto> aperti(m_quesiti.size());
-    for (const cEvento& e : eventi) {
-        if (!Valido(e.nCodice, nQuesiti))
-            continue;
-        ++nEventi;
-        cMemoriaQuesito& q = m_quesiti[static_cast<std::size_t>(e.nCodice)];
-        cGiornoAperto& a = aperti[static_cast<std::size_t>(e.nCodice)];
-        ++q.nRisposte;
-        // A date earlier than the open day (the clock was set back) joins
-        // that day rather than rewriting the past.
-        if (a.bAperto && e.nGiorno <= a.nGiorno) {
-            a.bTutteEsatte = a.bTutteEsatte && e.bEsatta;
-            continue;
-        }
-        if (a.bAperto)
-            m_modello.Aggiorna(q.stato, a.nGiorno, a.bTutteEsatte);
-        a = cGiornoAperto{e.nGiorno, true, e.bEsatta};
-    }
-    for (std::size_t c = 1; c < m_quesiti.size(); ++c) {
-        if (aperti[c].bAperto)
-            m_modello.Aggiorna(m_quesiti[c].stato, aperti[c].nGiorno, aperti[c].bTutteEsatte);
-    }
+    nEventi = Ripercorri(eventi, nQuesiti, m_modello, m_quesiti,
+                         [](int, const cMemoriaQuesito&, int, bool) {});
 
     // Counts stand in only for questions the history never saw: a history
     // cut short still holds the latest answers, which say more than totals.
@@ -134,6 +153,76 @@ void cStorico::Costruisci(const std::vector<cEvento>& eventi, int nQuesiti,
         q.dDaStatistiche = (conteggi[c].nEsatte + 2 * dPrior) / (n + 2);
         ++nDaStatistiche;
     }
+}
+
+} // namespace ModMemoria
+
+namespace ModMemoria {
+
+double LogLossStorico(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
+                      const cParametri& parametri, std::int64_t* pPrevisioni) {
+    nQuesiti = std::max(nQuesiti, 0);
+    cParametri p = parametri;
+    const cModello senzaPrior(nRisposte, p);
+    p.dConoscenzaIniziale = StimaConoscenzaIniziale(eventi, nQuesiti, senzaPrior.Indovinare(),
+                                                    parametri.dConoscenzaIniziale);
+    const cModello modello(nRisposte, p);
+    std::vector<cMemoriaQuesito> quesiti(static_cast<std::size_t>(nQuesiti) + 1);
+    double dPerdita = 0;
+    std::int64_t n = 0;
+    Ripercorri(eventi, nQuesiti, modello, quesiti,
+               [&](int, const cMemoriaQuesito& q, int nGiorno, bool bEsatta) {
+                   const double pr =
+                       std::min(1 - 1e-6, std::max(1e-6, modello.ProbabilitaEsatta(q.stato, nGiorno)));
+                   dPerdita -= std::log(bEsatta ? pr : 1 - pr);
+                   ++n;
+               });
+    if (pPrevisioni != nullptr)
+        *pPrevisioni = n;
+    return n > 0 ? dPerdita / static_cast<double>(n) : 0.0;
+}
+
+cParametri AdattaParametri(const std::vector<cEvento>& tutti, int nQuesiti, int nRisposte,
+                           const cParametri& base, std::int64_t nMinimo, std::int64_t nMassimo) {
+    std::vector<cEvento> ridotti;
+    const std::int64_t nTutti = static_cast<std::int64_t>(tutti.size());
+    if (nMassimo > 0 && nTutti > nMassimo) {
+        const std::int64_t k = (nTutti + nMassimo - 1) / nMassimo;
+        ridotti.reserve(static_cast<std::size_t>(nMassimo) + 1024);
+        for (const cEvento& e : tutti)
+            if (e.nCodice % k == 0)
+                ridotti.push_back(e);
+    }
+    const std::vector<cEvento>& eventi = ridotti.empty() ? tutti : ridotti;
+    std::int64_t n = 0;
+    double dMigliore = LogLossStorico(eventi, nQuesiti, nRisposte, base, &n);
+    if (n < nMinimo)
+        return base;
+    // Coordinate search on a log scale over the weights that set how long a
+    // memory lasts: first stability after a wrong and a right answer, the
+    // growth after a recall, the stability after a lapse, and the curve's
+    // decay. The rest keep their published values: a few thousand answers
+    // cannot pin down nineteen weights.
+    cParametri migliori = base;
+    const int indici[] = {0, 2, 8, 11, -1};
+    double dPasso = std::log(2.0);
+    for (int giro = 0; giro < 4; ++giro, dPasso /= 2) {
+        for (int i : indici) {
+            for (double segno : {1.0, -1.0}) {
+                for (int tentativo = 0; tentativo < 4; ++tentativo) {
+                    cParametri prova = migliori;
+                    double& v = i >= 0 ? prova.w[static_cast<std::size_t>(i)] : prova.dDecadimento;
+                    v *= std::exp(segno * dPasso);
+                    const double d = LogLossStorico(eventi, nQuesiti, nRisposte, prova, nullptr);
+                    if (!(d < dMigliore - 1e-7))
+                        break;
+                    dMigliore = d;
+                    migliori = prova;
+                }
+            }
+        }
+    }
+    return migliori;
 }
 
 } // namespace ModMemoria

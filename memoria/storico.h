@@ -78,5 +78,23 @@ private:
 // towards `dPredefinita` while there are few first answers.
 double StimaConoscenzaIniziale(const std::vector<cEvento>& eventi, int nQuesiti, double dIndovinare,
                                double dPredefinita);
+// The same from the counts of first answers and of those that were right.
+double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dIndovinare,
+                                 double dPredefinita);
+
+// Mean log loss of the model on `eventi`: each answer that opens a new day
+// for its question, predicted before that day's update. `pPrevisioni`, if
+// given, receives how many answers were predicted.
+double LogLossStorico(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
+                      const cParametri& parametri, std::int64_t* pPrevisioni = nullptr);
+
+// Parameters fitted to the user's own history by lowering that log loss;
+// `base` unchanged while fewer than `nMinimo` answers can be predicted.
+// A long history is fitted on whole histories of a subset of the questions
+// (every k-th code), about `nMassimo` answers, so that fitting stays well
+// under a second.
+cParametri AdattaParametri(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
+                           const cParametri& base = {}, std::int64_t nMinimo = 1000,
+                           std::int64_t nMassimo = 60000);
 
 } // namespace ModMemoria

@@ -40,7 +40,7 @@ TEST(Modello, RightAnswersOnSpacedDaysLengthenTheInterval) {
         EXPECT_GT(m.ProbabilitaRichiamo(s, nGiorno - 1), kRitenzioneObiettivo);
     }
     EXPECT_GT(nPrecedente, 60); // six spaced successes: months, not days
-    EXPECT_TRUE(cModello::Consolidata(s, s.nUltimoGiorno));
+    EXPECT_TRUE(m.Consolidata(s, s.nUltimoGiorno));
 }
 
 TEST(Modello, WrongAnswerAfterALongIntervalMakesItDueAgain) {
@@ -59,7 +59,7 @@ TEST(Modello, WrongAnswerAfterALongIntervalMakesItDueAgain) {
     EXPECT_LT(s.dStabilita, dPrima / 4);
     EXPECT_LE(Intervallo(s), 14);
     EXPECT_TRUE(cModello::Dovuta(s, nErrore + 14));
-    EXPECT_FALSE(cModello::Consolidata(s, nErrore));
+    EXPECT_FALSE(m.Consolidata(s, nErrore));
     EXPECT_LT(m.ProbabilitaRichiamo(s, nErrore + 14), kRitenzioneObiettivo + 1e-9);
 }
 
@@ -223,4 +223,22 @@ TEST(Esame, EstimateOfALargePool) {
     for (int k = s.nMinimo; k <= s.nMassimo; ++k)
         massa += dist[k];
     EXPECT_NEAR(massa, s.dCopertura, 1e-12);
+}
+
+TEST(Storico, FittingLowersTheLossOnAHistoryThatForgetsFaster) {
+    // A learner who forgets within days what the published weights expect
+    // to last weeks: the fit must find shorter memories and a lower loss;
+    // with too few answers nothing changes.
+    std::vector<cEvento> eventi;
+    for (int c = 1; c <= 300; ++c) {
+        // Right on day 0 and 1, wrong a week later, right next day, wrong
+        // two weeks later.
+        for (auto [g, r] : {std::pair{0, true}, {1, true}, {8, false}, {9, true}, {23, false}})
+            eventi.push_back({g + c % 5, c, c % 7 == 0 ? !r : r});
+    }
+    const cParametri base;
+    const cParametri adattati = AdattaParametri(eventi, 300, 4, base, 500);
+    EXPECT_LT(LogLossStorico(eventi, 300, 4, adattati), LogLossStorico(eventi, 300, 4, base) - 0.05);
+    const cParametri pochi = AdattaParametri(eventi, 300, 4, base, 100000);
+    EXPECT_EQ(pochi.w, base.w);
 }
