@@ -35,8 +35,7 @@ signals:
     void FuocoAllaFinestraRichiesto();
 
 protected:
-    // What the pages call: the window's buttons and moving on, as the
-    // module functions of the original design did through the window.
+    // What the pages call to switch the window's buttons.
     void EnableButtons(bool bBack, bool bForward, bool bExit) {
         emit PulsantiRichiesti(bBack, bForward, bExit);
     }
