@@ -739,6 +739,15 @@ void TestWizard::schermate() {
     salva(QStringLiteral("6-elab-40"));
     QVERIFY(g.Scatta("tmrElab"));
     salva(QStringLiteral("7-fine"));
+
+    // The exit question as the user sees it (the tests answer it unseen).
+    const auto box = cDialogServiceQt::CreaBox(
+        &g.Finestra(), cMessaggio{QStringLiteral("Vuoi uscire da Carteo.ZEL7?"),
+                                  QStringLiteral("Carteo.ZEL7"), Icona::Domanda, Pulsanti::SiNo,
+                                  Risposta::No, true});
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    box->grab().save(sCartella + QStringLiteral("/8-esci.png"));
 }
 #endif
 
