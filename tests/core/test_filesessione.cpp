@@ -89,7 +89,8 @@ TEST_P(RigheCopiate, SopravvivonoAllOriginale) {
         o.reset();
     }
 
-    for (const RigheSessione* r : {&copia, &assegnata, &spostata, &assegnataSpostando}) {
+    const RigheSessione* const letti[] = {&copia, &assegnata, &spostata, &assegnataSpostando};
+    for (const RigheSessione* r : letti) {
         EXPECT_EQ(r->contenuto.esito, EsitoLettura::Letto);
         EXPECT_EQ(Copia(r->righe), attese);
     }
