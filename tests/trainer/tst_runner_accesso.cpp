@@ -202,6 +202,7 @@ private slots:
     // Found without a mouse: each side button names its key on its face,
     // not only in a tooltip.
     void tastiSulleFacce() {
+        Prepara(Domande());
         Apri();
         const std::pair<const char*, const char*> pulsanti[] = {
             {"cmdSalva", "F2"},
