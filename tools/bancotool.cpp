@@ -6,6 +6,8 @@
 #include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
+#include "errori.h"
+#include "piattaforma.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,10 +109,11 @@ bool SpostaInBackup(const std::filesystem::path& cartella, std::string_view nome
             continue;
         fs::rename(da, verso, ec);
         if (ec) {
-            righe.push_back("impossibile spostare " + da.string() + " in " + verso.string());
+            righe.push_back("impossibile spostare " + Piattaforma::Utf8DaPercorso(da) + " in " +
+                            Piattaforma::Utf8DaPercorso(verso) + ": " + ModErrori::Motivo(ec));
             return false;
         }
-        righe.push_back("copia di sicurezza: " + verso.string());
+        righe.push_back("copia di sicurezza: " + Piattaforma::Utf8DaPercorso(verso));
     }
     return true;
 }
@@ -218,17 +221,53 @@ Esito ControllaBanco(const cDocumento& doc) {
 Preparazione PreparaBancoPiano(std::string_view dati) {
     Preparazione p;
     const Cp1252::TestoPiano t = Cp1252::DaTestoPiano(dati);
-    if (!t.ok) {
-        char codice[16];
-        std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(t.carattere));
-        p.errore = "riga " + std::to_string(t.riga) + ": " +
-                   (t.carattere == 0 ? std::string("sequenza UTF-8 non valida")
-                                     : "il carattere \"" + Utf8Di(t.carattere) + "\" (" + codice +
-                                           ") non si può scrivere in Windows-1252");
+    if (t.ok) {
+        p.banco = CifraBancoPiano(t.testo);
         return p;
     }
-    p.banco = CifraBancoPiano(t.testo);
+    const std::string riga = "riga " + std::to_string(t.riga) + ": ";
+    char codice[16];
+    switch (t.rifiuto) {
+    case Cp1252::Rifiuto::Utf16:
+        p.errore = "il file \xC3\xA8 in UTF-16 (\"Unicode\" per alcuni editor): il banco "
+                   "dev'essere in UTF-8 o in Windows-1252";
+        break;
+    case Cp1252::Rifiuto::Misto:
+        std::snprintf(codice, sizeof codice, "0x%02X", static_cast<unsigned>(t.carattere));
+        p.errore = riga + "il byte " + codice + " non \xC3\xA8 UTF-8, ma la riga " +
+                   std::to_string(t.rigaUtf8) +
+                   " \xC3\xA8 in UTF-8: salvare il file tutto in UTF-8 o tutto in Windows-1252";
+        break;
+    case Cp1252::Rifiuto::Carattere:
+        std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(t.carattere));
+        p.errore = riga + "il carattere \"" + Utf8Di(t.carattere) + "\" (" + codice +
+                   ") non si pu\xC3\xB2 scrivere in Windows-1252";
+        break;
+    case Cp1252::Rifiuto::Utf8Rotto:
+    case Cp1252::Rifiuto::Nessuno:
+        p.errore = riga + "sequenza UTF-8 non valida";
+        break;
+    }
     return p;
+}
+
+std::vector<std::string> ControllaRighe(std::string_view banco) {
+    std::vector<std::string> problemi;
+    int n = 0;
+    while (!banco.empty()) {
+        const auto fine = banco.find('\n');
+        std::string_view riga = banco.substr(0, fine);
+        banco = fine == std::string_view::npos ? std::string_view{} : banco.substr(fine + 1);
+        ++n;
+        if (!riga.empty() && riga.back() == '\r')
+            riga.remove_suffix(1);
+        // Windows-1252: one byte, one character.
+        if (riga.starts_with("AM:") && riga.size() - 3 > kMaxTitolo)
+            problemi.push_back("riga " + std::to_string(n) + ": titolo dell'argomento di " +
+                               std::to_string(riga.size() - 3) + " caratteri: al massimo " +
+                               std::to_string(kMaxTitolo));
+    }
+    return problemi;
 }
 
 bool BancoPiano(std::string_view dati) {
@@ -263,7 +302,11 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
     namespace fs = std::filesystem;
     EsitoCartella esito;
     if (!Cartelle::PreparaCartella(cartella)) {
-        esito.righe.push_back("impossibile creare la cartella " + cartella.string());
+        // Asked again for the system's reason.
+        std::error_code ec;
+        fs::create_directories(cartella, ec);
+        esito.righe.push_back("impossibile creare la cartella " + Piattaforma::Utf8DaPercorso(cartella) +
+                              ": " + ModErrori::Motivo(ec ? ec : std::make_error_code(std::errc::permission_denied)));
         return esito;
     }
     const fs::path destinazione = cartella / nome;
@@ -274,18 +317,18 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
     opzioni.bSeguiCollegamento = false;
     ModFile::cSostituzione nuovo(destinazione, opzioni);
     if (!nuovo.Scrivi(banco)) {
-        esito.righe.push_back("impossibile scrivere " + destinazione.string() + ": " +
+        esito.righe.push_back("impossibile scrivere " + Piattaforma::Utf8DaPercorso(destinazione) + ": " +
                               nuovo.Errore());
         return esito;
     }
     if (!SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe))
         return esito;
     if (!nuovo.Conferma()) {
-        esito.righe.push_back("impossibile scrivere " + destinazione.string() + ": " +
+        esito.righe.push_back("impossibile scrivere " + Piattaforma::Utf8DaPercorso(destinazione) + ": " +
                               nuovo.Errore());
         return esito;
     }
-    esito.righe.push_back("banco installato: " + destinazione.string());
+    esito.righe.push_back("banco installato: " + Piattaforma::Utf8DaPercorso(destinazione));
     esito.ok = true;
     return esito;
 }
@@ -295,7 +338,7 @@ EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::strin
     EsitoCartella esito;
     std::error_code ec;
     if (!std::filesystem::exists(cartella / nome, ec)) {
-        esito.righe.push_back("nessun banco " + std::string(nome) + " in " + cartella.string());
+        esito.righe.push_back("nessun banco " + std::string(nome) + " in " + Piattaforma::Utf8DaPercorso(cartella));
         return esito;
     }
     esito.ok = SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe);

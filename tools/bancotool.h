@@ -37,14 +37,23 @@ struct Esito {
 Esito ControllaBanco(const cDocumento& doc);
 
 // A plain bank as its author saved it (UTF-8 with or without mark, or
-// Windows-1252; LF or CR LF), scrambled into the shipped form. On a
-// character Windows-1252 cannot hold, `errore` names its line and the
-// character and `banco` stays empty.
+// Windows-1252; LF or CR LF), scrambled into the shipped form. A file that
+// is neither (UTF-16, UTF-8 mixed with other bytes, a character
+// Windows-1252 cannot hold) gets `errore`, with the line where there is
+// one, and `banco` stays empty.
 struct Preparazione {
     std::string banco;
     std::string errore; // UTF-8; empty = success
 };
 Preparazione PreparaBancoPiano(std::string_view dati);
+
+// Topic titles beyond this many characters are refused: no list, picture or
+// printed page can show them, and none of the official ones comes near.
+inline constexpr std::size_t kMaxTitolo = 200;
+
+// Problems that need the line of the bank `banco` (a topic title too long),
+// each as "riga N: ...".
+std::vector<std::string> ControllaRighe(std::string_view banco);
 
 // True when `dati` is a plain bank rather than a scrambled one: some
 // question or answer text is not made of scrambled groups.

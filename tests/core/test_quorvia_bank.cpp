@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"scramble", "a", "b", "c"},
                     std::vector<std::string>{"encode", "--dash"},
                     std::vector<std::string>{"encode", "--dashes", "x"},
+                    std::vector<std::string>{"encode", "--dashes=si"},
                     std::vector<std::string>{"decode", "x"}, std::vector<std::string>{"letters"},
                     std::vector<std::string>{"check"}, std::vector<std::string>{"show", "a", "b"}));
 
@@ -500,6 +501,208 @@ TEST(Programma, VersionIsTheProductVersion) {
     const auto r = Esegui({"--version"});
     EXPECT_EQ(r.codice, 0);
     EXPECT_EQ(r.out.rfind("quorvia-bank 3.17.", 0), 0u) << r.out;
+}
+
+// ---------------------------------------------------------------------------
+// Arguments: options are checked, every command has its help, "--" ends
+// the options
+
+class OpzioneSconosciuta : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(OpzioneSconosciuta, IsAUsageErrorAndNothingIsDone) {
+    TempDir dir;
+    ScriviFile(dir / "mio.txt", BancoUtf8());
+    std::vector<std::string> argomenti;
+    for (const auto& a : GetParam())
+        argomenti.push_back(a == "PIANO" ? (dir / "mio.txt").string() : a);
+    const auto r = Esegui(argomenti);
+    EXPECT_EQ(r.codice, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("opzione sconosciuta"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Uso:"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists("--force"));
+    EXPECT_EQ(Nomi(dir.Path()), std::vector<std::string>{"mio.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Argomenti, OpzioneSconosciuta,
+    testing::Values(std::vector<std::string>{"install", "PIANO", "--force"},
+                    std::vector<std::string>{"install", "--force", "PIANO"},
+                    std::vector<std::string>{"uninstall", "-f"},
+                    std::vector<std::string>{"check", "--verbose", "PIANO"},
+                    std::vector<std::string>{"--force"}));
+
+class AiutoComando : public testing::TestWithParam<const char*> {};
+
+TEST_P(AiutoComando, PrintsThatCommandsUsageAndDoesNothing) {
+    for (const char* aiuto : {"--help", "-h"}) {
+        const auto r = Esegui({GetParam(), aiuto});
+        EXPECT_EQ(r.codice, 0) << GetParam() << ' ' << aiuto << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("Uso:\n  quorvia-bank " + std::string(GetParam()) + ' ', 0), 0u) << r.out;
+        // Only this command's lines.
+        EXPECT_EQ(r.out.find("quorvia-bank scramble", 0) != std::string::npos,
+                  std::string(GetParam()) == "scramble")
+            << r.out;
+    }
+    EXPECT_EQ(Esegui({"help", GetParam()}).out, Esegui({GetParam(), "--help"}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandi, AiutoComando,
+                         testing::Values("scramble", "install", "uninstall", "encode", "decode",
+                                         "letters", "check", "show"));
+
+TEST(Programma, HelpAfterOtherArgumentsStillWinsAndTouchesNothing) {
+    TempDir dir;
+    ScriviFile(dir / "zel7.dat", "banco");
+    const auto r = Esegui({"uninstall", dir.Path().string(), "--help"});
+    EXPECT_EQ(r.codice, 0);
+    EXPECT_EQ(Nomi(dir.Path()), std::vector<std::string>{"zel7.dat"});
+}
+
+TEST(Programma, DoubleDashEndsTheOptions) {
+    // After "--", "--help" is a file name like any other.
+    const auto r = Esegui({"check", "--", "--help"});
+    EXPECT_EQ(r.codice, 1) << r.out;
+    EXPECT_NE(r.err.find("impossibile leggere --help: il file o la cartella non esiste"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Esegui({"encode", "--", "--dashes"}).codice, 2);
+    EXPECT_EQ(Esegui({"encode", "--dashes", "--"}, "abc").out, CodificaTesto("abc", true));
+}
+
+// ---------------------------------------------------------------------------
+// Errors name their reason
+
+TEST(Programma, UnreadableInputsSayWhy) {
+    TempDir dir;
+    for (const char* comando : {"check", "show", "letters", "install"}) {
+        auto r = Esegui({comando, (dir / "manca.txt").string()});
+        EXPECT_EQ(r.codice, 1) << comando;
+        EXPECT_NE(r.err.find("impossibile leggere " + (dir / "manca.txt").string() +
+                             ": il file o la cartella non esiste"),
+                  std::string::npos)
+            << comando << r.err;
+        r = Esegui({comando, dir.Path().string()});
+        EXPECT_EQ(r.codice, 1) << comando;
+        EXPECT_NE(r.err.find(": il percorso indica una cartella, non un file"), std::string::npos)
+            << comando << r.err;
+    }
+}
+
+TEST(DisinstallaBanco, AMoveThatFailsSaysWhy) {
+    // A backup name beyond the system's limit for one name: a failure that
+    // no right can get round.
+    TempDir dir;
+    const std::string nome(240, 'b');
+    ScriviFile(dir / nome, "banco");
+    const auto esito = BancoTool::DisinstallaBanco(dir.Path(), nome, 0);
+    EXPECT_FALSE(esito.ok);
+    ASSERT_FALSE(esito.righe.empty());
+    EXPECT_EQ(esito.righe.back().rfind("impossibile spostare " + (dir / nome).string() + " in ", 0), 0u)
+        << esito.righe.back();
+    EXPECT_NE(esito.righe.back().find(".bak: il percorso \xC3\xA8 troppo lungo"), std::string::npos)
+        << esito.righe.back();
+    EXPECT_EQ(LeggiFile(dir / nome), "banco");
+}
+
+TEST(Programma, AMoveThatFailsSaysWhy) {
+    if (zel7test::Amministratore())
+        GTEST_SKIP() << "an administrator may write in a read-only folder";
+    TempDir dir;
+    fs::create_directory(dir / "dati");
+    ScriviFile(dir / "dati" / "zel7.dat", "banco");
+    fs::permissions(dir / "dati", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto r = Esegui({"uninstall", (dir / "dati").string()});
+    fs::permissions(dir / "dati", fs::perms::owner_all);
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("impossibile spostare " + (dir / "dati" / "zel7.dat").string() + " in "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(".bak: permesso negato"), std::string::npos) << r.err;
+}
+
+// ---------------------------------------------------------------------------
+// Plain banks that are not what they seem
+
+TEST(Programma, Utf16BankIsNamedAsSuchByEveryCommand) {
+    TempDir dir;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : BancoCp1252()) {
+        utf16 += c;
+        utf16 += '\0'; // every character of this bank is below U+0100
+    }
+    ScriviFile(dir / "unicode.txt", utf16);
+    for (const std::vector<std::string>& comando :
+         {std::vector<std::string>{"check", (dir / "unicode.txt").string()},
+          std::vector<std::string>{"show", (dir / "unicode.txt").string()},
+          std::vector<std::string>{"install", (dir / "unicode.txt").string(), (dir / "dati").string()},
+          std::vector<std::string>{"scramble", (dir / "unicode.txt").string(), (dir / "zel7.dat").string()}}) {
+        const auto r = Esegui(comando);
+        EXPECT_EQ(r.codice, 1) << comando[0];
+        EXPECT_NE(r.err.find("il file \xC3\xA8 in UTF-16"), std::string::npos) << comando[0] << r.err;
+        EXPECT_NE(r.err.find("UTF-8 o in Windows-1252"), std::string::npos) << comando[0] << r.err;
+        EXPECT_EQ(r.out.find("argomenti: 0"), std::string::npos) << comando[0] << r.out;
+    }
+    EXPECT_EQ(Nomi(dir.Path()), std::vector<std::string>{"unicode.txt"});
+}
+
+// A UTF-8 bank with one Windows-1252 byte: refused with that byte's line,
+// and nothing else blamed (taken as Windows-1252, the closing quotes of
+// later questions would have been reported as bad characters instead).
+TEST(Programma, MixedEncodingIsRefusedWithTheLineOfTheStrayByte) {
+    TempDir dir;
+    std::string piano = BancoUtf8(); // question 1 ends on line kNumeroArgomenti + 6
+    piano += "QI:102,1,1,1\nQD:Dove?\nR1:Torino \xE0 ok\nR2:b\nR3:c\nR4:d\n";
+    for (int n = 103; n <= 106; ++n)
+        piano += "QI:" + std::to_string(n) +
+                 ",1,1,1\nQD:Chi disse \xE2\x80\x9C" "eppur si muove\xE2\x80\x9D?\nR1:a\nR2:b\nR3:c\nR4:d\n";
+    ScriviFile(dir / "misto.txt", piano);
+    const std::string riga = "riga " + std::to_string(Edizione::kNumeroArgomenti + 9) + ": il byte 0xE0";
+    for (const std::vector<std::string>& comando :
+         {std::vector<std::string>{"check", (dir / "misto.txt").string()},
+          std::vector<std::string>{"install", (dir / "misto.txt").string(), (dir / "dati").string()}}) {
+        const auto r = Esegui(comando);
+        EXPECT_EQ(r.codice, 1) << comando[0];
+        EXPECT_NE(r.err.find(riga), std::string::npos) << comando[0] << r.err;
+        EXPECT_NE(r.err.find("tutto in UTF-8 o tutto in Windows-1252"), std::string::npos) << r.err;
+        EXPECT_EQ((r.out + r.err).find("quesito"), std::string::npos) << r.out << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "dati"));
+}
+
+TEST(Programma, OverlongTopicTitleIsRefusedWithItsLine) {
+    TempDir dir;
+    const std::string lungo(BancoTool::kMaxTitolo + 1, 'x');
+    std::string piano = BancoUtf8();
+    piano.replace(piano.find("AM:Argomento 3"), 14, "AM:" + lungo);
+    ScriviFile(dir / "lungo.txt", piano);
+    ScriviFile(dir / "lungo.dat", BancoTool::PreparaBancoPiano(piano).banco);
+    const std::string atteso = "riga 3: titolo dell'argomento di " + std::to_string(lungo.size()) +
+                               " caratteri: al massimo " + std::to_string(BancoTool::kMaxTitolo);
+    for (const char* file : {"lungo.txt", "lungo.dat"}) {
+        const auto r = Esegui({"check", (dir / file).string()});
+        EXPECT_EQ(r.codice, 1) << file;
+        EXPECT_NE(r.out.find(atteso), std::string::npos) << file << r.out;
+    }
+    const auto r = Esegui({"install", (dir / "lungo.txt").string(), (dir / "dati").string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find(atteso), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "dati"));
+
+    // At the limit it is a title like any other.
+    piano.replace(piano.find(lungo), lungo.size(), std::string(BancoTool::kMaxTitolo, 'x'));
+    ScriviFile(dir / "giusto.txt", piano);
+    EXPECT_EQ(Esegui({"check", (dir / "giusto.txt").string()}).codice, 0);
+}
+
+TEST(Programma, ShowOfAPlainBankShowsItDecoded) {
+    TempDir dir;
+    ScriviFile(dir / "mio.txt", BancoUtf8());
+    const auto r = Esegui({"show", (dir / "mio.txt").string()});
+    EXPECT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(r.out, BancoTool::MostraBanco(Carica(BancoCp1252())));
+    EXPECT_NE(r.out.find("Qual \xC3\xA8 la capitale d\xE2\x80\x99Italia?"), std::string::npos) << r.out;
 }
 
 } // namespace
