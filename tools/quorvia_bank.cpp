@@ -63,13 +63,13 @@ const std::vector<Comando>& Comandi() {
          "  quorvia-bank install PIANO [CARTELLA]\n"
          "                                      controlla e cifra PIANO e ne fa il banco zel7.dat\n"
          "                                      di CARTELLA (predefinita: la cartella dei dati\n"
-         "                                      dell'utente); banco e statistiche che c'erano\n"
-         "                                      diventano copie di sicurezza datate\n",
+         "                                      dell'utente); banco, statistiche e registro che\n"
+         "                                      c'erano diventano copie di sicurezza datate\n",
          1, 2, "PIANO e, se serve, CARTELLA", {}},
         {"uninstall",
-         "  quorvia-bank uninstall [CARTELLA]   trasforma in copie di sicurezza il banco e le\n"
-         "                                      statistiche di CARTELLA: torna in uso il banco\n"
-         "                                      distribuito\n",
+         "  quorvia-bank uninstall [CARTELLA]   trasforma in copie di sicurezza il banco, le\n"
+         "                                      statistiche e il registro di CARTELLA: torna in\n"
+         "                                      uso il banco distribuito\n",
          0, 1, "al pi\xC3\xB9 una CARTELLA", {}},
         {"encode",
          "  quorvia-bank encode [--dashes]      cifra lo standard input sullo standard output\n"
