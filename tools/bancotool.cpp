@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -121,6 +124,84 @@ bool SpostaInBackup(const std::filesystem::path& cartella, std::string_view nome
         }
         righe.push_back("copia di sicurezza: " + Piattaforma::Utf8DaPercorso(verso));
     }
+    return true;
+}
+
+// The three files a bank has in use in `cartella`.
+NomiBackup InUso(const std::filesystem::path& cartella, std::string_view nome) {
+    return {cartella / nome, cartella / (std::string(nome) + ".rec"), cartella / NomeRegistro(nome)};
+}
+
+bool Esiste(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+// The whole content of a file, nullopt when it cannot be read; through the
+// one reader of whole files.
+std::optional<std::string> Contenuto(const std::filesystem::path& p) {
+    Piattaforma::cFileLettura file;
+    std::error_code ec;
+    if (!file.Apri(p, ec))
+        return std::nullopt;
+    try {
+        std::string dati;
+        dati.reserve(static_cast<std::size_t>(file.Dimensione()));
+        char blocco[65536];
+        for (std::size_t n = 0; file.Leggi(blocco, sizeof blocco, n, ec) && n > 0;)
+            dati.append(blocco, n);
+        if (ec)
+            return std::nullopt;
+        return dati;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// True when both files can be read and hold the same bytes.
+bool StessoContenuto(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ea, eb;
+    if (std::filesystem::file_size(a, ea) != std::filesystem::file_size(b, eb) || ea || eb)
+        return false;
+    const auto x = Contenuto(a);
+    return x && x == Contenuto(b);
+}
+
+// Makes the bank, statistics and log in use in `cartella` a new backup.
+// When the folder holds statistics or a log but no bank of its own, they
+// belong to the bank found elsewhere (`altrove`, the shipped one), and a
+// copy of that bank goes into the backup with them, so that each backup
+// names the bank its statistics count for.
+bool MettiInBackup(const std::filesystem::path& cartella, std::string_view nome, std::time_t quando,
+                   const std::filesystem::path& altrove, std::vector<std::string>& righe) {
+    namespace fs = std::filesystem;
+    const NomiBackup vivi = InUso(cartella, nome);
+    const NomiBackup copia = NomiBackupLiberi(cartella, nome, quando);
+    std::error_code ec;
+    if (!Esiste(vivi.banco) && (Esiste(vivi.statistiche) || Esiste(vivi.registro)) && !altrove.empty() &&
+        fs::is_regular_file(altrove, ec)) {
+        if (!fs::copy_file(altrove, copia.banco, ec)) {
+            righe.push_back("impossibile copiare " + Piattaforma::Utf8DaPercorso(altrove) + " in " +
+                            Piattaforma::Utf8DaPercorso(copia.banco) + ": " + ModErrori::Motivo(ec));
+            return false;
+        }
+        righe.push_back("copia di sicurezza: " + Piattaforma::Utf8DaPercorso(copia.banco) +
+                        " (il banco distribuito, a cui valgono le statistiche)");
+    }
+    return SpostaInBackup(cartella, nome, copia, righe);
+}
+
+// Renames `da` to `a`, saying so in `righe`.
+bool Riporta(const std::filesystem::path& da, const std::filesystem::path& a, std::vector<std::string>& righe) {
+    std::error_code ec;
+    std::filesystem::rename(da, a, ec);
+    if (ec) {
+        righe.push_back("impossibile spostare " + Piattaforma::Utf8DaPercorso(da) + " in " +
+                        Piattaforma::Utf8DaPercorso(a) + ": " + ModErrori::Motivo(ec));
+        return false;
+    }
+    righe.push_back("ripristinato: " + Piattaforma::Utf8DaPercorso(a) + " (da " +
+                    Piattaforma::Utf8DaPercorso(da.filename()) + ")");
     return true;
 }
 
@@ -306,7 +387,8 @@ NomiBackup NomiBackupLiberi(const std::filesystem::path& cartella, std::string_v
 }
 
 EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path& cartella,
-                            std::string_view nome, std::time_t quando) {
+                            std::string_view nome, std::time_t quando,
+                            const std::filesystem::path& altrove) {
     namespace fs = std::filesystem;
     EsitoCartella esito;
     if (!Cartelle::PreparaCartella(cartella)) {
@@ -329,7 +411,7 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
                               nuovo.Errore());
         return esito;
     }
-    if (!SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe))
+    if (!MettiInBackup(cartella, nome, quando, altrove, esito.righe))
         return esito;
     if (!nuovo.Conferma()) {
         esito.righe.push_back("impossibile scrivere " + Piattaforma::Utf8DaPercorso(destinazione) + ": " +
@@ -342,14 +424,103 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
 }
 
 EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
-                               std::time_t quando) {
+                               std::time_t quando, const std::filesystem::path& altrove) {
     EsitoCartella esito;
-    std::error_code ec;
-    if (!std::filesystem::exists(cartella / nome, ec)) {
+    if (!Esiste(cartella / nome)) {
         esito.righe.push_back("nessun banco " + std::string(nome) + " in " + Piattaforma::Utf8DaPercorso(cartella));
         return esito;
     }
-    esito.ok = SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe);
+    if (!MettiInBackup(cartella, nome, quando, altrove, esito.righe))
+        return esito;
+    // The bank in use now is the one found elsewhere: its statistics and
+    // log come back from the newest backup made with it.
+    esito.ok = true;
+    std::error_code ec;
+    if (altrove.empty() || !std::filesystem::is_regular_file(altrove, ec))
+        return esito;
+    const NomiBackup vivi = InUso(cartella, nome);
+    for (const auto& c : ElencaBackup(cartella, nome)) {
+        if (!c.bBanco || (!c.bStatistiche && !c.bRegistro) || !StessoContenuto(c.file.banco, altrove))
+            continue;
+        if (c.bStatistiche)
+            esito.ok = Riporta(c.file.statistiche, vivi.statistiche, esito.righe) && esito.ok;
+        if (c.bRegistro)
+            esito.ok = Riporta(c.file.registro, vivi.registro, esito.righe) && esito.ok;
+        break;
+    }
+    return esito;
+}
+
+std::vector<CopiaSicurezza> ElencaBackup(const std::filesystem::path& cartella, std::string_view nome) {
+    namespace fs = std::filesystem;
+    const std::string registro = NomeRegistro(nome);
+    const std::string prefissi[] = {std::string(nome) + ".", std::string(nome) + ".rec.", registro + "."};
+    // "AAAAMMGG-hhmmss"
+    const auto timbro = [](std::string_view t) {
+        return t.size() == 15 && t[8] == '-' &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+    };
+    std::map<std::string, CopiaSicurezza, std::greater<>> copie;
+    std::error_code ec;
+    for (fs::directory_iterator it(cartella, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const std::string f = Piattaforma::Utf8DaPercorso(it->path().filename());
+        if (!f.ends_with(".bak"))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            if (!f.starts_with(prefissi[k]))
+                continue;
+            const std::string_view t = std::string_view(f).substr(
+                prefissi[k].size(), f.size() - prefissi[k].size() - 4);
+            if (!timbro(t))
+                continue;
+            CopiaSicurezza& c = copie[std::string(t)];
+            c.timbro = t;
+            c.file = {cartella / (std::string(nome) + "." + c.timbro + ".bak"),
+                      cartella / (std::string(nome) + ".rec." + c.timbro + ".bak"),
+                      cartella / (registro + "." + c.timbro + ".bak")};
+            (k == 0 ? c.bBanco : k == 1 ? c.bStatistiche : c.bRegistro) = true;
+        }
+    }
+    std::vector<CopiaSicurezza> elenco;
+    for (auto& [t, c] : copie)
+        elenco.push_back(std::move(c));
+    return elenco;
+}
+
+bool BancoDistribuito(const CopiaSicurezza& copia, const std::filesystem::path& altrove) {
+    std::error_code ec;
+    return copia.bBanco && !altrove.empty() && std::filesystem::is_regular_file(altrove, ec) &&
+           StessoContenuto(copia.file.banco, altrove);
+}
+
+EsitoCartella RipristinaBackup(const std::filesystem::path& cartella, std::string_view nome,
+                               std::string_view timbro, std::time_t quando,
+                               const std::filesystem::path& altrove) {
+    EsitoCartella esito;
+    const auto elenco = ElencaBackup(cartella, nome);
+    const auto c = std::find_if(elenco.begin(), elenco.end(),
+                                [&](const CopiaSicurezza& x) { return x.timbro == timbro; });
+    if (c == elenco.end()) {
+        esito.righe.push_back("nessuna copia di sicurezza " + std::string(timbro) + " in " +
+                              Piattaforma::Utf8DaPercorso(cartella));
+        return esito;
+    }
+    // What is in use now becomes a backup in its turn; the chosen one is
+    // not touched by that, since its names are taken.
+    const NomiBackup vivi = InUso(cartella, nome);
+    if ((Esiste(vivi.banco) || Esiste(vivi.statistiche) || Esiste(vivi.registro)) &&
+        !MettiInBackup(cartella, nome, quando, altrove, esito.righe))
+        return esito;
+    bool ok = true;
+    // A copy of the bank found elsewhere stays a backup: that bank is used
+    // again simply by the folder holding none.
+    if (c->bBanco && !BancoDistribuito(*c, altrove))
+        ok = Riporta(c->file.banco, vivi.banco, esito.righe);
+    if (ok && c->bStatistiche)
+        ok = Riporta(c->file.statistiche, vivi.statistiche, esito.righe);
+    if (ok && c->bRegistro)
+        ok = Riporta(c->file.registro, vivi.registro, esito.righe);
+    esito.ok = ok;
     return esito;
 }
 

@@ -71,6 +71,13 @@ const std::vector<Comando>& Comandi() {
          "                                      statistiche e il registro di CARTELLA: torna in\n"
          "                                      uso il banco distribuito\n",
          0, 1, "al pi\xC3\xB9 una CARTELLA", {}},
+        {"backup",
+         "  quorvia-bank backup [CARTELLA]      elenca le copie di sicurezza di CARTELLA, la pi\xC3\xB9\n"
+         "                                      recente per prima\n"
+         "  quorvia-bank backup --restore AAAAMMGG-hhmmss [CARTELLA]\n"
+         "                                      riporta in uso quella copia; quel che era in uso\n"
+         "                                      diventa a sua volta una copia di sicurezza\n",
+         0, 1, "al pi\xC3\xB9 una CARTELLA", {{"--restore", true}}},
         {"encode",
          "  quorvia-bank encode [--dashes]      cifra lo standard input sullo standard output\n"
          "                                      (--dashes: un \"-\" fra i gruppi)\n",
@@ -370,7 +377,22 @@ int StampaEsito(const BancoTool::EsitoCartella& esito) {
     return esito.ok ? kOk : kProblema;
 }
 
-int Install(const fs::path& piano, const fs::path& cartella) {
+// The bank the programs of `programma` use when `cartella` holds none:
+// the first other folder of the look-up order that holds one (the shipped
+// bank); empty when none does.
+fs::path BancoAltrove(const fs::path& programma, const fs::path& cartella) {
+    for (const fs::path& c : Cartelle::CartelleBanco(programma)) {
+        std::error_code ec;
+        if (fs::equivalent(c, cartella, ec) || c.lexically_normal() == cartella.lexically_normal())
+            continue;
+        const fs::path banco = c / Edizione::kFileDati;
+        if (fs::is_regular_file(banco, ec))
+            return banco;
+    }
+    return {};
+}
+
+int Install(const fs::path& piano, const fs::path& cartella, const char* argv0) {
     const auto cifrato = PreparaPiano(piano);
     if (!cifrato)
         return kProblema;
@@ -386,24 +408,61 @@ int Install(const fs::path& piano, const fs::path& cartella) {
         return kProblema;
     }
     std::cout << controllo.riepilogo << '\n';
-    return StampaEsito(BancoTool::InstallaBanco(*cifrato, cartella, Edizione::kFileDati,
-                                                std::time(nullptr)));
+    return StampaEsito(BancoTool::InstallaBanco(
+        *cifrato, cartella, Edizione::kFileDati, std::time(nullptr),
+        BancoAltrove(Cartelle::CartellaEseguibile(argv0), cartella)));
+}
+
+// Which bank is in use after a change in `cartella`.
+void BancoInUso(const fs::path& cartella, const fs::path& altrove, const fs::path& programma) {
+    std::error_code ec;
+    if (fs::is_regular_file(cartella / Edizione::kFileDati, ec))
+        std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(cartella / Edizione::kFileDati) << '\n';
+    else if (!altrove.empty())
+        std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(altrove) << '\n';
+    else
+        std::cout << "attenzione: nessun banco " << Edizione::kFileDati << " trovato per i programmi di "
+                  << Piattaforma::Utf8DaPercorso(programma) << '\n';
 }
 
 int Uninstall(const fs::path& cartella, const char* argv0) {
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const fs::path altrove = BancoAltrove(programma, cartella);
     const int codice = StampaEsito(
-        BancoTool::DisinstallaBanco(cartella, Edizione::kFileDati, std::time(nullptr)));
-    if (codice == kOk) {
-        const fs::path programma = Cartelle::CartellaEseguibile(argv0);
-        const fs::path banco = Cartelle::TrovaBanco(programma, Edizione::kFileDati);
-        std::error_code ec;
-        if (fs::is_regular_file(banco, ec))
-            std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(banco) << '\n';
-        else
-            std::cout << "attenzione: nessun banco " << Edizione::kFileDati
-                      << " trovato per i programmi di " << Piattaforma::Utf8DaPercorso(programma) << '\n';
-    }
+        BancoTool::DisinstallaBanco(cartella, Edizione::kFileDati, std::time(nullptr), altrove));
+    if (codice == kOk)
+        BancoInUso(cartella, altrove, programma);
     return codice;
+}
+
+int Backup(const fs::path& cartella, const std::optional<std::string_view>& timbro, const char* argv0) {
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const fs::path altrove = BancoAltrove(programma, cartella);
+    if (timbro) {
+        const int codice = StampaEsito(BancoTool::RipristinaBackup(cartella, Edizione::kFileDati, *timbro,
+                                                                   std::time(nullptr), altrove));
+        if (codice == kOk)
+            BancoInUso(cartella, altrove, programma);
+        return codice;
+    }
+    const auto elenco = BancoTool::ElencaBackup(cartella, Edizione::kFileDati);
+    const std::string nomeCartella = Piattaforma::Utf8DaPercorso(cartella);
+    if (elenco.empty())
+        return ScriviStdout("nessuna copia di sicurezza in " + nomeCartella + '\n');
+    std::string out = "copie di sicurezza in " + nomeCartella + ", la pi\xC3\xB9 recente per prima:\n";
+    for (const auto& c : elenco) {
+        out += c.timbro + "  ";
+        out += !c.bBanco ? "senza banco"
+               : BancoTool::BancoDistribuito(c, altrove) ? "banco distribuito"
+                                                         : "banco proprio";
+        if (c.bStatistiche)
+            out += ", statistiche";
+        if (c.bRegistro)
+            out += ", registro";
+        out += '\n';
+    }
+    out += "per riportarne una in uso: quorvia-bank backup --restore AAAAMMGG-hhmmss\n";
+    return ScriviStdout(out);
 }
 
 int Show(const fs::path& path) {
@@ -445,9 +504,15 @@ int Esegui(const std::vector<std::string>& argv) {
     const char* argv0 = argv[0].c_str();
 
     if (nome == "install")
-        return Install(percorso(0), CartellaScelta(arg, 1, argv0));
+        return Install(percorso(0), CartellaScelta(arg, 1, argv0), argv0);
     if (nome == "uninstall")
         return Uninstall(CartellaScelta(arg, 0, argv0), argv0);
+    if (nome == "backup") {
+        std::optional<std::string_view> timbro;
+        for (const auto& [opzione, valore] : a->opzioni)
+            timbro = valore;
+        return Backup(CartellaScelta(arg, 0, argv0), timbro, argv0);
+    }
     if (nome == "scramble")
         return Scramble(percorso(0), percorso(1));
     if (nome == "encode")

@@ -576,7 +576,7 @@ TEST_P(AiutoComando, PrintsThatCommandsUsageAndDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Comandi, AiutoComando,
-                         testing::Values("scramble", "install", "uninstall", "encode", "decode",
+                         testing::Values("scramble", "install", "uninstall", "backup", "encode", "decode",
                                          "letters", "check", "show"));
 
 TEST(Programma, HelpAfterOtherArgumentsStillWinsAndTouchesNothing) {
@@ -730,6 +730,147 @@ TEST(Programma, ShowOfAPlainBankShowsItDecoded) {
     EXPECT_EQ(r.codice, 0) << r.err;
     EXPECT_EQ(r.out, BancoTool::MostraBanco(Carica(BancoCp1252())));
     EXPECT_NE(r.out.find("Qual \xC3\xA8 la capitale d\xE2\x80\x99Italia?"), std::string::npos) << r.out;
+}
+
+// ---------------------------------------------------------------------------
+// Backups paired with their bank
+
+// A data folder beside a "shipped" bank elsewhere, as the programs see them.
+class Backup : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(dir / "condivisa");
+        ScriviFile(distribuito, "banco distribuito");
+        fs::create_directory(dati);
+    }
+
+    std::string Timbro(std::time_t t) const { return ::Timbro(t); }
+
+    TempDir dir;
+    const fs::path distribuito = dir / "condivisa" / "zel7.dat";
+    const fs::path dati = dir / "dati";
+    const std::time_t t = 1'800'000'000;
+};
+
+TEST_F(Backup, UninstallBringsBackTheShippedBanksStatisticsAndLog) {
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del distribuito");
+    ScriviFile(dati / "zel7.log", "registro del distribuito");
+
+    auto esito = BancoTool::InstallaBanco("banco mio", dati, "zel7.dat", t, distribuito);
+    ASSERT_TRUE(esito.ok);
+    // The statistics went into a backup with a copy of the bank they count for.
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t) + ".bak")), "banco distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak")), "statistiche del distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.log." + Timbro(t) + ".bak")), "registro del distribuito");
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del mio");
+    ScriviFile(dati / "zel7.log", "registro del mio");
+
+    esito = BancoTool::DisinstallaBanco(dati, "zel7.dat", t + 60, distribuito);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_FALSE(fs::exists(dati / "zel7.dat"));
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del distribuito");
+    EXPECT_EQ(LeggiFile(dati / "zel7.log"), "registro del distribuito");
+    // The own bank's are backups in their turn.
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t + 60) + ".bak")), "banco mio");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat.rec." + Timbro(t + 60) + ".bak")), "statistiche del mio");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.log." + Timbro(t + 60) + ".bak")), "registro del mio");
+}
+
+TEST_F(Backup, UninstallTakesOnlyStatisticsOfTheSameBankAndTheNewestOnes) {
+    // Oldest: statistics of a shipped bank that has changed since.
+    ScriviFile(dati / ("zel7.dat." + Timbro(t) + ".bak"), "banco distribuito di prima");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak"), "statistiche vecchie");
+    ScriviFile(dati / ("zel7.dat." + Timbro(t + 1) + ".bak"), "banco distribuito");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t + 1) + ".bak"), "statistiche giuste");
+    ScriviFile(dati / ("zel7.dat." + Timbro(t + 2) + ".bak"), "banco distribuito");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t + 3) + ".bak"), "statistiche di un banco ignoto");
+    ScriviFile(dati / "zel7.dat", "banco mio");
+
+    ASSERT_TRUE(BancoTool::DisinstallaBanco(dati, "zel7.dat", t + 60, distribuito).ok);
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche giuste");
+    EXPECT_FALSE(fs::exists(dati / "zel7.log"));
+    EXPECT_TRUE(fs::exists(dati / ("zel7.dat.rec." + Timbro(t) + ".bak")));
+    EXPECT_TRUE(fs::exists(dati / ("zel7.dat.rec." + Timbro(t + 3) + ".bak")));
+}
+
+TEST_F(Backup, ListIsNewestFirstAndIgnoresOtherFiles) {
+    ScriviFile(dati / ("zel7.dat." + Timbro(t) + ".bak"), "banco distribuito");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak"), "r");
+    ScriviFile(dati / ("zel7.log." + Timbro(t + 5) + ".bak"), "l");
+    ScriviFile(dati / ("zel7.dat." + Timbro(t + 9) + ".bak"), "banco mio");
+    for (const char* altro : {"zel7.dat.bak", "zel7.dat.2026-1-1.bak", "altro.dat.20260101-000000.bak",
+                              "zel7.dat.rec", "zel7.dat.20260101-000000.bak.txt"})
+        ScriviFile(dati / altro, "x");
+
+    const auto elenco = BancoTool::ElencaBackup(dati, "zel7.dat");
+    ASSERT_EQ(elenco.size(), 3u);
+    EXPECT_EQ(elenco[0].timbro, Timbro(t + 9));
+    EXPECT_TRUE(elenco[0].bBanco && !elenco[0].bStatistiche && !elenco[0].bRegistro);
+    EXPECT_FALSE(BancoTool::BancoDistribuito(elenco[0], distribuito));
+    EXPECT_TRUE(!elenco[1].bBanco && !elenco[1].bStatistiche && elenco[1].bRegistro);
+    EXPECT_TRUE(elenco[2].bBanco && elenco[2].bStatistiche && !elenco[2].bRegistro);
+    EXPECT_TRUE(BancoTool::BancoDistribuito(elenco[2], distribuito));
+}
+
+TEST_F(Backup, RestoreSwapsWhatIsInUseWithTheChosenBackup) {
+    ScriviFile(dati / ("zel7.dat." + Timbro(t) + ".bak"), "banco mio");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak"), "statistiche del mio");
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del distribuito");
+
+    auto esito = BancoTool::RipristinaBackup(dati, "zel7.dat", Timbro(t), t + 60, distribuito);
+    ASSERT_TRUE(esito.ok) << esito.righe.back();
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat"), "banco mio");
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del mio");
+    // What was in use: the shipped bank's statistics, with a copy of it.
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t + 60) + ".bak")), "banco distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat.rec." + Timbro(t + 60) + ".bak")), "statistiche del distribuito");
+
+    // Back again: a backup of the shipped bank leaves the folder without a
+    // bank of its own, so the shipped one is used.
+    esito = BancoTool::RipristinaBackup(dati, "zel7.dat", Timbro(t + 60), t + 120, distribuito);
+    ASSERT_TRUE(esito.ok) << esito.righe.back();
+    EXPECT_FALSE(fs::exists(dati / "zel7.dat"));
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t + 120) + ".bak")), "banco mio");
+
+    EXPECT_FALSE(BancoTool::RipristinaBackup(dati, "zel7.dat", "20000101-000000", t, distribuito).ok);
+}
+
+TEST(Programma, BackupListsAndRestoresAndUninstallBringsBackTheShippedStatistics) {
+    TempDir dir;
+    const fs::path dati = dir / "dati";
+    fs::create_directory(dati);
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del distribuito");
+    ScriviFile(dir / "mio.txt", BancoUtf8());
+
+    auto r = Esegui({"backup", dati.string()});
+    EXPECT_EQ(r.codice, 0);
+    EXPECT_EQ(r.out, "nessuna copia di sicurezza in " + dati.string() + "\n");
+
+    ASSERT_EQ(Esegui({"install", (dir / "mio.txt").string(), dati.string()}).codice, 0);
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del mio");
+    r = Esegui({"uninstall", dati.string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del distribuito");
+    EXPECT_NE(r.out.find("banco in uso: " + fs::path(ZEL7_SHIPPED_BANK).string()), std::string::npos) << r.out;
+
+    r = Esegui({"backup", dati.string()});
+    EXPECT_EQ(r.codice, 0);
+    const auto righe = Linee(r.out);
+    ASSERT_EQ(righe.size(), 4u) << r.out;
+    EXPECT_EQ(righe[1].substr(15), "  banco proprio, statistiche");
+    EXPECT_EQ(righe[2].substr(15), "  banco distribuito");
+
+    r = Esegui({"backup", "--restore", righe[1].substr(0, 15), dati.string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat"), BancoTool::PreparaBancoPiano(BancoUtf8()).banco);
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del mio");
+    EXPECT_NE(r.out.find("banco in uso: " + (dati / "zel7.dat").string()), std::string::npos) << r.out;
+
+    r = Esegui({"backup", "--restore=20000101-000000", dati.string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("nessuna copia di sicurezza 20000101-000000"), std::string::npos) << r.err;
+    EXPECT_EQ(Esegui({"backup", "--restore"}).codice, 2);
 }
 
 } // namespace
