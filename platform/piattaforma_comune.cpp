@@ -21,4 +21,19 @@ std::filesystem::path CartellaDatiXdg(const char* xdgDataHome, const char* home)
     return {};
 }
 
+namespace {
+
+class cCategoria : public std::error_category {
+public:
+    const char* name() const noexcept override { return "zel7"; }
+    std::string message(int) const override { return "not a regular file"; }
+};
+
+} // namespace
+
+std::error_code ErroreFileSpeciale() {
+    static const cCategoria categoria;
+    return {1, categoria};
+}
+
 } // namespace Piattaforma

@@ -21,6 +21,7 @@
 #include "recordbase.h"
 #include "dialogservice.h"
 #include "ui/frmandamento.h"
+#include "fuoco.h"
 #include "ui/navigatore.h"
 #include "scala.h"
 #include "twips.h"
@@ -171,6 +172,7 @@ void frmStatistiche::CreaControlli() {
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     frmAndamento::AggiungiPulsante(this);
+    InvioPremePulsanti(this);
     ImpostaTastiera();
 }
 
