@@ -32,6 +32,7 @@
 #include "ui/dialogservice.h"
 #include "ui/fuoco.h"
 #include "ui/grafico.h"
+#include "ui/scala.h"
 #include "ui/twips.h"
 
 using namespace ModGlobal;
@@ -186,6 +187,13 @@ frmAndamento::frmAndamento(QWidget* parent)
 }
 
 frmAndamento::~frmAndamento() = default;
+
+void frmAndamento::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // At 200 % on a small screen the pages' natural size runs past the
+    // bottom; they scroll or shrink instead.
+    Scala::EntroLoSchermo(this);
+}
 
 void frmAndamento::Carica() {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -51,6 +51,10 @@ public:
     // are also in the PNG's text fields.
     QImage ImmagineDaSalvare() const;
 
+protected:
+    // Fitted to the screen's available area each time it is shown.
+    void showEvent(QShowEvent* e) override;
+
 private:
     void Carica();
     void OnPeriodo(int indice);

@@ -568,7 +568,8 @@ QSize cGraficoGiorni::sizeHint() const {
 }
 
 QSize cGraficoGiorni::minimumSizeHint() const {
-    return QSize(420, 260);
+    // Small enough for the window to fit a 1366 x 768 screen at 200 %.
+    return QSize(320, 170);
 }
 
 // ------------------------------------------------------------ most often wrong
