@@ -710,7 +710,8 @@ void tst_sessione::comandoDellaStampante() {
     QFETCH(QString, argomento);
     const auto c = ModSessione::ComponiComandoStampa(QStringLiteral("/tmp/a b/qvprint.tmp"),
                                                      bDontMix, QStringLiteral("/opt/q z"));
-    QCOMPARE(c.sProgramma, QStringLiteral("/opt/q z/CarteoZEL7"));
+    QCOMPARE(c.sProgramma,
+             QStringLiteral("/opt/q z/") + Sistema::NomeEseguibile(QStringLiteral("CarteoZEL7")));
     QCOMPARE(c.argomenti, QStringList{argomento});
 }
 
