@@ -654,7 +654,7 @@ void tst_sessione::limiteDiStampa() {
 void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
 #ifndef Q_OS_UNIX
     QSKIP("only a temporary folder shared between users needs a folder of our own");
-#endif
+#else
     // Someone else prepared the expected folder name as a link to a place
     // they can read.
     QTemporaryDir base;
@@ -681,6 +681,7 @@ void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
                                              QFileDevice::ExeOther));
     QCOMPARE(ModSessione::CartellaTemporaneaPrivata(base2.path(), errore), nome2);
     QVERIFY(SoloDelProprietario(nome2));
+#endif
 }
 
 void tst_sessione::fileDiStampaNonSegueUnCollegamento() {
