@@ -93,6 +93,11 @@ std::string Timbro(std::time_t quando) {
     return buf;
 }
 
+// The log of the bank `nome`: its name without extension, then ".log".
+std::string NomeRegistro(std::string_view nome) {
+    return std::filesystem::path(nome).stem().string() + ".log";
+}
+
 // Renames every existing file of `da` to the matching name of `a`; the
 // names in `a` were checked free just before.
 bool SpostaInBackup(const std::filesystem::path& cartella, std::string_view nome,
@@ -100,7 +105,8 @@ bool SpostaInBackup(const std::filesystem::path& cartella, std::string_view nome
     namespace fs = std::filesystem;
     const std::pair<fs::path, fs::path> coppie[] = {
         {cartella / nome, a.banco},
-        {cartella / (std::string(nome) + ".rec"), a.statistiche}};
+        {cartella / (std::string(nome) + ".rec"), a.statistiche},
+        {cartella / NomeRegistro(nome), a.registro}};
     for (const auto& [da, verso] : coppie) {
         std::error_code ec;
         if (!fs::exists(da, ec))
@@ -251,9 +257,11 @@ NomiBackup NomiBackupLiberi(const std::filesystem::path& cartella, std::string_v
     for (;; ++quando) {
         const std::string timbro = Timbro(quando);
         NomiBackup n{cartella / (std::string(nome) + "." + timbro + ".bak"),
-                     cartella / (std::string(nome) + ".rec." + timbro + ".bak")};
+                     cartella / (std::string(nome) + ".rec." + timbro + ".bak"),
+                     cartella / (NomeRegistro(nome) + "." + timbro + ".bak")};
         std::error_code ec;
-        if (!std::filesystem::exists(n.banco, ec) && !std::filesystem::exists(n.statistiche, ec))
+        if (!std::filesystem::exists(n.banco, ec) && !std::filesystem::exists(n.statistiche, ec) &&
+            !std::filesystem::exists(n.registro, ec))
             return n;
     }
 }

@@ -51,12 +51,14 @@ Preparazione PreparaBancoPiano(std::string_view dati);
 bool BancoPiano(std::string_view dati);
 
 // The backup names for the bank `nome` in `cartella` at time `quando`:
-// "<nome>.<yyyymmdd-hhmmss>.bak" and "<nome>.rec.<yyyymmdd-hhmmss>.bak", local
-// time. When either name is taken, the next second is tried, so that a
-// backup is never overwritten.
+// "<nome>.<yyyymmdd-hhmmss>.bak", "<nome>.rec.<yyyymmdd-hhmmss>.bak" and, for
+// the log (the bank's name without extension, ".log"),
+// "<base>.log.<yyyymmdd-hhmmss>.bak"; local time. When any name is taken,
+// the next second is tried, so that a backup is never overwritten.
 struct NomiBackup {
     std::filesystem::path banco;
     std::filesystem::path statistiche;
+    std::filesystem::path registro;
 };
 NomiBackup NomiBackupLiberi(const std::filesystem::path& cartella, std::string_view nome,
                             std::time_t quando);
@@ -67,12 +69,13 @@ struct EsitoCartella {
 };
 
 // Makes the scrambled `banco` the bank `nome` of `cartella` (created if
-// missing). The bank it replaces and the statistics file there are first
-// renamed to backups (NomiBackupLiberi); nothing is deleted.
+// missing). The bank it replaces, the statistics file and the log there are
+// first renamed to backups (NomiBackupLiberi); nothing is deleted. Codes are
+// positions in the bank, so the old history would describe other questions.
 EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path& cartella,
                             std::string_view nome, std::time_t quando);
 
-// Turns the bank `nome` of `cartella` and its statistics file into backups,
+// Turns the bank `nome` of `cartella`, its statistics file and its log into backups,
 // so that the next bank in the look-up order is used again.
 EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
                                std::time_t quando);

@@ -476,6 +476,33 @@ TEST(InstallaBanco, KeepsBankAndStatisticsAsBackupsAndNeverOverwritesOne) {
     EXPECT_FALSE(BancoTool::DisinstallaBanco(dir.Path(), "zel7.dat", t).ok);
 }
 
+TEST(InstallaBanco, TheLogGoesToABackupWithTheStatistics) {
+    // Codes are positions in the bank: a new bank must not inherit the old
+    // answers. A taken log backup name moves all three to the next second,
+    // so the three backups keep one time stamp.
+    TempDir dir;
+    const std::time_t t = 1'800'000'000;
+    ScriviFile(dir / "zel7.dat", "banco 1");
+    ScriviFile(dir / "zel7.dat.rec", "statistiche 1");
+    ScriviFile(dir / "zel7.log", "registro 1");
+    ScriviFile(dir / ("zel7.log." + Timbro(t) + ".bak"), "registro 0");
+
+    auto esito = BancoTool::InstallaBanco("banco 2", dir.Path(), "zel7.dat", t);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_FALSE(fs::exists(dir / "zel7.log"));
+    EXPECT_EQ(LeggiFile(dir / ("zel7.log." + Timbro(t) + ".bak")), "registro 0");
+    EXPECT_EQ(LeggiFile(dir / ("zel7.log." + Timbro(t + 1) + ".bak")), "registro 1");
+    EXPECT_EQ(LeggiFile(dir / ("zel7.dat.rec." + Timbro(t + 1) + ".bak")), "statistiche 1");
+
+    // The new bank's log, written meanwhile, goes with it on uninstall.
+    ScriviFile(dir / "zel7.log", "registro 2");
+    esito = BancoTool::DisinstallaBanco(dir.Path(), "zel7.dat", t + 5);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_FALSE(fs::exists(dir / "zel7.log"));
+    EXPECT_EQ(LeggiFile(dir / ("zel7.log." + Timbro(t + 5) + ".bak")), "registro 2");
+    EXPECT_EQ(LeggiFile(dir / ("zel7.dat." + Timbro(t + 5) + ".bak")), "banco 2");
+}
+
 TEST(InstallaBanco, CreatesAMissingFolder) {
     TempDir dir;
     const auto esito = BancoTool::InstallaBanco("b", dir / "a" / "b", "zel7.dat", 0);

@@ -1,0 +1,100 @@
+#pragma once
+// Each question's answer history turned into the model's state. The input
+// is a plain list of answers (day, code, right), in the order they were
+// given, however it was read; the statistics file's counts can stand in
+// for questions the list does not cover.
+
+#include <cstdint>
+#include <vector>
+
+#include "modello.h"
+
+namespace ModMemoria {
+
+// One answer.
+struct cEvento {
+    int nGiorno = 0; // day number
+    int nCodice = 0; // the question's Codice
+    bool bEsatta = false;
+};
+
+// A question's counters from the statistics file.
+struct cConteggio {
+    std::int32_t nEsatte = 0;
+    std::int32_t nSbagliate = 0;
+};
+
+// What is known of one question.
+struct cMemoriaQuesito {
+    cStatoMemoria stato;
+    int nRisposte = 0; // answers found in the history
+    // Estimated right-answer probability from the statistics file's counts,
+    // for a question answered according to them but absent from the
+    // history; -1 otherwise. Such a question has no date: it counts as due.
+    double dDaStatistiche = -1;
+};
+
+class cStorico {
+public:
+    cStorico(int nRisposte, const cParametri& parametri = {});
+
+    const cModello& Modello() const { return m_modello; }
+    // Questions by Codice (index 0 unused).
+    const std::vector<cMemoriaQuesito>& Quesiti() const { return m_quesiti; }
+    const cMemoriaQuesito* Quesito(int nCodice) const;
+
+    // Answered at least once, in the history or by the counts.
+    bool Risposto(int nCodice) const;
+    double ProbabilitaEsatta(int nCodice, int nOggi) const;
+    bool Dovuta(int nCodice, int nOggi) const;
+    bool Consolidata(int nCodice, int nOggi) const;
+    // Day number (with fraction) when recall falls below the target; for a
+    // question known only from the counts, -infinity (due since always).
+    double Scadenza(int nCodice) const;
+
+    // How the history was made, for the windows to say so.
+    std::int64_t nEventi = 0;          // answers used
+    int nDaStatistiche = 0;            // questions known only from the counts
+    bool bRegistroMancante = false;    // set by the reader: no log at all
+
+    // Rebuilds everything from `eventi` (in the order given) for codes 1 ..
+    // nQuesiti; codes outside are ignored. `conteggi` (by Codice, may be
+    // shorter or empty) fills in questions the history does not have.
+    // Answers of one question on one day make one update, right only when
+    // every one of them was right. The prior for unseen questions is
+    // estimated from the user's first answers.
+    void Costruisci(const std::vector<cEvento>& eventi, int nQuesiti,
+                    const std::vector<cConteggio>& conteggi = {});
+
+private:
+    cModello m_modello;
+    cParametri m_parametri; // as given: each build estimates its prior afresh
+    int m_nRisposte = 0;
+    std::vector<cMemoriaQuesito> m_quesiti;
+};
+
+// The prior chance of knowing an unseen question from the first answers of
+// the history: right share on first sight less the guess floor, shrunk
+// towards `dPredefinita` while there are few first answers.
+double StimaConoscenzaIniziale(const std::vector<cEvento>& eventi, int nQuesiti, double dIndovinare,
+                               double dPredefinita);
+// The same from the counts of first answers and of those that were right.
+double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dIndovinare,
+                                 double dPredefinita);
+
+// Mean log loss of the model on `eventi`: each answer that opens a new day
+// for its question, predicted before that day's update. `pPrevisioni`, if
+// given, receives how many answers were predicted.
+double LogLossStorico(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
+                      const cParametri& parametri, std::int64_t* pPrevisioni = nullptr);
+
+// Parameters fitted to the user's own history by lowering that log loss;
+// `base` unchanged while fewer than `nMinimo` answers can be predicted.
+// A long history is fitted on whole histories of a subset of the questions
+// (every k-th code), about `nMassimo` answers, so that fitting stays well
+// under a second.
+cParametri AdattaParametri(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
+                           const cParametri& base = {}, std::int64_t nMinimo = 1000,
+                           std::int64_t nMassimo = 60000);
+
+} // namespace ModMemoria
