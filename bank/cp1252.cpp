@@ -1,5 +1,6 @@
 #include "cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Cp1252 {
@@ -57,15 +58,36 @@ std::size_t LeggiUtf8(std::string_view data, std::size_t i, char32_t& cp) {
     return len;
 }
 
-bool Utf8Valido(std::string_view data) {
+// Where UTF-8 validity breaks and where UTF-8 shows: the line of the first
+// byte that starts no valid sequence (0 = none), that byte, and the line of
+// the first valid sequence of two bytes or more (0 = none).
+struct EsameUtf8 {
+    int rigaRotta = 0;
+    unsigned char byteRotto = 0;
+    int rigaUtf8 = 0;
+};
+
+EsameUtf8 EsaminaUtf8(std::string_view data) {
+    EsameUtf8 e;
+    int riga = 1;
     char32_t cp = 0;
-    for (std::size_t i = 0; i < data.size();) {
+    for (std::size_t i = 0; i < data.size() && (e.rigaRotta == 0 || e.rigaUtf8 == 0);) {
         const std::size_t len = LeggiUtf8(data, i, cp);
-        if (len == 0)
-            return false;
+        if (len == 0) {
+            if (e.rigaRotta == 0) {
+                e.rigaRotta = riga;
+                e.byteRotto = static_cast<unsigned char>(data[i]);
+            }
+            ++i;
+            continue;
+        }
+        if (len > 1 && e.rigaUtf8 == 0)
+            e.rigaUtf8 = riga;
+        if (cp == '\n')
+            ++riga;
         i += len;
     }
-    return true;
+    return e;
 }
 
 } // namespace
@@ -90,13 +112,30 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 TestoPiano DaTestoPiano(std::string_view dati) {
     TestoPiano esito;
+    const auto rifiuta = [&esito](Rifiuto r, int riga, char32_t c) {
+        esito.ok = false;
+        esito.rifiuto = r;
+        esito.riga = riga;
+        esito.carattere = c;
+        esito.testo.clear();
+        return esito;
+    };
+    if (SembraUtf16(dati))
+        return rifiuta(Rifiuto::Utf16, 1, 0);
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     const bool bom = dati.starts_with(kBom);
     if (bom)
         dati.remove_prefix(kBom.size());
     // Windows-1252 text with accented letters is almost never valid UTF-8,
-    // so validity is what tells the two apart.
-    esito.utf8 = bom || Utf8Valido(dati);
+    // so validity is what tells the two apart; a file with both kinds of
+    // bytes fits neither.
+    const EsameUtf8 esame = EsaminaUtf8(dati);
+    esito.utf8 = bom || esame.rigaRotta == 0;
+    if (!esito.utf8 && esame.rigaUtf8 != 0) {
+        rifiuta(Rifiuto::Misto, esame.rigaRotta, esame.byteRotto);
+        esito.rigaUtf8 = esame.rigaUtf8;
+        return esito;
+    }
     if (!esito.utf8) {
         esito.testo.assign(dati);
         return esito;
@@ -107,19 +146,25 @@ TestoPiano DaTestoPiano(std::string_view dati) {
     for (std::size_t i = 0; i < dati.size();) {
         const std::size_t len = LeggiUtf8(dati, i, cp);
         const int b = len == 0 ? -1 : FromUnicode(cp);
-        if (b < 0 || (cp >= 0x80 && cp <= 0x9F)) {
-            esito.ok = false;
-            esito.riga = riga;
-            esito.carattere = len == 0 ? 0 : cp;
-            esito.testo.clear();
-            return esito;
-        }
+        if (b < 0 || (cp >= 0x80 && cp <= 0x9F))
+            return rifiuta(len == 0 ? Rifiuto::Utf8Rotto : Rifiuto::Carattere, riga,
+                           len == 0 ? 0 : cp);
         if (cp == '\n')
             ++riga;
         esito.testo += static_cast<char>(b);
         i += len;
     }
     return esito;
+}
+
+bool SembraUtf16(std::string_view dati) {
+    if (dati.starts_with("\xFF\xFE") || dati.starts_with("\xFE\xFF"))
+        return true;
+    // Text of Latin letters in UTF-16 has a NUL in every other byte; a few
+    // lines are enough to see it.
+    const std::string_view inizio = dati.substr(0, 512);
+    const auto nul = static_cast<std::size_t>(std::count(inizio.begin(), inizio.end(), '\0'));
+    return nul >= 2 && nul * 4 >= inizio.size();
 }
 
 char32_t ToUnicode(unsigned char c) {

@@ -34,17 +34,33 @@ std::string ToUpper(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // A plain text file as people write it, in Windows-1252 bytes. UTF-8 (with
-// or without byte-order mark) is recognised and converted; anything that is
-// not valid UTF-8 is taken as Windows-1252 already. Line ends are left
-// alone. A character the code page cannot hold makes the conversion fail:
-// `riga` (1-based) and `carattere` then say where and what.
+// or without byte-order mark) is recognised and converted; a file without
+// mark that holds no valid UTF-8 sequence of two bytes or more, and some
+// byte that is not valid UTF-8, is taken as Windows-1252 already. Line ends
+// are left alone. A file that cannot be taken as either is refused, and
+// `riga` (1-based) says where:
+// - Carattere: a character the code page cannot hold (`carattere`);
+// - Utf8Rotto: a byte that is not valid UTF-8 after a UTF-8 mark;
+// - Misto: valid UTF-8 sequences (the first on line `rigaUtf8`) and bytes
+//   that are not valid UTF-8 (the first on line `riga`, `carattere` its
+//   value): one stray byte of another code page would otherwise make every
+//   accented letter of a UTF-8 file two wrong ones;
+// - Utf16: UTF-16 text (SembraUtf16), which neither reading fits.
+enum class Rifiuto { Nessuno, Carattere, Utf8Rotto, Misto, Utf16 };
 struct TestoPiano {
     bool ok = true;
     bool utf8 = false;      // the input was UTF-8
     std::string testo;      // Windows-1252, when ok
+    Rifiuto rifiuto = Rifiuto::Nessuno;
     int riga = 0;           // the first refused character's line
-    char32_t carattere = 0; // and the character; 0 = broken UTF-8 after a mark
+    char32_t carattere = 0; // and the character (Misto: the byte); 0 = Utf8Rotto, Utf16
+    int rigaUtf8 = 0;       // Misto: the line of the first UTF-8 sequence
 };
 TestoPiano DaTestoPiano(std::string_view dati);
+
+// True for UTF-16 text: a UTF-16 byte-order mark, or NUL bytes in the first
+// lines (as every character below U+0100 brings one), which no text of
+// either accepted encoding holds.
+bool SembraUtf16(std::string_view dati);
 
 } // namespace Cp1252

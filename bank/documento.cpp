@@ -1,7 +1,6 @@
 #include "documento.h"
 
 #include <algorithm>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -110,63 +109,80 @@ void cDocumento::Clear() {
     SetNumRisposte(4);
 }
 
+namespace {
+
+// Bytes of an open bank, block by block, as whole lines: `f` gets a view of
+// complete lines (each with its LF but the last of the file). A line longer
+// than any bank line throws length_error, a failing read ios_base::failure;
+// `f` returns false to stop early.
+template <typename F>
+void PerBlocchiDiRighe(Piattaforma::cFileLettura& file, std::size_t nBlocco, F&& f) {
+    std::vector<char> blocco(nBlocco);
+    std::string resto; // a line cut by the end of a block
+    for (;;) {
+        std::size_t n = 0;
+        std::error_code ec;
+        if (!file.Leggi(blocco.data(), blocco.size(), n, ec))
+            throw std::ios_base::failure("lettura interrotta", ec);
+        std::string_view nuovi(blocco.data(), n);
+        if (nuovi.empty())
+            break;
+        if (!resto.empty()) {
+            const std::size_t fine = nuovi.find('\n');
+            if (fine == std::string_view::npos) {
+                if (resto.size() + nuovi.size() > cDocumento::kMaxRiga)
+                    throw std::length_error("riga troppo lunga");
+                resto.append(nuovi);
+                continue;
+            }
+            resto.append(nuovi.substr(0, fine + 1));
+            if (!f(std::string_view(resto)))
+                return;
+            resto.clear();
+            nuovi.remove_prefix(fine + 1);
+        }
+        const std::size_t ultima = nuovi.rfind('\n');
+        const std::size_t intere = ultima == std::string_view::npos ? 0 : ultima + 1;
+        if (!f(nuovi.substr(0, intere)))
+            return;
+        if (nuovi.size() - intere > cDocumento::kMaxRiga)
+            throw std::length_error("riga troppo lunga");
+        resto.assign(nuovi.substr(intere));
+    }
+    f(std::string_view(resto));
+}
+
+} // namespace
+
 bool cDocumento::LoadFromText(const std::filesystem::path& path) {
     Clear();
-    // A folder opens as a stream too; only a regular file is a bank.
+    // Only a regular file is a bank, and only as much of it as it held when
+    // opened: a folder, a pipe or a device gives no bank at all.
+    Piattaforma::cFileLettura file;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!file.Apri(path, ec))
         return false;
     try {
         // Read in blocks rather than whole: a large bank then costs no
         // buffer of its own size, whose fresh pages dominated the loading
         // time. Room for questions is reserved from what was really read,
         // never from the size the file claims (a sparse file may claim a
-        // terabyte).
+        // terabyte). A small file needs no block of the full size.
         LettoreBanco lettore(*this);
-        // A small file needs no block of the full size; a large claimed
-        // size costs no more than the full block.
-        const std::uintmax_t dichiarati = std::filesystem::file_size(path, ec);
-        std::vector<char> blocco(static_cast<std::size_t>(
-            std::clamp<std::uintmax_t>(ec ? kBlocco : dichiarati + 1, 4096, kBlocco)));
-        std::string resto; // a line cut by the end of a block
         std::uintmax_t letti = 0;
         std::size_t riservati = 0;
-        while (in) {
-            in.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
-            std::string_view nuovi(blocco.data(), static_cast<std::size_t>(in.gcount()));
-            if (nuovi.empty())
-                break;
-            letti += nuovi.size();
-            if (const std::size_t stima = QuesitiStimati(letti); stima > riservati) {
-                riservati = std::max(stima, 2 * riservati);
-                m_quesiti.Reserve(riservati);
-            }
-            if (!resto.empty()) {
-                const std::size_t fine = nuovi.find('\n');
-                if (fine == std::string_view::npos) {
-                    if (resto.size() + nuovi.size() > kMaxRiga)
-                        throw std::length_error("riga troppo lunga");
-                    resto.append(nuovi);
-                    continue;
+        PerBlocchiDiRighe(
+            file,
+            static_cast<std::size_t>(std::clamp<std::uintmax_t>(file.Dimensione() + 1, 4096, kBlocco)),
+            [&](std::string_view righe) {
+                letti += righe.size();
+                if (const std::size_t stima = QuesitiStimati(letti); stima > riservati) {
+                    riservati = std::max(stima, 2 * riservati);
+                    m_quesiti.Reserve(riservati);
                 }
-                resto.append(nuovi.substr(0, fine + 1));
-                PerRiga(resto, lettore);
-                resto.clear();
-                nuovi.remove_prefix(fine + 1);
-            }
-            const std::size_t ultima = nuovi.rfind('\n');
-            const std::size_t intere = ultima == std::string_view::npos ? 0 : ultima + 1;
-            PerRiga(nuovi.substr(0, intere), lettore);
-            if (nuovi.size() - intere > kMaxRiga)
-                throw std::length_error("riga troppo lunga");
-            resto.assign(nuovi.substr(intere));
-        }
-        if (in.bad())
-            throw std::ios_base::failure("lettura interrotta");
-        PerRiga(resto, lettore);
+                PerRiga(righe, lettore);
+                return true;
+            });
     } catch (const std::exception&) {
         // Out of memory, an absurd line, a failing disk: no bank at all
         // rather than part of one.
@@ -191,36 +207,28 @@ bool cDocumento::LoadFromBuffer(std::string_view data) {
 
 bool cDocumento::LoadArgomentiFromText(const std::filesystem::path& path) {
     m_argomenti.Clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    Piattaforma::cFileLettura file;
+    std::error_code ec;
+    if (!file.Apri(path, ec))
         return false;
     try {
-        // Line by line, but never more of one line than a bank line can be.
-        std::string riga;
+        // The topic lines lead the bank: small blocks, and no more of the
+        // file than up to the first line after them.
         bool letti = false;
-        for (;;) {
-            riga.clear();
-            std::streambuf* sb = in.rdbuf();
-            bool fine = true;
-            for (int c; (c = sb->sbumpc()) != std::char_traits<char>::eof();) {
-                fine = false;
-                if (c == '\n')
-                    break;
-                if (riga.size() >= kMaxRiga)
-                    throw std::length_error("riga troppo lunga");
-                riga.push_back(static_cast<char>(c));
-            }
-            if (fine && riga.empty())
-                break;
-            if (!riga.empty() && riga.back() == '\r')
-                riga.pop_back();
-            if (riga.compare(0, 3, "AM:") == 0 && riga.size() >= 3) {
-                m_argomenti.Add(std::string_view(riga).substr(3));
-                letti = true;
-            } else if (letti) {
-                break;
-            }
-        }
+        bool fine = false;
+        PerBlocchiDiRighe(file, 16384, [&](std::string_view righe) {
+            PerRiga(righe, [&](std::string_view riga) {
+                if (fine)
+                    return;
+                if (riga.starts_with("AM:")) {
+                    m_argomenti.Add(riga.substr(3));
+                    letti = true;
+                } else if (letti) {
+                    fine = true;
+                }
+            });
+            return !fine;
+        });
     } catch (const std::exception&) {
         m_argomenti.Clear();
         return false;

@@ -1,10 +1,14 @@
 #include "errori.h"
 
+#include "piattaforma.h"
+
 namespace ModErrori {
 
 std::string Motivo(std::error_code ec) {
     if (!ec)
         return "nessun errore";
+    if (ec == Piattaforma::ErroreFileSpeciale())
+        return "non è un file ordinario (è un dispositivo, una pipe o un socket)";
     // Codes of other categories (a library's own) have no wording here.
     const std::error_condition c = ec.default_error_condition();
     if (c.category() == std::generic_category()) {

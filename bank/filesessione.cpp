@@ -1,10 +1,9 @@
 #include "filesessione.h"
 
 #include "errori.h"
+#include "piattaforma.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <new>
 #include <system_error>
 
@@ -13,10 +12,6 @@
 namespace ModFileSessione {
 
 namespace {
-
-std::string CausaDaErrno(int errore, std::errc predefinito) {
-    return ModErrori::Motivo(std::make_error_code(errore != 0 ? std::errc(errore) : predefinito));
-}
 
 // Counts the lines completed in `dati` from `pos` on, as `regole` end them.
 // A CR at the very end is left for the next call: an LF may follow it.
@@ -59,17 +54,14 @@ ContenutoSessione LeggiContenuto(const std::filesystem::path& percorso,
                                  const RegoleLettura& regole) {
     ContenutoSessione r;
     try {
+        // Only a regular file, and only what it held when opened: a pipe
+        // or a device put there cannot keep the reader waiting.
+        Piattaforma::cFileLettura file;
         std::error_code ec;
-        if (std::filesystem::is_directory(percorso, ec)) {
-            r.esito = EsitoLettura::Cartella;
-            r.sCausa = ModErrori::Motivo(std::make_error_code(std::errc::is_a_directory));
-            return r;
-        }
-        errno = 0;
-        std::ifstream in(percorso, std::ios::binary);
-        if (!in) {
-            r.esito = EsitoLettura::NonApribile;
-            r.sCausa = CausaDaErrno(errno, std::errc::no_such_file_or_directory);
+        if (!file.Apri(percorso, ec)) {
+            r.esito = ec == std::errc::is_a_directory ? EsitoLettura::Cartella
+                                                      : EsitoLettura::NonApribile;
+            r.sCausa = ModErrori::Motivo(ec);
             return r;
         }
         // Read block by block whatever size the file claims: only what was
@@ -77,12 +69,10 @@ ContenutoSessione LeggiContenuto(const std::filesystem::path& percorso,
         cContaRighe conta(regole);
         char blocco[65536];
         for (;;) {
-            errno = 0;
-            in.read(blocco, sizeof blocco);
-            const auto n = static_cast<std::size_t>(in.gcount());
-            if (in.bad()) {
+            std::size_t n = 0;
+            if (!file.Leggi(blocco, sizeof blocco, n, ec)) {
                 r.esito = EsitoLettura::ErroreLettura;
-                r.sCausa = CausaDaErrno(errno, std::errc::io_error);
+                r.sCausa = ModErrori::Motivo(ec);
                 r.dati.clear();
                 return r;
             }
@@ -96,8 +86,6 @@ ContenutoSessione LeggiContenuto(const std::filesystem::path& percorso,
             }
             r.dati.append(blocco, n);
             if (regole.nRighe != 0 && conta.Conta(r.dati) >= regole.nRighe)
-                break;
-            if (in.eof())
                 break;
         }
         r.esito = EsitoLettura::Letto;

@@ -72,6 +72,46 @@ private:
     std::intptr_t m_handle = kNessuno;            // a descriptor or a HANDLE
 };
 
+// A file read once, from its start to the end it had when opened: every
+// reader that takes a file whole (bank, session, log, the bank tool's input)
+// goes through it. Only a regular file opens: a folder, a device, a pipe or
+// a socket, also behind a link, is refused, and a pipe is refused without
+// waiting for a writer. Nothing beyond the size at opening is read, so a
+// file that keeps growing, or a link to an endless device, cannot keep a
+// reader busy for ever.
+class cFileLettura {
+public:
+    cFileLettura() = default;
+    ~cFileLettura();
+    cFileLettura(const cFileLettura&) = delete;
+    cFileLettura& operator=(const cFileLettura&) = delete;
+
+    // False with the reason in `errore`: the system's (missing, no
+    // permission), is_a_directory for a folder, or ErroreFileSpeciale().
+    // Closes any file held before.
+    bool Apri(const std::filesystem::path& percorso, std::error_code& errore);
+    void Chiudi();
+    bool Aperto() const { return m_handle != kNessuno; }
+
+    // The size the file had when opened.
+    std::uint64_t Dimensione() const { return m_dimensione; }
+
+    // Up to `size` bytes, from where the previous read ended; 0 at the end
+    // (the size at opening, or sooner when the file shrank). False with the
+    // system's reason when reading fails.
+    bool Leggi(void* dati, std::size_t size, std::size_t& letti, std::error_code& errore);
+
+private:
+    static constexpr std::intptr_t kNessuno = -1;
+    std::intptr_t m_handle = kNessuno;
+    std::uint64_t m_dimensione = 0;
+    std::uint64_t m_letti = 0;
+};
+
+// The reason cFileLettura gives for a path that names no regular file and
+// no folder (a device, a pipe, a socket).
+std::error_code ErroreFileSpeciale();
+
 // The program's arguments as UTF-8 text, program name first. On Windows they
 // come from the wide command line, so accented file names survive.
 std::vector<std::string> ArgomentiUtf8(int argc, char* argv[]);

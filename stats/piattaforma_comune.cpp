@@ -12,4 +12,19 @@ std::string Utf8DaPercorso(const std::filesystem::path& percorso) {
     return std::string(u.begin(), u.end());
 }
 
+namespace {
+
+class cCategoria : public std::error_category {
+public:
+    const char* name() const noexcept override { return "zel7"; }
+    std::string message(int) const override { return "not a regular file"; }
+};
+
+} // namespace
+
+std::error_code ErroreFileSpeciale() {
+    static const cCategoria categoria;
+    return {1, categoria};
+}
+
 } // namespace Piattaforma

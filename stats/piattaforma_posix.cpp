@@ -1,10 +1,12 @@
 // POSIX side of the core's platform layer.
 #include "piattaforma.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Piattaforma {
@@ -98,6 +100,68 @@ void cFileCasuale::ScriviA(std::int64_t offset, const void* dati, std::size_t si
         p += scritti;
         size -= static_cast<std::size_t>(scritti);
         offset += scritti;
+    }
+}
+
+cFileLettura::~cFileLettura() { Chiudi(); }
+
+bool cFileLettura::Apri(const std::filesystem::path& percorso, std::error_code& errore) {
+    Chiudi();
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        errore.assign(errno, std::generic_category());
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        errore.assign(errno, std::generic_category());
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errore = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                     : ErroreFileSpeciale();
+        ::close(fd);
+        return false;
+    }
+    errore.clear();
+    m_handle = fd;
+    m_dimensione = static_cast<std::uint64_t>(st.st_size);
+    m_letti = 0;
+    return true;
+}
+
+void cFileLettura::Chiudi() {
+    if (m_handle != kNessuno)
+        ::close(static_cast<int>(m_handle));
+    m_handle = kNessuno;
+    m_dimensione = 0;
+    m_letti = 0;
+}
+
+bool cFileLettura::Leggi(void* dati, std::size_t size, std::size_t& letti, std::error_code& errore) {
+    letti = 0;
+    errore.clear();
+    if (!Aperto()) {
+        errore.assign(EBADF, std::generic_category());
+        return false;
+    }
+    const std::uint64_t resto = m_dimensione - m_letti;
+    const auto chiesti = static_cast<std::size_t>(std::min<std::uint64_t>(size, resto));
+    if (chiesti == 0)
+        return true;
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(m_handle), dati, chiesti);
+        if (n >= 0) {
+            letti = static_cast<std::size_t>(n);
+            m_letti += letti;
+            return true;
+        }
+        if (errno != EINTR) {
+            errore.assign(errno, std::generic_category());
+            return false;
+        }
     }
 }
 

@@ -181,6 +181,71 @@ void cFileCasuale::ScriviA(std::int64_t offset, const void* dati, std::size_t si
     }
 }
 
+cFileLettura::~cFileLettura() { Chiudi(); }
+
+bool cFileLettura::Apri(const std::filesystem::path& percorso, std::error_code& errore) {
+    Chiudi();
+    // Backup semantics open a folder too, so that it is told apart from a
+    // file that cannot be opened.
+    const HANDLE h = ::CreateFileW(percorso.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
+                                   nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errore.assign(static_cast<int>(::GetLastError()), std::system_category());
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER dimensione{};
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        errore = ErroreFileSpeciale();
+    } else if (!::GetFileInformationByHandle(h, &info) || !::GetFileSizeEx(h, &dimensione)) {
+        errore.assign(static_cast<int>(::GetLastError()), std::system_category());
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        errore = std::make_error_code(std::errc::is_a_directory);
+    } else {
+        errore.clear();
+        m_handle = reinterpret_cast<std::intptr_t>(h);
+        m_dimensione = static_cast<std::uint64_t>(dimensione.QuadPart);
+        m_letti = 0;
+        return true;
+    }
+    ::CloseHandle(h);
+    return false;
+}
+
+void cFileLettura::Chiudi() {
+    if (m_handle != kNessuno)
+        ::CloseHandle(Handle(m_handle));
+    m_handle = kNessuno;
+    m_dimensione = 0;
+    m_letti = 0;
+}
+
+bool cFileLettura::Leggi(void* dati, std::size_t size, std::size_t& letti, std::error_code& errore) {
+    letti = 0;
+    errore.clear();
+    if (!Aperto()) {
+        errore.assign(ERROR_INVALID_HANDLE, std::system_category());
+        return false;
+    }
+    const std::uint64_t resto = m_dimensione - m_letti;
+    const auto chiesti = static_cast<DWORD>(std::min<std::uint64_t>({size, resto, kMassimo}));
+    if (chiesti == 0)
+        return true;
+    DWORD n = 0;
+    if (!::ReadFile(Handle(m_handle), dati, chiesti, &n, nullptr)) {
+        const DWORD codice = ::GetLastError();
+        if (codice == ERROR_HANDLE_EOF)
+            return true;
+        errore.assign(static_cast<int>(codice), std::system_category());
+        return false;
+    }
+    letti = n;
+    m_letti += n;
+    return true;
+}
+
 std::vector<std::string> ArgomentiUtf8(int argc, char* argv[]) {
     int n = 0;
     LPWSTR* w = ::CommandLineToArgvW(::GetCommandLineW(), &n);

@@ -6,10 +6,17 @@
 #include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
+#include "errori.h"
+#include "padronanza.h"
+#include "piattaforma.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -113,11 +120,90 @@ bool SpostaInBackup(const std::filesystem::path& cartella, std::string_view nome
             continue;
         fs::rename(da, verso, ec);
         if (ec) {
-            righe.push_back("impossibile spostare " + da.string() + " in " + verso.string());
+            righe.push_back("impossibile spostare " + Piattaforma::Utf8DaPercorso(da) + " in " +
+                            Piattaforma::Utf8DaPercorso(verso) + ": " + ModErrori::Motivo(ec));
             return false;
         }
-        righe.push_back("copia di sicurezza: " + verso.string());
+        righe.push_back("copia di sicurezza: " + Piattaforma::Utf8DaPercorso(verso));
     }
+    return true;
+}
+
+// The three files a bank has in use in `cartella`.
+NomiBackup InUso(const std::filesystem::path& cartella, std::string_view nome) {
+    return {cartella / nome, cartella / (std::string(nome) + ".rec"), cartella / NomeRegistro(nome)};
+}
+
+bool Esiste(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+// The whole content of a file, nullopt when it cannot be read; through the
+// one reader of whole files.
+std::optional<std::string> Contenuto(const std::filesystem::path& p) {
+    Piattaforma::cFileLettura file;
+    std::error_code ec;
+    if (!file.Apri(p, ec))
+        return std::nullopt;
+    try {
+        std::string dati;
+        dati.reserve(static_cast<std::size_t>(file.Dimensione()));
+        char blocco[65536];
+        for (std::size_t n = 0; file.Leggi(blocco, sizeof blocco, n, ec) && n > 0;)
+            dati.append(blocco, n);
+        if (ec)
+            return std::nullopt;
+        return dati;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// True when both files can be read and hold the same bytes.
+bool StessoContenuto(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ea, eb;
+    if (std::filesystem::file_size(a, ea) != std::filesystem::file_size(b, eb) || ea || eb)
+        return false;
+    const auto x = Contenuto(a);
+    return x && x == Contenuto(b);
+}
+
+// Makes the bank, statistics and log in use in `cartella` a new backup.
+// When the folder holds statistics or a log but no bank of its own, they
+// belong to the bank found elsewhere (`altrove`, the shipped one), and a
+// copy of that bank goes into the backup with them, so that each backup
+// names the bank its statistics count for.
+bool MettiInBackup(const std::filesystem::path& cartella, std::string_view nome, std::time_t quando,
+                   const std::filesystem::path& altrove, std::vector<std::string>& righe) {
+    namespace fs = std::filesystem;
+    const NomiBackup vivi = InUso(cartella, nome);
+    const NomiBackup copia = NomiBackupLiberi(cartella, nome, quando);
+    std::error_code ec;
+    if (!Esiste(vivi.banco) && (Esiste(vivi.statistiche) || Esiste(vivi.registro)) && !altrove.empty() &&
+        fs::is_regular_file(altrove, ec)) {
+        if (!fs::copy_file(altrove, copia.banco, ec)) {
+            righe.push_back("impossibile copiare " + Piattaforma::Utf8DaPercorso(altrove) + " in " +
+                            Piattaforma::Utf8DaPercorso(copia.banco) + ": " + ModErrori::Motivo(ec));
+            return false;
+        }
+        righe.push_back("copia di sicurezza: " + Piattaforma::Utf8DaPercorso(copia.banco) +
+                        " (il banco distribuito, a cui valgono le statistiche)");
+    }
+    return SpostaInBackup(cartella, nome, copia, righe);
+}
+
+// Renames `da` to `a`, saying so in `righe`.
+bool Riporta(const std::filesystem::path& da, const std::filesystem::path& a, std::vector<std::string>& righe) {
+    std::error_code ec;
+    std::filesystem::rename(da, a, ec);
+    if (ec) {
+        righe.push_back("impossibile spostare " + Piattaforma::Utf8DaPercorso(da) + " in " +
+                        Piattaforma::Utf8DaPercorso(a) + ": " + ModErrori::Motivo(ec));
+        return false;
+    }
+    righe.push_back("ripristinato: " + Piattaforma::Utf8DaPercorso(a) + " (da " +
+                    Piattaforma::Utf8DaPercorso(da.filename()) + ")");
     return true;
 }
 
@@ -224,17 +310,53 @@ Esito ControllaBanco(const cDocumento& doc) {
 Preparazione PreparaBancoPiano(std::string_view dati) {
     Preparazione p;
     const Cp1252::TestoPiano t = Cp1252::DaTestoPiano(dati);
-    if (!t.ok) {
-        char codice[16];
-        std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(t.carattere));
-        p.errore = "riga " + std::to_string(t.riga) + ": " +
-                   (t.carattere == 0 ? std::string("sequenza UTF-8 non valida")
-                                     : "il carattere \"" + Utf8Di(t.carattere) + "\" (" + codice +
-                                           ") non si può scrivere in Windows-1252");
+    if (t.ok) {
+        p.banco = CifraBancoPiano(t.testo);
         return p;
     }
-    p.banco = CifraBancoPiano(t.testo);
+    const std::string riga = "riga " + std::to_string(t.riga) + ": ";
+    char codice[16];
+    switch (t.rifiuto) {
+    case Cp1252::Rifiuto::Utf16:
+        p.errore = "il file \xC3\xA8 in UTF-16 (\"Unicode\" per alcuni editor): il banco "
+                   "dev'essere in UTF-8 o in Windows-1252";
+        break;
+    case Cp1252::Rifiuto::Misto:
+        std::snprintf(codice, sizeof codice, "0x%02X", static_cast<unsigned>(t.carattere));
+        p.errore = riga + "il byte " + codice + " non \xC3\xA8 UTF-8, ma la riga " +
+                   std::to_string(t.rigaUtf8) +
+                   " \xC3\xA8 in UTF-8: salvare il file tutto in UTF-8 o tutto in Windows-1252";
+        break;
+    case Cp1252::Rifiuto::Carattere:
+        std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(t.carattere));
+        p.errore = riga + "il carattere \"" + Utf8Di(t.carattere) + "\" (" + codice +
+                   ") non si pu\xC3\xB2 scrivere in Windows-1252";
+        break;
+    case Cp1252::Rifiuto::Utf8Rotto:
+    case Cp1252::Rifiuto::Nessuno:
+        p.errore = riga + "sequenza UTF-8 non valida";
+        break;
+    }
     return p;
+}
+
+std::vector<std::string> ControllaRighe(std::string_view banco) {
+    std::vector<std::string> problemi;
+    int n = 0;
+    while (!banco.empty()) {
+        const auto fine = banco.find('\n');
+        std::string_view riga = banco.substr(0, fine);
+        banco = fine == std::string_view::npos ? std::string_view{} : banco.substr(fine + 1);
+        ++n;
+        if (!riga.empty() && riga.back() == '\r')
+            riga.remove_suffix(1);
+        // Windows-1252: one byte, one character.
+        if (riga.starts_with("AM:") && riga.size() - 3 > kMaxTitolo)
+            problemi.push_back("riga " + std::to_string(n) + ": titolo dell'argomento di " +
+                               std::to_string(riga.size() - 3) + " caratteri: al massimo " +
+                               std::to_string(kMaxTitolo));
+    }
+    return problemi;
 }
 
 bool BancoPiano(std::string_view dati) {
@@ -267,11 +389,16 @@ NomiBackup NomiBackupLiberi(const std::filesystem::path& cartella, std::string_v
 }
 
 EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path& cartella,
-                            std::string_view nome, std::time_t quando) {
+                            std::string_view nome, std::time_t quando,
+                            const std::filesystem::path& altrove) {
     namespace fs = std::filesystem;
     EsitoCartella esito;
     if (!Cartelle::PreparaCartella(cartella)) {
-        esito.righe.push_back("impossibile creare la cartella " + cartella.string());
+        // Asked again for the system's reason.
+        std::error_code ec;
+        fs::create_directories(cartella, ec);
+        esito.righe.push_back("impossibile creare la cartella " + Piattaforma::Utf8DaPercorso(cartella) +
+                              ": " + ModErrori::Motivo(ec ? ec : std::make_error_code(std::errc::permission_denied)));
         return esito;
     }
     const fs::path destinazione = cartella / nome;
@@ -282,31 +409,120 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
     opzioni.bSeguiCollegamento = false;
     ModFile::cSostituzione nuovo(destinazione, opzioni);
     if (!nuovo.Scrivi(banco)) {
-        esito.righe.push_back("impossibile scrivere " + destinazione.string() + ": " +
+        esito.righe.push_back("impossibile scrivere " + Piattaforma::Utf8DaPercorso(destinazione) + ": " +
                               nuovo.Errore());
         return esito;
     }
-    if (!SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe))
+    if (!MettiInBackup(cartella, nome, quando, altrove, esito.righe))
         return esito;
     if (!nuovo.Conferma()) {
-        esito.righe.push_back("impossibile scrivere " + destinazione.string() + ": " +
+        esito.righe.push_back("impossibile scrivere " + Piattaforma::Utf8DaPercorso(destinazione) + ": " +
                               nuovo.Errore());
         return esito;
     }
-    esito.righe.push_back("banco installato: " + destinazione.string());
+    esito.righe.push_back("banco installato: " + Piattaforma::Utf8DaPercorso(destinazione));
     esito.ok = true;
     return esito;
 }
 
 EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
-                               std::time_t quando) {
+                               std::time_t quando, const std::filesystem::path& altrove) {
     EsitoCartella esito;
-    std::error_code ec;
-    if (!std::filesystem::exists(cartella / nome, ec)) {
-        esito.righe.push_back("nessun banco " + std::string(nome) + " in " + cartella.string());
+    if (!Esiste(cartella / nome)) {
+        esito.righe.push_back("nessun banco " + std::string(nome) + " in " + Piattaforma::Utf8DaPercorso(cartella));
         return esito;
     }
-    esito.ok = SpostaInBackup(cartella, nome, NomiBackupLiberi(cartella, nome, quando), esito.righe);
+    if (!MettiInBackup(cartella, nome, quando, altrove, esito.righe))
+        return esito;
+    // The bank in use now is the one found elsewhere: its statistics and
+    // log come back from the newest backup made with it.
+    esito.ok = true;
+    std::error_code ec;
+    if (altrove.empty() || !std::filesystem::is_regular_file(altrove, ec))
+        return esito;
+    const NomiBackup vivi = InUso(cartella, nome);
+    for (const auto& c : ElencaBackup(cartella, nome)) {
+        if (!c.bBanco || (!c.bStatistiche && !c.bRegistro) || !StessoContenuto(c.file.banco, altrove))
+            continue;
+        if (c.bStatistiche)
+            esito.ok = Riporta(c.file.statistiche, vivi.statistiche, esito.righe) && esito.ok;
+        if (c.bRegistro)
+            esito.ok = Riporta(c.file.registro, vivi.registro, esito.righe) && esito.ok;
+        break;
+    }
+    return esito;
+}
+
+std::vector<CopiaSicurezza> ElencaBackup(const std::filesystem::path& cartella, std::string_view nome) {
+    namespace fs = std::filesystem;
+    const std::string registro = NomeRegistro(nome);
+    const std::string prefissi[] = {std::string(nome) + ".", std::string(nome) + ".rec.", registro + "."};
+    // "AAAAMMGG-hhmmss"
+    const auto timbro = [](std::string_view t) {
+        return t.size() == 15 && t[8] == '-' &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+    };
+    std::map<std::string, CopiaSicurezza, std::greater<>> copie;
+    std::error_code ec;
+    for (fs::directory_iterator it(cartella, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const std::string f = Piattaforma::Utf8DaPercorso(it->path().filename());
+        if (!f.ends_with(".bak"))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            if (!f.starts_with(prefissi[k]))
+                continue;
+            const std::string_view t = std::string_view(f).substr(
+                prefissi[k].size(), f.size() - prefissi[k].size() - 4);
+            if (!timbro(t))
+                continue;
+            CopiaSicurezza& c = copie[std::string(t)];
+            c.timbro = t;
+            c.file = {cartella / (std::string(nome) + "." + c.timbro + ".bak"),
+                      cartella / (std::string(nome) + ".rec." + c.timbro + ".bak"),
+                      cartella / (registro + "." + c.timbro + ".bak")};
+            (k == 0 ? c.bBanco : k == 1 ? c.bStatistiche : c.bRegistro) = true;
+        }
+    }
+    std::vector<CopiaSicurezza> elenco;
+    for (auto& [t, c] : copie)
+        elenco.push_back(std::move(c));
+    return elenco;
+}
+
+bool BancoDistribuito(const CopiaSicurezza& copia, const std::filesystem::path& altrove) {
+    std::error_code ec;
+    return copia.bBanco && !altrove.empty() && std::filesystem::is_regular_file(altrove, ec) &&
+           StessoContenuto(copia.file.banco, altrove);
+}
+
+EsitoCartella RipristinaBackup(const std::filesystem::path& cartella, std::string_view nome,
+                               std::string_view timbro, std::time_t quando,
+                               const std::filesystem::path& altrove) {
+    EsitoCartella esito;
+    const auto elenco = ElencaBackup(cartella, nome);
+    const auto c = std::find_if(elenco.begin(), elenco.end(),
+                                [&](const CopiaSicurezza& x) { return x.timbro == timbro; });
+    if (c == elenco.end()) {
+        esito.righe.push_back("nessuna copia di sicurezza " + std::string(timbro) + " in " +
+                              Piattaforma::Utf8DaPercorso(cartella));
+        return esito;
+    }
+    // What is in use now becomes a backup in its turn; the chosen one is
+    // not touched by that, since its names are taken.
+    const NomiBackup vivi = InUso(cartella, nome);
+    if ((Esiste(vivi.banco) || Esiste(vivi.statistiche) || Esiste(vivi.registro)) &&
+        !MettiInBackup(cartella, nome, quando, altrove, esito.righe))
+        return esito;
+    bool ok = true;
+    // A copy of the bank found elsewhere stays a backup: that bank is used
+    // again simply by the folder holding none.
+    if (c->bBanco && !BancoDistribuito(*c, altrove))
+        ok = Riporta(c->file.banco, vivi.banco, esito.righe);
+    if (ok && c->bStatistiche)
+        ok = Riporta(c->file.statistiche, vivi.statistiche, esito.righe);
+    if (ok && c->bRegistro)
+        ok = Riporta(c->file.registro, vivi.registro, esito.righe);
+    esito.ok = ok;
     return esito;
 }
 
@@ -328,6 +544,96 @@ std::string MostraBanco(const cDocumento& doc) {
         }
         out += '\n';
     }
+    return out;
+}
+
+namespace {
+
+// Decimal comma, one decimal, as an Italian reader writes it.
+std::string Decimale(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    std::string t = buf;
+    for (char& c : t)
+        if (c == '.')
+            c = ',';
+    return t;
+}
+
+// A field that holds the separator, a quote or a line end goes in quotes.
+std::string CampoCsv(const std::string& testo) {
+    if (testo.find_first_of(";\"\r\n") == std::string::npos)
+        return testo;
+    std::string out = "\"";
+    for (char c : testo) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + '"';
+}
+
+// Characters, not bytes, decide the width of a column of UTF-8 text.
+std::string Allinea(const std::string& utf8, std::size_t larghezza, bool bDestra) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    const std::string spazi(larghezza > n ? larghezza - n : 0, ' ');
+    return bDestra ? spazi + utf8 : utf8 + spazi;
+}
+
+} // namespace
+
+std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::cStorico& storico,
+                            std::string_view sLingua, bool bCsv) {
+    std::string out;
+    const auto& e = p.esame;
+    if (bCsv) {
+        out += "argomento;quesiti;nuove;in apprendimento;consolidate;da ripassare oggi\r\n";
+        for (const auto& a : p.argomenti)
+            out += CampoCsv(Cp1252::ToUtf8(a.sTitolo)) + ';' + std::to_string(a.nQuesiti) + ';' +
+                   std::to_string(a.nNuove) + ';' + std::to_string(a.nInApprendimento) + ';' +
+                   std::to_string(a.nConsolidate) + ';' + std::to_string(a.nDaRipassare) + "\r\n";
+        out += "Esame (" + std::to_string(e.nDomande) + " quesiti, " + std::string(sLingua) +
+               ");" + Decimale(e.dAttese) + ';' + std::to_string(e.nMinimo) + ';' +
+               std::to_string(e.nMassimo) + "\r\n";
+        return out;
+    }
+    constexpr std::size_t kTitolo = 30;
+    const char* intestazioni[] = {"Quesiti", "Nuove", "In apprendimento", "Consolidate",
+                                  "Da ripassare oggi"};
+    out += Allinea("Argomento", kTitolo, false);
+    for (const char* h : intestazioni)
+        out += "  " + std::string(h);
+    out += '\n';
+    ModMemoria::cFiguraPadronanza totale{"Totale"};
+    const auto riga = [&](const ModMemoria::cFiguraPadronanza& a, const std::string& titolo) {
+        const int valori[] = {a.nQuesiti, a.nNuove, a.nInApprendimento, a.nConsolidate,
+                              a.nDaRipassare};
+        out += Allinea(titolo, kTitolo, false);
+        for (std::size_t i = 0; i < 5; ++i)
+            out += "  " + Allinea(std::to_string(valori[i]), std::strlen(intestazioni[i]), true);
+        out += '\n';
+    };
+    for (const auto& a : p.argomenti) {
+        riga(a, Cp1252::ToUtf8(a.sTitolo));
+        totale.nQuesiti += a.nQuesiti;
+        totale.nNuove += a.nNuove;
+        totale.nInApprendimento += a.nInApprendimento;
+        totale.nConsolidate += a.nConsolidate;
+        totale.nDaRipassare += a.nDaRipassare;
+    }
+    riga(totale, "Totale");
+    out += "\nDa ripassare oggi: " + std::to_string(p.nDaRipassare) + '\n';
+    out += "Se l'esame fosse oggi (" + std::to_string(e.nDomande) + " quesiti, " +
+           std::string(sLingua) + "): " + Decimale(e.dAttese) +
+           " risposte esatte attese, fra " + std::to_string(e.nMinimo) + " e " +
+           std::to_string(e.nMassimo) + " con l'80% di probabilit\xC3\xA0.\n";
+    if (storico.bRegistroMancante)
+        out += "Registro mancante: le stime vengono dalle sole statistiche, senza date.\n";
+    else if (storico.nDaStatistiche > 0)
+        out += "Registro incompleto: " + std::to_string(storico.nDaStatistiche) +
+               " quesiti stimati dalle sole statistiche, senza date.\n";
     return out;
 }
 

@@ -9,6 +9,10 @@
 #include <vector>
 
 class cDocumento;
+namespace ModMemoria {
+struct cPadronanza;
+class cStorico;
+} // namespace ModMemoria
 
 namespace BancoTool {
 
@@ -37,14 +41,23 @@ struct Esito {
 Esito ControllaBanco(const cDocumento& doc);
 
 // A plain bank as its author saved it (UTF-8 with or without mark, or
-// Windows-1252; LF or CR LF), scrambled into the shipped form. On a
-// character Windows-1252 cannot hold, `errore` names its line and the
-// character and `banco` stays empty.
+// Windows-1252; LF or CR LF), scrambled into the shipped form. A file that
+// is neither (UTF-16, UTF-8 mixed with other bytes, a character
+// Windows-1252 cannot hold) gets `errore`, with the line where there is
+// one, and `banco` stays empty.
 struct Preparazione {
     std::string banco;
     std::string errore; // UTF-8; empty = success
 };
 Preparazione PreparaBancoPiano(std::string_view dati);
+
+// Topic titles beyond this many characters are refused: no list, picture or
+// printed page can show them, and none of the official ones comes near.
+inline constexpr std::size_t kMaxTitolo = 200;
+
+// Problems that need the line of the bank `banco` (a topic title too long),
+// each as "riga N: ...".
+std::vector<std::string> ControllaRighe(std::string_view banco);
 
 // True when `dati` is a plain bank rather than a scrambled one: some
 // question or answer text is not made of scrambled groups.
@@ -68,17 +81,61 @@ struct EsitoCartella {
     std::vector<std::string> righe; // what was done, or why not (UTF-8)
 };
 
+// In the functions below, `altrove` is the bank the programs use when
+// `cartella` holds none (the shipped one); empty or missing when there is
+// none.
+
 // Makes the scrambled `banco` the bank `nome` of `cartella` (created if
 // missing). The bank it replaces, the statistics file and the log there are
 // first renamed to backups (NomiBackupLiberi); nothing is deleted. Codes are
 // positions in the bank, so the old history would describe other questions.
+// Statistics or a log without a bank of the folder's own belong to
+// `altrove`: a copy of it goes into the backup with them.
 EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path& cartella,
-                            std::string_view nome, std::time_t quando);
+                            std::string_view nome, std::time_t quando,
+                            const std::filesystem::path& altrove = {});
 
-// Turns the bank `nome` of `cartella`, its statistics file and its log into backups,
-// so that the next bank in the look-up order is used again.
+// Turns the bank `nome` of `cartella`, its statistics file and its log into
+// backups, so that the next bank in the look-up order, `altrove`, is used
+// again; then brings back that bank's statistics and log from the newest
+// backup whose bank is the same file.
 EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
-                               std::time_t quando);
+                               std::time_t quando, const std::filesystem::path& altrove = {});
+
+// One dated backup of a folder: its stamp, its three names and which of
+// them exist.
+struct CopiaSicurezza {
+    std::string timbro; // "AAAAMMGG-hhmmss"
+    NomiBackup file;
+    bool bBanco = false;
+    bool bStatistiche = false;
+    bool bRegistro = false;
+};
+
+// Every backup of the bank `nome` in `cartella`, the newest first.
+std::vector<CopiaSicurezza> ElencaBackup(const std::filesystem::path& cartella, std::string_view nome);
+
+// True when the backup's bank is a copy of `altrove`.
+bool BancoDistribuito(const CopiaSicurezza& copia, const std::filesystem::path& altrove);
+
+// Brings the backup `timbro` back into use: what is in use becomes a backup
+// first (as on install), then the backup's bank, statistics and log take
+// their names. A backup whose bank is a copy of `altrove` leaves the folder
+// without a bank of its own, so that `altrove` is used.
+EsitoCartella RipristinaBackup(const std::filesystem::path& cartella, std::string_view nome,
+                               std::string_view timbro, std::time_t quando,
+                               const std::filesystem::path& altrove = {});
+
+// The report of "padronanza" (UTF-8): per topic the questions new, in
+// learning and consolidated and those due today, the total due today and
+// the exam estimate, with a line on where the history came from when the
+// log was missing or short. `sLingua` names the language of the exam.
+// With `bCsv`: a header row, one row per topic (its title as in the bank),
+// and a row "Esame ..." with the expected right answers and the 80%
+// interval's ends; fields separated by ";" and decimals by ",", as
+// spreadsheets in Italian locales expect.
+std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::cStorico& storico,
+                            std::string_view sLingua, bool bCsv);
 
 // Every question in display form (UTF-8), for reading a bank by eye.
 std::string MostraBanco(const cDocumento& doc);

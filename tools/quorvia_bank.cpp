@@ -7,13 +7,16 @@
 
 #include "bancotool.h"
 #include "cartelle.h"
+#include "cp1252.h"
 #include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
+#include "errori.h"
 #include "piattaforma.h"
 #include "sostituzione.h"
 #include "versione.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,40 +37,169 @@ constexpr int kOk = 0;
 constexpr int kProblema = 1;
 constexpr int kUsoErrato = 2;
 
-constexpr std::string_view kUso =
-    "Uso:\n"
-    "  quorvia-bank scramble PIANO USCITA  cifra il banco in chiaro PIANO e scrive il banco\n"
-    "                                      da distribuire in USCITA\n"
-    "  quorvia-bank install PIANO [CARTELLA]\n"
-    "                                      controlla e cifra PIANO e ne fa il banco zel7.dat\n"
-    "                                      di CARTELLA (predefinita: la cartella dei dati\n"
-    "                                      dell'utente); banco, statistiche e registro che\n"
-    "                                      c'erano diventano copie di sicurezza datate\n"
-    "  quorvia-bank uninstall [CARTELLA]   trasforma in copie di sicurezza il banco, le\n"
-    "                                      statistiche e il registro di CARTELLA: torna in\n"
-    "                                      uso il banco distribuito\n"
-    "  quorvia-bank encode [--dashes]      cifra lo standard input sullo standard output\n"
-    "                                      (--dashes: un \"-\" fra i gruppi)\n"
-    "  quorvia-bank decode                 decifra lo standard input sullo standard output\n"
-    "  quorvia-bank letters FILE           stampa l'ultimo carattere di ogni riga di FILE,\n"
-    "                                      uniti in una stringa (tabella delle lingue)\n"
-    "  quorvia-bank check BANCO            carica BANCO (cifrato o in chiaro) come il trainer,\n"
-    "                                      ne stampa il riepilogo e una riga per ogni problema\n"
-    "  quorvia-bank show BANCO             stampa ogni quesito in forma leggibile\n"
+// The commands, each with its lines of the usage text, what it is given and
+// which options it takes. The whole usage is every command's lines in this
+// order; `quorvia-bank COMANDO --help` prints that command's alone.
+struct Opzione {
+    std::string_view nome; // "--dashes"
+    bool bValore = false;  // takes a value: "--nome VALORE" or "--nome=VALORE"
+};
+
+struct Comando {
+    std::string_view nome;
+    std::string_view uso;
+    std::size_t nMin = 0, nMax = 0;  // positional arguments
+    std::string_view sArgomenti;     // what it wants, for a wrong count
+    std::vector<Opzione> opzioni;
+};
+
+const std::vector<Comando>& Comandi() {
+    static const std::vector<Comando> comandi = {
+        {"scramble",
+         "  quorvia-bank scramble PIANO USCITA  cifra il banco in chiaro PIANO e scrive il banco\n"
+         "                                      da distribuire in USCITA\n",
+         2, 2, "PIANO e USCITA", {}},
+        {"install",
+         "  quorvia-bank install PIANO [CARTELLA]\n"
+         "                                      controlla e cifra PIANO e ne fa il banco zel7.dat\n"
+         "                                      di CARTELLA (predefinita: la cartella dei dati\n"
+         "                                      dell'utente); banco, statistiche e registro che\n"
+         "                                      c'erano diventano copie di sicurezza datate\n",
+         1, 2, "PIANO e, se serve, CARTELLA", {}},
+        {"uninstall",
+         "  quorvia-bank uninstall [CARTELLA]   trasforma in copie di sicurezza il banco, le\n"
+         "                                      statistiche e il registro di CARTELLA: torna in\n"
+         "                                      uso il banco distribuito\n",
+         0, 1, "al pi\xC3\xB9 una CARTELLA", {}},
+        {"backup",
+         "  quorvia-bank backup [CARTELLA]      elenca le copie di sicurezza di CARTELLA, la pi\xC3\xB9\n"
+         "                                      recente per prima\n"
+         "  quorvia-bank backup --restore AAAAMMGG-hhmmss [CARTELLA]\n"
+         "                                      riporta in uso quella copia; quel che era in uso\n"
+         "                                      diventa a sua volta una copia di sicurezza\n",
+         0, 1, "al pi\xC3\xB9 una CARTELLA", {{"--restore", true}}},
+        {"encode",
+         "  quorvia-bank encode [--dashes]      cifra lo standard input sullo standard output\n"
+         "                                      (--dashes: un \"-\" fra i gruppi)\n",
+         0, 0, "solo --dashes", {{"--dashes"}}},
+        {"decode",
+         "  quorvia-bank decode                 decifra lo standard input sullo standard output\n",
+         0, 0, "nessun argomento", {}},
+        {"letters",
+         "  quorvia-bank letters FILE           stampa l'ultimo carattere di ogni riga di FILE,\n"
+         "                                      uniti in una stringa (tabella delle lingue)\n",
+         1, 1, "un FILE", {}},
+        {"check",
+         "  quorvia-bank check BANCO            carica BANCO (cifrato o in chiaro) come il trainer,\n"
+         "                                      ne stampa il riepilogo e una riga per ogni problema\n",
+         1, 1, "un BANCO", {}},
+        {"show",
+         "  quorvia-bank show BANCO             stampa ogni quesito (di un banco cifrato o in\n"
+         "                                      chiaro) in forma leggibile\n",
+         1, 1, "un BANCO", {}},
+    };
+    return comandi;
+}
+
+constexpr std::string_view kUsoGenerale =
+    "  quorvia-bank COMANDO --help         spiega solo COMANDO\n"
     "  quorvia-bank --version              stampa la versione\n"
     "\n"
-    "Un banco in chiaro può essere in UTF-8 (con o senza BOM) o in Windows-1252, con\n"
-    "righe terminate da LF o CR LF.\n"
+    "Un banco in chiaro pu\xC3\xB2 essere in UTF-8 (con o senza BOM) o in Windows-1252, con\n"
+    "righe terminate da LF o CR LF. Dopo \"--\" ogni argomento \xC3\xA8 un nome, anche se\n"
+    "comincia con \"-\".\n"
     "\n"
     "Uscita: 0 riuscito, 1 problema, 2 uso errato.\n";
 
+std::string Uso() {
+    std::string uso = "Uso:\n";
+    for (const auto& c : Comandi())
+        uso += c.uso;
+    return uso += kUsoGenerale;
+}
+
+std::string UsoDi(const Comando& c) {
+    return "Uso:\n" + std::string(c.uso) +
+           "\nUscita: 0 riuscito, 1 problema, 2 uso errato. Tutti i comandi: quorvia-bank --help\n";
+}
+
 int UsoErrato(std::string_view motivo) {
-    std::cerr << "quorvia-bank: " << motivo << "\n\n" << kUso;
+    std::cerr << "quorvia-bank: " << motivo << "\n\n" << Uso();
     return kUsoErrato;
 }
 
-int NonLeggibile(const fs::path& path) {
-    std::cerr << "quorvia-bank: impossibile leggere " << Piattaforma::Utf8DaPercorso(path) << '\n';
+int UsoErrato(const Comando& c, std::string_view motivo) {
+    std::cerr << "quorvia-bank: " << motivo << "\n\n" << UsoDi(c);
+    return kUsoErrato;
+}
+
+// A command's arguments once its options are taken out.
+struct Argomenti {
+    std::vector<std::string_view> posizionali;
+    std::vector<std::pair<std::string_view, std::string_view>> opzioni;
+
+    bool Ha(std::string_view nome) const {
+        return std::any_of(opzioni.begin(), opzioni.end(), [&](const auto& o) { return o.first == nome; });
+    }
+};
+
+// Options anywhere among the arguments, until "--"; an unknown one is a
+// usage error rather than a file name (a folder called "--force" is never
+// what was meant). nullopt after printing help (`codice` 0) or a usage error
+// (`codice` 2).
+std::optional<Argomenti> Analizza(const Comando& c, const std::vector<std::string_view>& arg, int& codice) {
+    Argomenti a;
+    bool bSoloNomi = false;
+    for (std::size_t i = 0; i < arg.size(); ++i) {
+        const std::string_view x = arg[i];
+        if (bSoloNomi || x.size() < 2 || x[0] != '-') {
+            a.posizionali.push_back(x);
+            continue;
+        }
+        if (x == "--") {
+            bSoloNomi = true;
+            continue;
+        }
+        if (x == "-h" || x == "--help") {
+            std::cout << UsoDi(c);
+            codice = kOk;
+            return std::nullopt;
+        }
+        const std::string_view nome = x.substr(0, x.find('='));
+        const auto o = std::find_if(c.opzioni.begin(), c.opzioni.end(),
+                                    [&](const Opzione& op) { return op.nome == nome; });
+        if (o == c.opzioni.end()) {
+            codice = UsoErrato(c, std::string(c.nome) + ": opzione sconosciuta " + std::string(x));
+            return std::nullopt;
+        }
+        const bool bUguale = nome.size() < x.size();
+        if (!o->bValore && bUguale) {
+            codice = UsoErrato(c, std::string(c.nome) + ": " + std::string(nome) + " non vuole un valore");
+            return std::nullopt;
+        }
+        std::string_view valore;
+        if (o->bValore) {
+            if (bUguale) {
+                valore = x.substr(nome.size() + 1);
+            } else if (i + 1 < arg.size()) {
+                valore = arg[++i];
+            } else {
+                codice = UsoErrato(c, std::string(c.nome) + ": " + std::string(nome) + " vuole un valore");
+                return std::nullopt;
+            }
+        }
+        a.opzioni.emplace_back(nome, valore);
+    }
+    if (a.posizionali.size() < c.nMin || a.posizionali.size() > c.nMax) {
+        codice = UsoErrato(c, std::string(c.nome) + " vuole " + std::string(c.sArgomenti));
+        return std::nullopt;
+    }
+    return a;
+}
+
+int NonLeggibile(const fs::path& path, std::string_view motivo) {
+    std::cerr << "quorvia-bank: impossibile leggere " << Piattaforma::Utf8DaPercorso(path) << ": "
+              << motivo << '\n';
     return kProblema;
 }
 
@@ -75,43 +207,54 @@ int NonLeggibile(const fs::path& path) {
 // claim any size) is refused rather than read into memory.
 constexpr std::uintmax_t kMaxInput = std::uintmax_t{1} << 30;
 
+// A whole input file, or why it cannot be read (Italian, for a message).
+struct Lettura {
+    std::optional<std::string> dati;
+    std::string motivo;
+};
+
 // `maxRiga` refuses a file with a longer line as soon as it is read, as the
 // bank loader does.
-std::optional<std::string> LeggiFile(const fs::path& path,
-                                     std::size_t maxRiga = std::string::npos) {
+Lettura LeggiFile(const fs::path& path, std::size_t maxRiga = std::string::npos) {
+    Lettura esito;
+    const auto fallisci = [&esito](std::error_code ec) {
+        esito.dati.reset();
+        esito.motivo = ModErrori::Motivo(ec);
+        return std::move(esito);
+    };
+    Piattaforma::cFileLettura file;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!file.Apri(path, ec))
+        return fallisci(ec);
     // A file beyond the limit is refused before reading it; room for the
     // rest is taken once rather than regrown (each regrowth copied all that
-    // was read and touched fresh pages). A size that turns out wrong only
-    // costs a regrowth.
-    const std::uintmax_t dimensione = fs::file_size(path, ec);
-    if (!ec && dimensione > kMaxInput)
-        return std::nullopt;
+    // was read and touched fresh pages).
+    if (file.Dimensione() > kMaxInput)
+        return fallisci(std::make_error_code(std::errc::file_too_large));
     try {
         std::string data;
-        data.reserve(ec ? 0 : static_cast<std::size_t>(dimensione));
+        data.reserve(static_cast<std::size_t>(file.Dimensione()));
         std::size_t inizioRiga = 0; // of the line not yet ended
         char blocco[65536];
-        while (in.read(blocco, sizeof blocco) || in.gcount() > 0) {
-            const std::string_view letti(blocco, static_cast<std::size_t>(in.gcount()));
-            if (data.size() + letti.size() > kMaxInput)
-                return std::nullopt;
+        for (;;) {
+            std::size_t n = 0;
+            if (!file.Leggi(blocco, sizeof blocco, n, ec))
+                return fallisci(ec);
+            if (n == 0)
+                break;
+            const std::string_view letti(blocco, n);
             if (const auto a_capo = letti.rfind('\n'); a_capo != std::string_view::npos)
                 inizioRiga = data.size() + a_capo + 1;
             data.append(letti);
-            if (data.size() - inizioRiga > maxRiga)
-                return std::nullopt;
+            if (data.size() - inizioRiga > maxRiga) {
+                esito.motivo = "una riga supera " + std::to_string(maxRiga) + " byte";
+                return esito;
+            }
         }
-        if (in.bad())
-            return std::nullopt;
-        return data;
+        esito.dati = std::move(data);
+        return esito;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return fallisci(std::make_error_code(std::errc::not_enough_memory));
     }
 }
 
@@ -136,7 +279,7 @@ std::optional<std::string> CifraPiano(const fs::path& piano, std::string_view da
     auto p = BancoTool::PreparaBancoPiano(data);
     if (!p.errore.empty()) {
         std::cerr << "quorvia-bank: " << Piattaforma::Utf8DaPercorso(piano) << ", " << p.errore
-                  << "; nulla è stato scritto\n";
+                  << "; nulla \xC3\xA8 stato scritto\n";
         return std::nullopt;
     }
     return std::move(p.banco);
@@ -144,12 +287,29 @@ std::optional<std::string> CifraPiano(const fs::path& piano, std::string_view da
 
 // The plain bank at `piano`, scrambled; nullopt after saying why not.
 std::optional<std::string> PreparaPiano(const fs::path& piano) {
-    const auto data = LeggiFile(piano);
-    if (!data) {
-        NonLeggibile(piano);
+    const auto letto = LeggiFile(piano);
+    if (!letto.dati) {
+        NonLeggibile(piano, letto.motivo);
         return std::nullopt;
     }
-    return CifraPiano(piano, *data);
+    return CifraPiano(piano, *letto.dati);
+}
+
+// The bank at `path` in its scrambled form, whether it is stored so or
+// plain (a plain one is taken as it will be once scrambled); nullopt after
+// saying why not. The loader's rule on line length applies as if it read
+// the file.
+std::optional<std::string> BancoCifrato(const fs::path& path) {
+    auto letto = LeggiFile(path, cDocumento::kMaxRiga);
+    if (!letto.dati) {
+        NonLeggibile(path, letto.motivo);
+        return std::nullopt;
+    }
+    // A UTF-16 file shows no bank lines at all; the plain route says what
+    // it is.
+    if (BancoTool::BancoPiano(*letto.dati) || Cp1252::SembraUtf16(*letto.dati))
+        return CifraPiano(path, *letto.dati);
+    return std::move(letto.dati);
 }
 
 int Scramble(const fs::path& piano, const fs::path& uscita) {
@@ -169,39 +329,33 @@ int Scramble(const fs::path& piano, const fs::path& uscita) {
 }
 
 int Letters(const fs::path& file) {
-    const auto data = LeggiFile(file);
-    if (!data)
-        return NonLeggibile(file);
-    return ScriviStdout(BancoTool::UltimeLettere(*data) + '\n');
+    const auto letto = LeggiFile(file);
+    if (!letto.dati)
+        return NonLeggibile(file, letto.motivo);
+    return ScriviStdout(BancoTool::UltimeLettere(*letto.dati) + '\n');
 }
 
-// Loads as the trainer does; a file that is not there, or that cannot be
-// read as a bank at all, is a problem here rather than an empty bank.
-std::optional<cDocumento> CaricaBanco(const fs::path& path) {
-    std::optional<cDocumento> doc(std::in_place);
-    if (!doc->LoadFromText(path))
-        return std::nullopt;
-    return doc;
+// Every problem of the scrambled `banco`: first those found on a line, then
+// those of the loaded bank.
+BancoTool::Esito Controlla(std::string_view banco, const cDocumento& doc) {
+    auto esito = BancoTool::ControllaBanco(doc);
+    auto problemi = BancoTool::ControllaRighe(banco);
+    problemi.insert(problemi.end(), std::make_move_iterator(esito.problemi.begin()),
+                    std::make_move_iterator(esito.problemi.end()));
+    esito.problemi = std::move(problemi);
+    return esito;
 }
+
+std::string Memoria() { return ModErrori::Motivo(std::make_error_code(std::errc::not_enough_memory)); }
 
 int Check(const fs::path& path) {
-    // One read serves telling a plain bank from a scrambled one and loading
-    // it; the loader's rule on line length applies as if it read the file.
-    const auto data = LeggiFile(path, cDocumento::kMaxRiga);
-    if (!data)
-        return NonLeggibile(path);
+    const auto banco = BancoCifrato(path);
+    if (!banco)
+        return kProblema;
     cDocumento doc;
-    // A plain bank is checked as it will be once scrambled.
-    if (BancoTool::BancoPiano(*data)) {
-        const auto cifrato = CifraPiano(path, *data);
-        if (!cifrato)
-            return kProblema;
-        if (!doc.LoadFromBuffer(*cifrato))
-            return NonLeggibile(path);
-    } else if (!doc.LoadFromBuffer(*data)) {
-        return NonLeggibile(path);
-    }
-    const auto esito = BancoTool::ControllaBanco(doc);
+    if (!doc.LoadFromBuffer(*banco))
+        return NonLeggibile(path, Memoria());
+    const auto esito = Controlla(*banco, doc);
     std::string out = esito.riepilogo + '\n';
     for (const auto& p : esito.problemi)
         out += p + '\n';
@@ -223,87 +377,153 @@ int StampaEsito(const BancoTool::EsitoCartella& esito) {
     return esito.ok ? kOk : kProblema;
 }
 
-int Install(const fs::path& piano, const fs::path& cartella) {
+// The bank the programs of `programma` use when `cartella` holds none:
+// the first other folder of the look-up order that holds one (the shipped
+// bank); empty when none does.
+fs::path BancoAltrove(const fs::path& programma, const fs::path& cartella) {
+    for (const fs::path& c : Cartelle::CartelleBanco(programma)) {
+        std::error_code ec;
+        if (fs::equivalent(c, cartella, ec) || c.lexically_normal() == cartella.lexically_normal())
+            continue;
+        const fs::path banco = c / Edizione::kFileDati;
+        if (fs::is_regular_file(banco, ec))
+            return banco;
+    }
+    return {};
+}
+
+int Install(const fs::path& piano, const fs::path& cartella, const char* argv0) {
     const auto cifrato = PreparaPiano(piano);
     if (!cifrato)
         return kProblema;
     cDocumento doc;
-    doc.LoadFromBuffer(*cifrato);
-    const auto controllo = BancoTool::ControllaBanco(doc);
+    if (!doc.LoadFromBuffer(*cifrato))
+        return NonLeggibile(piano, Memoria());
+    const auto controllo = Controlla(*cifrato, doc);
     if (!controllo.problemi.empty()) {
         std::cerr << "quorvia-bank: " << Piattaforma::Utf8DaPercorso(piano)
-                  << " non è installato; problemi trovati:\n";
+                  << " non \xC3\xA8 installato; problemi trovati:\n";
         for (const auto& p : controllo.problemi)
             std::cerr << p << '\n';
         return kProblema;
     }
     std::cout << controllo.riepilogo << '\n';
-    return StampaEsito(BancoTool::InstallaBanco(*cifrato, cartella, Edizione::kFileDati,
-                                                std::time(nullptr)));
+    return StampaEsito(BancoTool::InstallaBanco(
+        *cifrato, cartella, Edizione::kFileDati, std::time(nullptr),
+        BancoAltrove(Cartelle::CartellaEseguibile(argv0), cartella)));
+}
+
+// Which bank is in use after a change in `cartella`.
+void BancoInUso(const fs::path& cartella, const fs::path& altrove, const fs::path& programma) {
+    std::error_code ec;
+    if (fs::is_regular_file(cartella / Edizione::kFileDati, ec))
+        std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(cartella / Edizione::kFileDati) << '\n';
+    else if (!altrove.empty())
+        std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(altrove) << '\n';
+    else
+        std::cout << "attenzione: nessun banco " << Edizione::kFileDati << " trovato per i programmi di "
+                  << Piattaforma::Utf8DaPercorso(programma) << '\n';
 }
 
 int Uninstall(const fs::path& cartella, const char* argv0) {
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const fs::path altrove = BancoAltrove(programma, cartella);
     const int codice = StampaEsito(
-        BancoTool::DisinstallaBanco(cartella, Edizione::kFileDati, std::time(nullptr)));
-    if (codice == kOk) {
-        const fs::path programma = Cartelle::CartellaEseguibile(argv0);
-        const fs::path banco = Cartelle::TrovaBanco(programma, Edizione::kFileDati);
-        std::error_code ec;
-        if (fs::is_regular_file(banco, ec))
-            std::cout << "banco in uso: " << Piattaforma::Utf8DaPercorso(banco) << '\n';
-        else
-            std::cout << "attenzione: nessun banco " << Edizione::kFileDati
-                      << " trovato per i programmi di " << Piattaforma::Utf8DaPercorso(programma) << '\n';
-    }
+        BancoTool::DisinstallaBanco(cartella, Edizione::kFileDati, std::time(nullptr), altrove));
+    if (codice == kOk)
+        BancoInUso(cartella, altrove, programma);
     return codice;
 }
 
+int Backup(const fs::path& cartella, const std::optional<std::string_view>& timbro, const char* argv0) {
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const fs::path altrove = BancoAltrove(programma, cartella);
+    if (timbro) {
+        const int codice = StampaEsito(BancoTool::RipristinaBackup(cartella, Edizione::kFileDati, *timbro,
+                                                                   std::time(nullptr), altrove));
+        if (codice == kOk)
+            BancoInUso(cartella, altrove, programma);
+        return codice;
+    }
+    const auto elenco = BancoTool::ElencaBackup(cartella, Edizione::kFileDati);
+    const std::string nomeCartella = Piattaforma::Utf8DaPercorso(cartella);
+    if (elenco.empty())
+        return ScriviStdout("nessuna copia di sicurezza in " + nomeCartella + '\n');
+    std::string out = "copie di sicurezza in " + nomeCartella + ", la pi\xC3\xB9 recente per prima:\n";
+    for (const auto& c : elenco) {
+        out += c.timbro + "  ";
+        out += !c.bBanco ? "senza banco"
+               : BancoTool::BancoDistribuito(c, altrove) ? "banco distribuito"
+                                                         : "banco proprio";
+        if (c.bStatistiche)
+            out += ", statistiche";
+        if (c.bRegistro)
+            out += ", registro";
+        out += '\n';
+    }
+    out += "per riportarne una in uso: quorvia-bank backup --restore AAAAMMGG-hhmmss\n";
+    return ScriviStdout(out);
+}
+
 int Show(const fs::path& path) {
-    const auto doc = CaricaBanco(path);
-    if (!doc)
-        return NonLeggibile(path);
-    return ScriviStdout(BancoTool::MostraBanco(*doc));
+    const auto banco = BancoCifrato(path);
+    if (!banco)
+        return kProblema;
+    cDocumento doc;
+    if (!doc.LoadFromBuffer(*banco))
+        return NonLeggibile(path, Memoria());
+    return ScriviStdout(BancoTool::MostraBanco(doc));
 }
 
 int Esegui(const std::vector<std::string>& argv) {
     if (argv.size() < 2)
         return UsoErrato("manca il comando");
-    const std::string_view comando = argv[1];
-    const std::vector<std::string_view> arg(argv.begin() + 2, argv.end());
-    const auto percorso = [&](std::size_t i) { return Piattaforma::PercorsoDaUtf8(arg[i]); };
-
-    if (comando == "-h" || comando == "--help" || comando == "help") {
-        std::cout << kUso;
+    const std::string_view nome = argv[1];
+    if (nome == "-h" || nome == "--help" || nome == "help") {
+        // "help COMANDO" is that command's help.
+        if (nome == "help" && argv.size() == 3)
+            return Esegui({argv[0], argv[2], "--help"});
+        std::cout << Uso();
         return kOk;
     }
-    if (comando == "--version") {
+    if (nome == "--version") {
         std::cout << "quorvia-bank " << Versione::kNumero << '\n';
         return kOk;
     }
-    if (comando == "install")
-        return arg.size() == 1 || arg.size() == 2 ? Install(percorso(0), CartellaScelta(arg, 1, argv[0].c_str()))
-                                                  : UsoErrato("install vuole PIANO e, se serve, CARTELLA");
-    if (comando == "uninstall")
-        return arg.size() <= 1 ? Uninstall(CartellaScelta(arg, 0, argv[0].c_str()), argv[0].c_str())
-                               : UsoErrato("uninstall vuole al più una CARTELLA");
-    if (comando == "scramble")
-        return arg.size() == 2 ? Scramble(percorso(0), percorso(1))
-                               : UsoErrato("scramble vuole PIANO e USCITA");
-    if (comando == "encode") {
-        if (arg.size() > 1 || (arg.size() == 1 && arg[0] != "--dashes"))
-            return UsoErrato("encode accetta solo --dashes");
-        return ScriviStdout(ModEncoding::CodificaTesto(LeggiStdin(), arg.size() == 1));
+    const auto c = std::find_if(Comandi().begin(), Comandi().end(),
+                                [&](const Comando& k) { return k.nome == nome; });
+    if (c == Comandi().end())
+        return UsoErrato((nome.starts_with('-') ? "opzione sconosciuta: " : "comando sconosciuto: ") +
+                         std::string(nome));
+    int codice = kOk;
+    const auto a = Analizza(*c, std::vector<std::string_view>(argv.begin() + 2, argv.end()), codice);
+    if (!a)
+        return codice;
+    const auto& arg = a->posizionali;
+    const auto percorso = [&](std::size_t i) { return Piattaforma::PercorsoDaUtf8(arg[i]); };
+    const char* argv0 = argv[0].c_str();
+
+    if (nome == "install")
+        return Install(percorso(0), CartellaScelta(arg, 1, argv0), argv0);
+    if (nome == "uninstall")
+        return Uninstall(CartellaScelta(arg, 0, argv0), argv0);
+    if (nome == "backup") {
+        std::optional<std::string_view> timbro;
+        for (const auto& [opzione, valore] : a->opzioni)
+            timbro = valore;
+        return Backup(CartellaScelta(arg, 0, argv0), timbro, argv0);
     }
-    if (comando == "decode")
-        return arg.empty() ? ScriviStdout(ModEncoding::DecodificaTesto(LeggiStdin()))
-                           : UsoErrato("decode non vuole argomenti");
-    if (comando == "letters")
-        return arg.size() == 1 ? Letters(percorso(0)) : UsoErrato("letters vuole un FILE");
-    if (comando == "check")
-        return arg.size() == 1 ? Check(percorso(0)) : UsoErrato("check vuole un BANCO");
-    if (comando == "show")
-        return arg.size() == 1 ? Show(percorso(0)) : UsoErrato("show vuole un BANCO");
-    return UsoErrato("comando sconosciuto: " + std::string(comando));
+    if (nome == "scramble")
+        return Scramble(percorso(0), percorso(1));
+    if (nome == "encode")
+        return ScriviStdout(ModEncoding::CodificaTesto(LeggiStdin(), a->Ha("--dashes")));
+    if (nome == "decode")
+        return ScriviStdout(ModEncoding::DecodificaTesto(LeggiStdin()));
+    if (nome == "letters")
+        return Letters(percorso(0));
+    if (nome == "check")
+        return Check(percorso(0));
+    return Show(percorso(0));
 }
 
 } // namespace

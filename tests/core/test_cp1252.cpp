@@ -145,4 +145,62 @@ TEST(TestoPianoRifiuti, PlainAsciiPassesUnchanged) {
     EXPECT_EQ(t.testo, "AM:Storia\r\n");
 }
 
+// A UTF-8 file with one byte of another code page: taken as Windows-1252
+// it would turn every accented letter into two wrong ones.
+TEST(TestoPianoRifiuti, Utf8MixedWithOtherBytesIsRefusedAtTheFirstStrayByte) {
+    const auto t = Cp1252::DaTestoPiano("AM:Libert\xC3\xA0\nQI:1,1,1,1\nR1:Torino \xE0 ok\nR2:\xE8\n");
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.rifiuto, Cp1252::Rifiuto::Misto);
+    EXPECT_EQ(t.riga, 3);
+    EXPECT_EQ(t.carattere, 0xE0u);
+    EXPECT_EQ(t.rigaUtf8, 1);
+    // The stray byte may come first, too.
+    const auto prima = Cp1252::DaTestoPiano("a\xE0\nb\n\xE2\x80\x9C" "c\n");
+    EXPECT_EQ(prima.rifiuto, Cp1252::Rifiuto::Misto);
+    EXPECT_EQ(prima.riga, 1);
+    EXPECT_EQ(prima.rigaUtf8, 3);
+}
+
+struct CasoUtf16 {
+    const char* nome;
+    std::string dati;
+    bool utf16;
+};
+
+class Utf16 : public testing::TestWithParam<CasoUtf16> {};
+
+TEST_P(Utf16, IsRecognisedAndRefused) {
+    EXPECT_EQ(Cp1252::SembraUtf16(GetParam().dati), GetParam().utf16);
+    const auto t = Cp1252::DaTestoPiano(GetParam().dati);
+    EXPECT_EQ(!t.ok && t.rifiuto == Cp1252::Rifiuto::Utf16, GetParam().utf16);
+}
+
+std::string Utf16Le(std::string_view ascii) {
+    std::string out;
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+std::string Utf16Be(std::string_view ascii) {
+    std::string out;
+    for (const char c : ascii) {
+        out += '\0';
+        out += c;
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, Utf16,
+    testing::Values(CasoUtf16{"LittleEndianWithMark", "\xFF\xFE" + Utf16Le("AM:Storia\r\n"), true},
+                    CasoUtf16{"BigEndianWithMark", "\xFE\xFF" + Utf16Be("AM:Storia\r\n"), true},
+                    CasoUtf16{"LittleEndianWithoutMark", Utf16Le("AM:Storia\r\nAM:Geografia\r\n"), true},
+                    CasoUtf16{"Utf8", "AM:Libert\xC3\xA0\r\n", false},
+                    CasoUtf16{"CodePage", "AM:Libert\xE0\r\n", false},
+                    CasoUtf16{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 } // namespace

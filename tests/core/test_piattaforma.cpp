@@ -5,6 +5,8 @@
 
 #include "bancotool.h"
 #include "documento.h"
+#include "errori.h"
+#include "filesessione.h"
 #include "piattaforma.h"
 #include "recordbase.h"
 #include "testsupport.h"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -210,6 +213,129 @@ TEST_F(FileTenuto, ALockedRecordIsAnErrorAndTheOthersStayUsable) {
     }
     base.WriteRecord(2, cRecordSpec{2, 0, 0, 0, 0});
     EXPECT_EQ(base.ReadRecord(2).nVisualizzate, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Files read whole: a regular file only, and never beyond its size at opening
+
+std::string LeggiTutto(Piattaforma::cFileLettura& file, std::size_t blocco) {
+    std::string dati;
+    std::vector<char> buf(blocco);
+    std::size_t letti = 0;
+    std::error_code ec;
+    while (file.Leggi(buf.data(), buf.size(), letti, ec) && letti > 0)
+        dati.append(buf.data(), letti);
+    EXPECT_FALSE(ec) << ec.message();
+    return dati;
+}
+
+TEST(FileLettura, ReadsTheWholeFileInAnyBlockSize) {
+    TempDir dir;
+    std::string dati;
+    for (int i = 0; i < 70000; ++i)
+        dati += static_cast<char>(i * 7);
+    ScriviFile(dir / "f", dati);
+    for (const std::size_t blocco : {std::size_t{1}, std::size_t{4096}, std::size_t{1} << 20}) {
+        Piattaforma::cFileLettura file;
+        std::error_code ec;
+        ASSERT_TRUE(file.Apri(dir / "f", ec)) << ec.message();
+        EXPECT_EQ(file.Dimensione(), dati.size());
+        EXPECT_EQ(LeggiTutto(file, blocco), dati) << blocco;
+    }
+}
+
+TEST(FileLettura, StopsAtTheSizeTheFileHadWhenOpened) {
+    TempDir dir;
+    ScriviFile(dir / "f", "prima\n");
+    Piattaforma::cFileLettura file;
+    std::error_code ec;
+    ASSERT_TRUE(file.Apri(dir / "f", ec));
+    {
+        std::ofstream altro(dir / "f", std::ios::binary | std::ios::app);
+        altro << std::string(100000, 'x');
+    }
+    EXPECT_EQ(LeggiTutto(file, 7), "prima\n");
+}
+
+TEST(FileLettura, RefusesMissingFilesAndFolders) {
+    TempDir dir;
+    Piattaforma::cFileLettura file;
+    std::error_code ec;
+    EXPECT_FALSE(file.Apri(dir / "manca", ec));
+    EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(file.Apri(dir.Path(), ec));
+    EXPECT_EQ(ec, std::errc::is_a_directory);
+    EXPECT_FALSE(file.Aperto());
+}
+
+// A special file put where a bank, a session or a log is expected: every
+// reader refuses it at once (a FIFO would wait for a writer for ever, a
+// link to /dev/zero would never end).
+struct FileSpeciale {
+    const char* nome;
+    bool (*crea)(const fs::path&);
+};
+
+bool CreaFifo(const fs::path& p) { return zel7test::CreaFifo(p); }
+bool CreaZero(const fs::path& p) {
+#ifdef _WIN32
+    (void)p;
+    return false;
+#else
+    std::error_code ec;
+    fs::create_symlink("/dev/zero", p, ec);
+    return !ec;
+#endif
+}
+
+class FileSpeciali : public testing::TestWithParam<FileSpeciale> {
+protected:
+    void SetUp() override {
+        if (!GetParam().crea(file))
+            GTEST_SKIP() << "no such special file on this system";
+    }
+    TempDir dir;
+    const fs::path file = dir / "zel7.dat";
+};
+
+INSTANTIATE_TEST_SUITE_P(Tipi, FileSpeciali,
+                         testing::Values(FileSpeciale{"Fifo", CreaFifo},
+                                         FileSpeciale{"LinkToDevZero", CreaZero}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_P(FileSpeciali, TheFileLayerRefusesThemAsSpecial) {
+    zel7test::Sorvegliante guardia(20, "opening a special file");
+    Piattaforma::cFileLettura lettura;
+    std::error_code ec;
+    EXPECT_FALSE(lettura.Apri(file, ec));
+    EXPECT_EQ(ec, Piattaforma::ErroreFileSpeciale());
+    EXPECT_EQ(ModErrori::Motivo(ec), "non \xC3\xA8 un file ordinario (\xC3\xA8 un dispositivo, una pipe o un socket)");
+}
+
+TEST_P(FileSpeciali, BankReadersLoadNothing) {
+    zel7test::Sorvegliante guardia(20, "loading a bank from a special file");
+    cDocumento doc;
+    EXPECT_FALSE(doc.LoadFromText(file));
+    EXPECT_EQ(doc.Quesiti().Count(), 0);
+    EXPECT_FALSE(doc.LoadArgomentiFromText(file));
+    EXPECT_EQ(doc.Argomenti().Count(), 0);
+}
+
+TEST_P(FileSpeciali, SessionReaderSaysWhy) {
+    zel7test::Sorvegliante guardia(20, "reading a session from a special file");
+    for (const auto& regole : {ModFileSessione::kRegoleTrainer, ModFileSessione::kRegoleStampa}) {
+        const auto letto = ModFileSessione::LeggiContenuto(file, regole);
+        EXPECT_EQ(letto.esito, ModFileSessione::EsitoLettura::NonApribile);
+        EXPECT_NE(letto.sCausa.find("non \xC3\xA8 un file ordinario"), std::string::npos) << letto.sCausa;
+    }
+}
+
+TEST_P(FileSpeciali, TheToolSaysWhy) {
+    for (const char* comando : {"check", "show", "letters"}) {
+        const auto r = zel7test::EseguiProgramma(ZEL7_TOOL, {comando, file.string()});
+        EXPECT_EQ(r.codice, 1) << comando;
+        EXPECT_NE(r.err.find("non \xC3\xA8 un file ordinario"), std::string::npos) << comando << r.err;
+    }
 }
 
 } // namespace

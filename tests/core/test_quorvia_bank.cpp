@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"scramble", "a", "b", "c"},
                     std::vector<std::string>{"encode", "--dash"},
                     std::vector<std::string>{"encode", "--dashes", "x"},
+                    std::vector<std::string>{"encode", "--dashes=si"},
                     std::vector<std::string>{"decode", "x"}, std::vector<std::string>{"letters"},
                     std::vector<std::string>{"check"}, std::vector<std::string>{"show", "a", "b"}));
 
@@ -529,4 +530,400 @@ TEST(Programma, VersionIsTheProductVersion) {
     EXPECT_EQ(r.out.rfind("quorvia-bank 3.17.", 0), 0u) << r.out;
 }
 
+// ---------------------------------------------------------------------------
+// Arguments: options are checked, every command has its help, "--" ends
+// the options
+
+class OpzioneSconosciuta : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(OpzioneSconosciuta, IsAUsageErrorAndNothingIsDone) {
+    TempDir dir;
+    ScriviFile(dir / "mio.txt", BancoUtf8());
+    std::vector<std::string> argomenti;
+    for (const auto& a : GetParam())
+        argomenti.push_back(a == "PIANO" ? (dir / "mio.txt").string() : a);
+    const auto r = Esegui(argomenti);
+    EXPECT_EQ(r.codice, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("opzione sconosciuta"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Uso:"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists("--force"));
+    EXPECT_EQ(Nomi(dir.Path()), std::vector<std::string>{"mio.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Argomenti, OpzioneSconosciuta,
+    testing::Values(std::vector<std::string>{"install", "PIANO", "--force"},
+                    std::vector<std::string>{"install", "--force", "PIANO"},
+                    std::vector<std::string>{"uninstall", "-f"},
+                    std::vector<std::string>{"check", "--verbose", "PIANO"},
+                    std::vector<std::string>{"--force"}));
+
+class AiutoComando : public testing::TestWithParam<const char*> {};
+
+TEST_P(AiutoComando, PrintsThatCommandsUsageAndDoesNothing) {
+    for (const char* aiuto : {"--help", "-h"}) {
+        const auto r = Esegui({GetParam(), aiuto});
+        EXPECT_EQ(r.codice, 0) << GetParam() << ' ' << aiuto << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("Uso:\n  quorvia-bank " + std::string(GetParam()) + ' ', 0), 0u) << r.out;
+        // Only this command's lines.
+        EXPECT_EQ(r.out.find("quorvia-bank scramble", 0) != std::string::npos,
+                  std::string(GetParam()) == "scramble")
+            << r.out;
+    }
+    EXPECT_EQ(Esegui({"help", GetParam()}).out, Esegui({GetParam(), "--help"}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comandi, AiutoComando,
+                         testing::Values("scramble", "install", "uninstall", "backup", "encode", "decode",
+                                         "letters", "check", "show"));
+
+TEST(Programma, HelpAfterOtherArgumentsStillWinsAndTouchesNothing) {
+    TempDir dir;
+    ScriviFile(dir / "zel7.dat", "banco");
+    const auto r = Esegui({"uninstall", dir.Path().string(), "--help"});
+    EXPECT_EQ(r.codice, 0);
+    EXPECT_EQ(Nomi(dir.Path()), std::vector<std::string>{"zel7.dat"});
+}
+
+TEST(Programma, DoubleDashEndsTheOptions) {
+    // After "--", "--help" is a file name like any other.
+    const auto r = Esegui({"check", "--", "--help"});
+    EXPECT_EQ(r.codice, 1) << r.out;
+    EXPECT_NE(r.err.find("impossibile leggere --help: il file o la cartella non esiste"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Esegui({"encode", "--", "--dashes"}).codice, 2);
+    EXPECT_EQ(Esegui({"encode", "--dashes", "--"}, "abc").out, CodificaTesto("abc", true));
+}
+
+// ---------------------------------------------------------------------------
+// Errors name their reason
+
+TEST(Programma, UnreadableInputsSayWhy) {
+    TempDir dir;
+    for (const char* comando : {"check", "show", "letters", "install"}) {
+        auto r = Esegui({comando, (dir / "manca.txt").string()});
+        EXPECT_EQ(r.codice, 1) << comando;
+        EXPECT_NE(r.err.find("impossibile leggere " + (dir / "manca.txt").string() +
+                             ": il file o la cartella non esiste"),
+                  std::string::npos)
+            << comando << r.err;
+        r = Esegui({comando, dir.Path().string()});
+        EXPECT_EQ(r.codice, 1) << comando;
+        EXPECT_NE(r.err.find(": il percorso indica una cartella, non un file"), std::string::npos)
+            << comando << r.err;
+    }
+}
+
+TEST(DisinstallaBanco, AMoveThatFailsSaysWhy) {
+    // A backup name beyond the system's limit for one name: a failure that
+    // no right can get round.
+    TempDir dir;
+    const std::string nome(240, 'b');
+    ScriviFile(dir / nome, "banco");
+    const auto esito = BancoTool::DisinstallaBanco(dir.Path(), nome, 0);
+    EXPECT_FALSE(esito.ok);
+    ASSERT_FALSE(esito.righe.empty());
+    EXPECT_EQ(esito.righe.back().rfind("impossibile spostare " + (dir / nome).string() + " in ", 0), 0u)
+        << esito.righe.back();
+    EXPECT_NE(esito.righe.back().find(".bak: il percorso \xC3\xA8 troppo lungo"), std::string::npos)
+        << esito.righe.back();
+    EXPECT_EQ(LeggiFile(dir / nome), "banco");
+}
+
+TEST(Programma, AMoveThatFailsSaysWhy) {
+    if (zel7test::Amministratore())
+        GTEST_SKIP() << "an administrator may write in a read-only folder";
+    TempDir dir;
+    fs::create_directory(dir / "dati");
+    ScriviFile(dir / "dati" / "zel7.dat", "banco");
+    fs::permissions(dir / "dati", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto r = Esegui({"uninstall", (dir / "dati").string()});
+    fs::permissions(dir / "dati", fs::perms::owner_all);
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("impossibile spostare " + (dir / "dati" / "zel7.dat").string() + " in "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(".bak: permesso negato"), std::string::npos) << r.err;
+}
+
+// ---------------------------------------------------------------------------
+// Plain banks that are not what they seem
+
+TEST(Programma, Utf16BankIsNamedAsSuchByEveryCommand) {
+    TempDir dir;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : BancoCp1252()) {
+        utf16 += c;
+        utf16 += '\0'; // every character of this bank is below U+0100
+    }
+    ScriviFile(dir / "unicode.txt", utf16);
+    for (const std::vector<std::string>& comando :
+         {std::vector<std::string>{"check", (dir / "unicode.txt").string()},
+          std::vector<std::string>{"show", (dir / "unicode.txt").string()},
+          std::vector<std::string>{"install", (dir / "unicode.txt").string(), (dir / "dati").string()},
+          std::vector<std::string>{"scramble", (dir / "unicode.txt").string(), (dir / "zel7.dat").string()}}) {
+        const auto r = Esegui(comando);
+        EXPECT_EQ(r.codice, 1) << comando[0];
+        EXPECT_NE(r.err.find("il file \xC3\xA8 in UTF-16"), std::string::npos) << comando[0] << r.err;
+        EXPECT_NE(r.err.find("UTF-8 o in Windows-1252"), std::string::npos) << comando[0] << r.err;
+        EXPECT_EQ(r.out.find("argomenti: 0"), std::string::npos) << comando[0] << r.out;
+    }
+    EXPECT_EQ(Nomi(dir.Path()), std::vector<std::string>{"unicode.txt"});
+}
+
+// A UTF-8 bank with one Windows-1252 byte: refused with that byte's line,
+// and nothing else blamed (taken as Windows-1252, the closing quotes of
+// later questions would have been reported as bad characters instead).
+TEST(Programma, MixedEncodingIsRefusedWithTheLineOfTheStrayByte) {
+    TempDir dir;
+    std::string piano = BancoUtf8(); // question 1 ends on line kNumeroArgomenti + 6
+    piano += "QI:102,1,1,1\nQD:Dove?\nR1:Torino \xE0 ok\nR2:b\nR3:c\nR4:d\n";
+    for (int n = 103; n <= 106; ++n)
+        piano += "QI:" + std::to_string(n) +
+                 ",1,1,1\nQD:Chi disse \xE2\x80\x9C" "eppur si muove\xE2\x80\x9D?\nR1:a\nR2:b\nR3:c\nR4:d\n";
+    ScriviFile(dir / "misto.txt", piano);
+    const std::string riga = "riga " + std::to_string(Edizione::kNumeroArgomenti + 9) + ": il byte 0xE0";
+    for (const std::vector<std::string>& comando :
+         {std::vector<std::string>{"check", (dir / "misto.txt").string()},
+          std::vector<std::string>{"install", (dir / "misto.txt").string(), (dir / "dati").string()}}) {
+        const auto r = Esegui(comando);
+        EXPECT_EQ(r.codice, 1) << comando[0];
+        EXPECT_NE(r.err.find(riga), std::string::npos) << comando[0] << r.err;
+        EXPECT_NE(r.err.find("tutto in UTF-8 o tutto in Windows-1252"), std::string::npos) << r.err;
+        EXPECT_EQ((r.out + r.err).find("quesito"), std::string::npos) << r.out << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "dati"));
+}
+
+TEST(Programma, OverlongTopicTitleIsRefusedWithItsLine) {
+    TempDir dir;
+    const std::string lungo(BancoTool::kMaxTitolo + 1, 'x');
+    std::string piano = BancoUtf8();
+    piano.replace(piano.find("AM:Argomento 3"), 14, "AM:" + lungo);
+    ScriviFile(dir / "lungo.txt", piano);
+    ScriviFile(dir / "lungo.dat", BancoTool::PreparaBancoPiano(piano).banco);
+    const std::string atteso = "riga 3: titolo dell'argomento di " + std::to_string(lungo.size()) +
+                               " caratteri: al massimo " + std::to_string(BancoTool::kMaxTitolo);
+    for (const char* file : {"lungo.txt", "lungo.dat"}) {
+        const auto r = Esegui({"check", (dir / file).string()});
+        EXPECT_EQ(r.codice, 1) << file;
+        EXPECT_NE(r.out.find(atteso), std::string::npos) << file << r.out;
+    }
+    const auto r = Esegui({"install", (dir / "lungo.txt").string(), (dir / "dati").string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find(atteso), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "dati"));
+
+    // At the limit it is a title like any other.
+    piano.replace(piano.find(lungo), lungo.size(), std::string(BancoTool::kMaxTitolo, 'x'));
+    ScriviFile(dir / "giusto.txt", piano);
+    EXPECT_EQ(Esegui({"check", (dir / "giusto.txt").string()}).codice, 0);
+}
+
+TEST(Programma, ShowOfAPlainBankShowsItDecoded) {
+    TempDir dir;
+    ScriviFile(dir / "mio.txt", BancoUtf8());
+    const auto r = Esegui({"show", (dir / "mio.txt").string()});
+    EXPECT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(r.out, BancoTool::MostraBanco(Carica(BancoCp1252())));
+    EXPECT_NE(r.out.find("Qual \xC3\xA8 la capitale d\xE2\x80\x99Italia?"), std::string::npos) << r.out;
+}
+
+// ---------------------------------------------------------------------------
+// Backups paired with their bank
+
+// A data folder beside a "shipped" bank elsewhere, as the programs see them.
+class Backup : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(dir / "condivisa");
+        ScriviFile(distribuito, "banco distribuito");
+        fs::create_directory(dati);
+    }
+
+    std::string Timbro(std::time_t t) const { return ::Timbro(t); }
+
+    TempDir dir;
+    const fs::path distribuito = dir / "condivisa" / "zel7.dat";
+    const fs::path dati = dir / "dati";
+    const std::time_t t = 1'800'000'000;
+};
+
+TEST_F(Backup, UninstallBringsBackTheShippedBanksStatisticsAndLog) {
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del distribuito");
+    ScriviFile(dati / "zel7.log", "registro del distribuito");
+
+    auto esito = BancoTool::InstallaBanco("banco mio", dati, "zel7.dat", t, distribuito);
+    ASSERT_TRUE(esito.ok);
+    // The statistics went into a backup with a copy of the bank they count for.
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t) + ".bak")), "banco distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak")), "statistiche del distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.log." + Timbro(t) + ".bak")), "registro del distribuito");
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del mio");
+    ScriviFile(dati / "zel7.log", "registro del mio");
+
+    esito = BancoTool::DisinstallaBanco(dati, "zel7.dat", t + 60, distribuito);
+    ASSERT_TRUE(esito.ok);
+    EXPECT_FALSE(fs::exists(dati / "zel7.dat"));
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del distribuito");
+    EXPECT_EQ(LeggiFile(dati / "zel7.log"), "registro del distribuito");
+    // The own bank's are backups in their turn.
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t + 60) + ".bak")), "banco mio");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat.rec." + Timbro(t + 60) + ".bak")), "statistiche del mio");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.log." + Timbro(t + 60) + ".bak")), "registro del mio");
+}
+
+TEST_F(Backup, UninstallTakesOnlyStatisticsOfTheSameBankAndTheNewestOnes) {
+    // Oldest: statistics of a shipped bank that has changed since.
+    ScriviFile(dati / ("zel7.dat." + Timbro(t) + ".bak"), "banco distribuito di prima");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak"), "statistiche vecchie");
+    ScriviFile(dati / ("zel7.dat." + Timbro(t + 1) + ".bak"), "banco distribuito");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t + 1) + ".bak"), "statistiche giuste");
+    ScriviFile(dati / ("zel7.dat." + Timbro(t + 2) + ".bak"), "banco distribuito");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t + 3) + ".bak"), "statistiche di un banco ignoto");
+    ScriviFile(dati / "zel7.dat", "banco mio");
+
+    ASSERT_TRUE(BancoTool::DisinstallaBanco(dati, "zel7.dat", t + 60, distribuito).ok);
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche giuste");
+    EXPECT_FALSE(fs::exists(dati / "zel7.log"));
+    EXPECT_TRUE(fs::exists(dati / ("zel7.dat.rec." + Timbro(t) + ".bak")));
+    EXPECT_TRUE(fs::exists(dati / ("zel7.dat.rec." + Timbro(t + 3) + ".bak")));
+}
+
+TEST_F(Backup, ListIsNewestFirstAndIgnoresOtherFiles) {
+    ScriviFile(dati / ("zel7.dat." + Timbro(t) + ".bak"), "banco distribuito");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak"), "r");
+    ScriviFile(dati / ("zel7.log." + Timbro(t + 5) + ".bak"), "l");
+    ScriviFile(dati / ("zel7.dat." + Timbro(t + 9) + ".bak"), "banco mio");
+    for (const char* altro : {"zel7.dat.bak", "zel7.dat.2026-1-1.bak", "altro.dat.20260101-000000.bak",
+                              "zel7.dat.rec", "zel7.dat.20260101-000000.bak.txt"})
+        ScriviFile(dati / altro, "x");
+
+    const auto elenco = BancoTool::ElencaBackup(dati, "zel7.dat");
+    ASSERT_EQ(elenco.size(), 3u);
+    EXPECT_EQ(elenco[0].timbro, Timbro(t + 9));
+    EXPECT_TRUE(elenco[0].bBanco && !elenco[0].bStatistiche && !elenco[0].bRegistro);
+    EXPECT_FALSE(BancoTool::BancoDistribuito(elenco[0], distribuito));
+    EXPECT_TRUE(!elenco[1].bBanco && !elenco[1].bStatistiche && elenco[1].bRegistro);
+    EXPECT_TRUE(elenco[2].bBanco && elenco[2].bStatistiche && !elenco[2].bRegistro);
+    EXPECT_TRUE(BancoTool::BancoDistribuito(elenco[2], distribuito));
+}
+
+TEST_F(Backup, RestoreSwapsWhatIsInUseWithTheChosenBackup) {
+    ScriviFile(dati / ("zel7.dat." + Timbro(t) + ".bak"), "banco mio");
+    ScriviFile(dati / ("zel7.dat.rec." + Timbro(t) + ".bak"), "statistiche del mio");
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del distribuito");
+
+    auto esito = BancoTool::RipristinaBackup(dati, "zel7.dat", Timbro(t), t + 60, distribuito);
+    ASSERT_TRUE(esito.ok) << esito.righe.back();
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat"), "banco mio");
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del mio");
+    // What was in use: the shipped bank's statistics, with a copy of it.
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t + 60) + ".bak")), "banco distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat.rec." + Timbro(t + 60) + ".bak")), "statistiche del distribuito");
+
+    // Back again: a backup of the shipped bank leaves the folder without a
+    // bank of its own, so the shipped one is used.
+    esito = BancoTool::RipristinaBackup(dati, "zel7.dat", Timbro(t + 60), t + 120, distribuito);
+    ASSERT_TRUE(esito.ok) << esito.righe.back();
+    EXPECT_FALSE(fs::exists(dati / "zel7.dat"));
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del distribuito");
+    EXPECT_EQ(LeggiFile(dati / ("zel7.dat." + Timbro(t + 120) + ".bak")), "banco mio");
+
+    EXPECT_FALSE(BancoTool::RipristinaBackup(dati, "zel7.dat", "20000101-000000", t, distribuito).ok);
+}
+
+TEST(Programma, BackupListsAndRestoresAndUninstallBringsBackTheShippedStatistics) {
+    TempDir dir;
+    const fs::path dati = dir / "dati";
+    fs::create_directory(dati);
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del distribuito");
+    ScriviFile(dir / "mio.txt", BancoUtf8());
+
+    auto r = Esegui({"backup", dati.string()});
+    EXPECT_EQ(r.codice, 0);
+    EXPECT_EQ(r.out, "nessuna copia di sicurezza in " + dati.string() + "\n");
+
+    ASSERT_EQ(Esegui({"install", (dir / "mio.txt").string(), dati.string()}).codice, 0);
+    ScriviFile(dati / "zel7.dat.rec", "statistiche del mio");
+    r = Esegui({"uninstall", dati.string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del distribuito");
+    EXPECT_NE(r.out.find("banco in uso: " + fs::path(ZEL7_SHIPPED_BANK).string()), std::string::npos) << r.out;
+
+    r = Esegui({"backup", dati.string()});
+    EXPECT_EQ(r.codice, 0);
+    const auto righe = Linee(r.out);
+    ASSERT_EQ(righe.size(), 4u) << r.out;
+    EXPECT_EQ(righe[1].substr(15), "  banco proprio, statistiche");
+    EXPECT_EQ(righe[2].substr(15), "  banco distribuito");
+
+    r = Esegui({"backup", "--restore", righe[1].substr(0, 15), dati.string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat"), BancoTool::PreparaBancoPiano(BancoUtf8()).banco);
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del mio");
+    EXPECT_NE(r.out.find("banco in uso: " + (dati / "zel7.dat").string()), std::string::npos) << r.out;
+
+    r = Esegui({"backup", "--restore=20000101-000000", dati.string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("nessuna copia di sicurezza 20000101-000000"), std::string::npos) << r.err;
+    EXPECT_EQ(Esegui({"backup", "--restore"}).codice, 2);
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+// padronanza
+
+#include "padronanza.h"
+
+namespace {
+
+ModMemoria::cPadronanza PadronanzaProva() {
+    ModMemoria::cPadronanza p;
+    p.argomenti.push_back({"Attualit\xE0 e cultura", 10, 4, 3, 3, 2});
+    p.argomenti.push_back({"Logica; numeri", 5, 5, 0, 0, 0});
+    p.nDaRipassare = 2;
+    p.esame.nDomande = 15;
+    p.esame.dAttese = 9.25;
+    p.esame.nMinimo = 7;
+    p.esame.nMassimo = 11;
+    return p;
+}
+
+} // namespace
+
+TEST(Padronanza, CsvAsSpreadsheetsInItalianLocalesReadIt) {
+    const ModMemoria::cStorico storico(4);
+    EXPECT_EQ(BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", true),
+              "argomento;quesiti;nuove;in apprendimento;consolidate;da ripassare oggi\r\n"
+              "Attualit\xC3\xA0 e cultura;10;4;3;3;2\r\n"
+              "\"Logica; numeri\";5;5;0;0;0\r\n"
+              "Esame (15 quesiti, inglese);9,2;7;11\r\n");
+}
+
+TEST(Padronanza, TextGivesTheThreeFiguresAndWhereTheyCameFrom) {
+    ModMemoria::cStorico storico(4);
+    std::string t = BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", false);
+    // Columns line up by characters, not bytes.
+    EXPECT_NE(t.find("\nAttualit\xC3\xA0 e cultura                  10      4                 3"
+                     "            3                  2\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("Totale"), std::string::npos);
+    EXPECT_NE(t.find("Da ripassare oggi: 2\n"), std::string::npos);
+    EXPECT_NE(t.find("Se l'esame fosse oggi (15 quesiti, inglese): 9,2 risposte esatte attese, "
+                     "fra 7 e 11"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Registro"), std::string::npos);
+    storico.nDaStatistiche = 3;
+    t = BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", false);
+    EXPECT_NE(t.find("Registro incompleto: 3 quesiti"), std::string::npos);
+    storico.bRegistroMancante = true;
+    t = BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", false);
+    EXPECT_NE(t.find("Registro mancante"), std::string::npos);
+}

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,8 @@ void AllungaSparso(const std::filesystem::path& path, std::uintmax_t nByte) {
 }
 
 bool SottoWine() { return false; }
+
+bool CreaFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
 
 void MarcaSparso(const std::filesystem::path&) {}
 

@@ -179,6 +179,8 @@ LimiteDimensioneFile::~LimiteDimensioneFile() = default;
 
 bool Amministratore() { return ::IsUserAnAdmin() != FALSE; }
 
+bool CreaFifo(const std::filesystem::path&) { return false; }
+
 bool SottoWine() {
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;

@@ -2,12 +2,18 @@
 
 #include "random.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace zel7test {
 
@@ -68,6 +74,31 @@ SemeFisso::SemeFisso(std::uint64_t seme, bool bAvanza) {
 
 SemeFisso::~SemeFisso() {
     cRandom::Shared().SetSeedSource({});
+}
+
+struct Sorvegliante::Stato {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bFinito = false;
+};
+
+Sorvegliante::Sorvegliante(int nSecondi, std::string sCosa) : m_stato(std::make_shared<Stato>()) {
+    std::thread([stato = m_stato, nSecondi, sCosa = std::move(sCosa)] {
+        std::unique_lock lock(stato->mutex);
+        if (!stato->cv.wait_for(lock, std::chrono::seconds(nSecondi), [&] { return stato->bFinito; })) {
+            std::fprintf(stderr, "FAILED: %s: still running after %d s\n", sCosa.c_str(), nSecondi);
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    }).detach();
+}
+
+Sorvegliante::~Sorvegliante() {
+    {
+        std::lock_guard lock(m_stato->mutex);
+        m_stato->bFinito = true;
+    }
+    m_stato->cv.notify_all();
 }
 
 } // namespace zel7test

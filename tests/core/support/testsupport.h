@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,5 +123,24 @@ bool SottoWine();
 // a test can write far into a file without filling the disk. POSIX file
 // systems do so by themselves; elsewhere a refusal is ignored.
 void MarcaSparso(const std::filesystem::path& path);
+
+// Makes a FIFO (named pipe) at `path`; false where the system has none
+// (Windows), and the test then skips.
+bool CreaFifo(const std::filesystem::path& path);
+
+// A test that may hang on faulty code (a read that never ends) ends the
+// whole test program with a message if the object still lives after
+// `nSecondi`, so that the fault shows as a failure rather than a stuck run.
+class Sorvegliante {
+public:
+    Sorvegliante(int nSecondi, std::string sCosa);
+    ~Sorvegliante();
+    Sorvegliante(const Sorvegliante&) = delete;
+    Sorvegliante& operator=(const Sorvegliante&) = delete;
+
+private:
+    struct Stato;
+    std::shared_ptr<Stato> m_stato;
+};
 
 } // namespace zel7test
