@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "logic/letturalog.h"
+#include "filelog.h"
 
 class QComboBox;
 class QPushButton;
