@@ -1,9 +1,6 @@
 #include "runner_logic.h"
 
-#include "stats/recordbase.h"
-
 #include <algorithm>
-#include <exception>
 
 namespace ModRunner {
 
@@ -108,65 +105,6 @@ cEsito Esito(int nRispostaData, int nRispostaCorretta) {
                 QStringLiteral("'")};
 }
 
-QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta) {
-    return QStringLiteral("DOM:%1|%2|%3").arg(sDataOra).arg(nCodice).arg(bEsatta ? 1 : 0);
-}
-
-namespace {
-
-bool Aperta(const cRecordBase* pBase) {
-    return pBase != nullptr && pBase->Initialized();
-}
-
-// Read, change and write back one record; nothing happens when the file is
-// not usable, so a broken statistics file costs the counters, not the test.
-template <typename F> void Aggiorna(cRecordBase* pBase, int nCodice, F cambia) {
-    if (!Aperta(pBase) || nCodice < 1)
-        return;
-    try {
-        cRecordSpec rec = pBase->ReadRecord(nCodice);
-        cambia(rec);
-        pBase->WriteRecord(nCodice, rec);
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
-cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice) {
-    if (!Aperta(pBase) || nCodice < 1)
-        return {};
-    try {
-        return pBase->ReadRecord(nCodice);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-void ContaVisualizzazione(cRecordBase* pBase, int nCodice) {
-    Aggiorna(pBase, nCodice, [](cRecordSpec& r) { ++r.nVisualizzate; });
-}
-
-void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta) {
-    Aggiorna(pBase, nCodice, [bEsatta](cRecordSpec& r) {
-        if (bEsatta) {
-            ++r.nEsatte;
-        } else {
-            r.bnUltimoEsito = 2;
-            ++r.nSbagliate;
-        }
-    });
-}
-
-int InvertiContrassegno(cRecordBase* pBase, int nCodice) {
-    int nNuovo = 0;
-    Aggiorna(pBase, nCodice, [&nNuovo](cRecordSpec& r) {
-        r.bnUltimoEsito = r.bnUltimoEsito == 2 ? 1 : 2;
-        nNuovo = r.bnUltimoEsito;
-    });
-    return nNuovo;
-}
-
 cTempo TempoResiduo(int nOreLimite, int nMinutiLimite, std::int64_t nMsTrascorsi) {
     const std::int64_t nTotale = std::max<std::int64_t>(0, std::int64_t{nOreLimite} * 3600 +
                                                                std::int64_t{nMinutiLimite} * 60);
@@ -221,6 +159,13 @@ cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezza
         l.lbRisposta[i] = QRect(720, 30, nonNeg(nLarghezzaBox - 720 - 90), nonNeg(h0 - 30 - 90));
     }
     return l;
+}
+
+QRect PostoTasto(const QRect& pulsante) {
+    // The side column ends at 2100 and the question starts at 2400.
+    constexpr int kLarghezza = 255;
+    constexpr int kAltezza = 240;
+    return QRect(2130, pulsante.y() + (pulsante.height() - kAltezza) / 2, kLarghezza, kAltezza);
 }
 
 QSize SpazioNecessario(int nAltezzaBox0Tw, int nNumRisposte) {

@@ -16,9 +16,6 @@
 #include <QSize>
 #include <QString>
 
-class cRecordBase;
-struct cRecordSpec;
-
 namespace ModRunner {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -94,21 +91,6 @@ struct cEsito {
 };
 cEsito Esito(int nRispostaData, int nRispostaCorretta);
 
-// Log line of one answer, given the date text: "DOM:<date>|<code>|1 or 0".
-QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta);
-
-// --- Statistics ----------------------------------------------------------
-// The runner must survive a statistics file that is not open or fails: a
-// failed read gives zeros and a failed write is dropped, never a crash.
-
-cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice);
-// One more view.
-void ContaVisualizzazione(cRecordBase* pBase, int nCodice);
-// Right: one more right answer. Wrong: one more wrong answer and the mark.
-void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta);
-// The mark button: 2 becomes 1, any other value 2. Returns the new value.
-int InvertiContrassegno(cRecordBase* pBase, int nCodice);
-
 // --- Countdown -------------------------------------------------------------
 
 // Remaining time for a limit and the time elapsed since the start, read
@@ -158,6 +140,11 @@ struct cLayout {
 // Layout for a client area and the current height h0 of answer box 0.
 // Widths that would be negative (a minimised window) are clamped to 0.
 cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezzaBox0Tw);
+
+// The key cap of a side button whose rectangle (client coordinates) is
+// `pulsante`: right of the side column, left of the question and the
+// answer boxes, centred on the button's height.
+QRect PostoTasto(const QRect& pulsante);
 
 // Room in twips that the drawn layout needs to keep every element inside
 // the client area: the side column down to the show-correct button, and the
