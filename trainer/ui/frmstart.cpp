@@ -336,6 +336,7 @@ void frmStart::ImpostaTastiera() {
     for (QWidget* w : ordine)
         w->setFocusPolicy(Qt::StrongFocus);
     new cCorniceFuoco(this);
+    InvioPremePulsanti(this);
 
     setAccessibleName(QStringLiteral("Impostazione del test"));
     lstArgomenti->setAccessibleName(QStringLiteral("Argomento"));

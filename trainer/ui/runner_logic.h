@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <QColor>
 #include <QRect>
@@ -47,6 +48,11 @@ QString TestoAnnullato(int nSlotCorretto);
 QString TestoRispostaCorretta(int nSlotCorretto);
 
 QString TestoTempoScaduto();
+
+// The score frozen when the time limit ran out, added to the final message
+// and to the review: "Allo scadere del tempo: 41 esatte su 58 risposte
+// (70 quesiti)".
+QString TestoScadenza(int nEsatte, int nRisposte, int nTotale);
 
 // The wrong-mark button could not write the mark; `sProblema` says why.
 QString TestoContrassegnoNonRegistrato(const QString& sProblema);
@@ -157,6 +163,16 @@ cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezza
 // the client area: the side column down to the show-correct button, and the
 // answer boxes shown (3 to 5) below the question, with a small margin.
 QSize SpazioNecessario(int nAltezzaBox0Tw, int nNumRisposte);
+
+// --- Feedback dialog placement ----------------------------------------------
+
+// Top-left corner for the feedback dialog's frame of size `finestra` inside
+// `area`, beside the answer boxes `risposte` (all in one coordinate system)
+// and covering none of them: left of the boxes, vertically centred on them;
+// else below, right of or above them. When no such place exists, the place
+// that covers the least of them. `nDistacco` is the gap kept from the boxes.
+QPoint PostoEsito(const QSize& finestra, const QRect& area, const std::vector<QRect>& risposte,
+                  int nDistacco);
 
 // --- Pointer tracking --------------------------------------------------------
 
