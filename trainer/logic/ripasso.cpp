@@ -62,6 +62,16 @@ QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima) {
         .arg(stima.nMassimo);
 }
 
+QString TestoDopoEsame() {
+    if (!g_oDocumento)
+        return {};
+    const cRecordBase* pBase =
+        g_oRecordBase && g_oRecordBase->Initialized() ? g_oRecordBase.get() : nullptr;
+    const ModMemoria::cStorico storico = Storico(*g_oDocumento, pBase);
+    return QStringLiteral("\r\n\r\n") +
+           TestoStimaEsame(ModMemoria::StimaEsameOggi(*g_oDocumento, storico, Oggi()));
+}
+
 QString TestoFonte(const ModMemoria::cStorico& storico) {
     // A missing log with no counts either is simply a user who has not
     // started: nothing to say.

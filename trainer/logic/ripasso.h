@@ -42,6 +42,11 @@ QString TestoDaRipassare(const cStato& stato);
 // interval and the number of questions.
 QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima);
 
+// The estimate shown beside the score of a finished exam simulation, from
+// the test's own bank (g_oDocumento, language marks applied) and statistics
+// (g_oRecordBase); starts with a blank line. Empty without a bank.
+QString TestoDopoEsame();
+
 // What the figures rest on, when it is less than the whole log: empty when
 // the log covers every answered question.
 QString TestoFonte(const ModMemoria::cStorico& storico);

@@ -19,11 +19,13 @@
 #include "logic/andamento.h"
 #include "logic/globals.h"
 #include "logic/orologio.h"
+#include "logic/ripasso.h"
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "ui/dialogservice.h"
 #include "ui/fuoco.h"
 #include "ui/grafico.h"
+#include "ui/grafico_padronanza.h"
 #include "ui/twips.h"
 
 using namespace ModGlobal;
@@ -123,6 +125,17 @@ frmAndamento::frmAndamento(QWidget* parent)
     m_grafSbagliati = new cGraficoSbagliati;
     m_tab->addTab(Scorrevole(m_grafSbagliati), QStringLiteral("Quesiti più sbagliati"));
 
+    auto* paginaPadronanza = new QWidget;
+    auto* lPadronanza = new QVBoxLayout(paginaPadronanza);
+    m_lbPadronanza = new QLabel;
+    m_lbPadronanza->setObjectName(QStringLiteral("lbPadronanza"));
+    m_lbPadronanza->setWordWrap(true);
+    m_lbPadronanza->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lPadronanza->addWidget(m_lbPadronanza);
+    m_grafPadronanza = new cGraficoPadronanza;
+    lPadronanza->addWidget(Scorrevole(m_grafPadronanza), 1);
+    m_tab->addTab(paginaPadronanza, QStringLiteral("Padronanza"));
+
     m_cmdSalvaImmagine = new QPushButton(QStringLiteral("&Salva immagine…"));
     m_cmdSalvaImmagine->setObjectName(QStringLiteral("cmdSalvaImmagine"));
     m_cmdSalvaImmagine->setAutoDefault(false);
@@ -199,7 +212,33 @@ void frmAndamento::Carica() {
     const QDate oggi = Orologio().Adesso().date();
     m_nOggi = ModLog::NumeroGiorno(oggi.year(), oggi.month(), oggi.day());
     OnPeriodo(m_cbPeriodo->currentIndex());
+    CaricaPadronanza();
     QApplication::restoreOverrideCursor();
+}
+
+void frmAndamento::CaricaPadronanza() {
+    // Its own copy of the bank: the language marks it needs would change
+    // the other pages' counts.
+    const std::optional<ModRipasso::cStato> stato = ModRipasso::CaricaStato();
+    if (!stato) {
+        m_grafPadronanza->ImpostaDati({});
+        m_lbPadronanza->clear();
+        return;
+    }
+    const ModMemoria::cPadronanza p =
+        ModMemoria::CalcolaPadronanza(*stato->documento, *stato->storico, stato->nOggi);
+    std::vector<cVocePadronanza> voci;
+    for (const ModMemoria::cFiguraPadronanza& f : p.argomenti)
+        voci.push_back({Testo::Qs(f.sTitolo), f.nNuove, f.nInApprendimento, f.nConsolidate,
+                        f.nDaRipassare});
+    m_grafPadronanza->ImpostaDati(std::move(voci));
+    QString sTesto = QStringLiteral("Domande da ripassare oggi: %1\n").arg(p.nDaRipassare) +
+                     ModRipasso::TestoStimaEsame(p.esame);
+    const QString sFonte = ModRipasso::TestoFonte(*stato->storico);
+    if (!sFonte.isEmpty())
+        sTesto += QLatin1Char('\n') + sFonte;
+    m_lbPadronanza->setText(sTesto);
+    m_lbPadronanza->setAccessibleName(sTesto);
 }
 
 void frmAndamento::OnPeriodo(int indice) {
@@ -223,14 +262,9 @@ void frmAndamento::OnPeriodo(int indice) {
 }
 
 cGrafico* frmAndamento::GraficoCorrente() const {
-    switch (m_tab->currentIndex()) {
-    case 0:
-        return m_grafArgomenti;
-    case 1:
-        return m_grafGiorni;
-    default:
-        return m_grafSbagliati;
-    }
+    // Each page holds one picture, directly or inside a scroll area.
+    QWidget* pagina = m_tab->currentWidget();
+    return pagina != nullptr ? pagina->findChild<cGrafico*>() : nullptr;
 }
 
 void frmAndamento::OnSalvaImmagine() {
@@ -242,6 +276,8 @@ void frmAndamento::OnSalvaImmagine() {
     if (sPercorso.isEmpty())
         return;
     cGrafico* grafico = GraficoCorrente();
+    if (grafico == nullptr)
+        return;
     // At the screen's own density, so that the file is as sharp as the window.
     const QImage img = grafico->Immagine(std::max<qreal>(1, grafico->devicePixelRatioF()));
     QSaveFile file(sPercorso);

@@ -26,6 +26,7 @@
 #include "ui/dialogservice.h"
 #include "ui/fuoco.h"
 #include "ui/navigatore.h"
+#include "ui/ripasso_ui.h"
 #include "ui/scala.h"
 #include "ui/twips.h"
 #include "versione.h"
@@ -341,6 +342,7 @@ void frmStart::ImpostaTastiera() {
     setAccessibleName(QStringLiteral("Impostazione del test"));
     lstArgomenti->setAccessibleName(QStringLiteral("Argomento"));
     cbOrdine->setAccessibleName(QStringLiteral("Sequenza dei quesiti"));
+    RipassoUi::InstallaSuggerimento(cbOrdine);
     cbNumero->setAccessibleName(QStringLiteral("Numero di quesiti"));
     txtNumeroIniziale->setAccessibleName(QStringLiteral("A partire dal quesito N."));
     ckAbilitaTempo->setAccessibleName(QStringLiteral("Tempo massimo"));
