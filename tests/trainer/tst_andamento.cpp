@@ -6,7 +6,7 @@
 #include "documento.h"
 #include "logic/andamento.h"
 #include "logic/globals.h"
-#include "logic/letturalog.h"
+#include "filelog.h"
 #include "recordbase.h"
 #include "trainertest.h"
 #include "ui/dialogservice.h"

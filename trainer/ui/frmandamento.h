@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "logic/letturalog.h"
+#include "filelog.h"
 
 class QComboBox;
 class QLabel;

@@ -400,7 +400,7 @@ void frmMain::MostraQuesito(int n, bool bNonContare) {
     cQuesito& q = *g_oQuesiti->Item(n);
     cRecordBase* base = g_oRecordBase.get();
 
-    const cRecordSpec rec = ModRunner::LeggiStatistiche(base, q.Codice);
+    const cRecordSpec rec = LeggiStatistiche(base, q.Codice);
     m_lbnVisual->setText(QString::number(rec.nVisualizzate));
     m_lbnEsatte->setText(QString::number(rec.nEsatte));
     m_lbnErrate->setText(QString::number(rec.nSbagliate));
@@ -408,7 +408,7 @@ void frmMain::MostraQuesito(int n, bool bNonContare) {
     m_lbnEsatte->adjustSize();
     m_lbnErrate->adjustSize();
     if (!bNonContare)
-        ModRunner::ContaVisualizzazione(base, q.Codice);
+        ContaVisualizzazione(base, q.Codice);
 
     AggiornaPunteggio(n);
 
@@ -479,12 +479,11 @@ void frmMain::Rispondi(int i) {
 
     q->RispostaData = i + 1;
     const bool bEsatta = q->RispostaData == q->RispostaCorretta;
-    ScriviLog(Testo::Cp(ModRunner::RigaLogRisposta(DataOraTesto(), q->Codice, bEsatta)));
+    // Log and statistics on disk before the dialog opens: closing the
+    // program while it is open loses nothing.
+    RegistraRisposta(q->Codice, bEsatta);
     if (bEsatta)
         ++m_nRisposteEsatte;
-    // On disk before the dialog opens: closing the program while it is
-    // open loses nothing.
-    ModRunner::RegistraRisposta(g_oRecordBase.get(), q->Codice, bEsatta);
 
     {
         frmMessage dlg(this);
@@ -568,7 +567,7 @@ void frmMain::OnFineRispDopo() {
 }
 
 void frmMain::AggiornaContrassegno(const cQuesito& q) {
-    const cRecordSpec rec = ModRunner::LeggiStatistiche(g_oRecordBase.get(), q.Codice);
+    const cRecordSpec rec = LeggiStatistiche(g_oRecordBase.get(), q.Codice);
     const ModRunner::cContrassegno c = ModRunner::Contrassegno(rec.bnUltimoEsito);
     m_lbDaRipetere->setText(c.sAvviso);
     m_cmdAddRipetere->setText(c.sPulsante + QStringLiteral(" (F4)"));
@@ -580,7 +579,7 @@ void frmMain::OnAddRipetere() {
     cQuesito* q = QuesitoCorrente();
     if (q == nullptr || m_bFinito)
         return;
-    if (ModRunner::InvertiContrassegno(g_oRecordBase.get(), q->Codice) == 0) {
+    if (InvertiContrassegno(g_oRecordBase.get(), q->Codice) == 0) {
         DialogService().Avvisa(this, ModRunner::TestoContrassegnoNonRegistrato(
                                          ProblemaFileStatistiche()),
                                QStringLiteral("Attenzione!"), Icona::Errore);

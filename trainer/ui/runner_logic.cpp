@@ -1,9 +1,6 @@
 #include "runner_logic.h"
 
-#include "stats/recordbase.h"
-
 #include <algorithm>
-#include <exception>
 
 namespace ModRunner {
 
@@ -106,65 +103,6 @@ cEsito Esito(int nRispostaData, int nRispostaCorretta) {
     return {false, QColor(255, 32, 32), QStringLiteral("Risposta errata!"),
             QStringLiteral("La risposta corretta è la '") + Lettera(nRispostaCorretta) +
                 QStringLiteral("'")};
-}
-
-QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta) {
-    return QStringLiteral("DOM:%1|%2|%3").arg(sDataOra).arg(nCodice).arg(bEsatta ? 1 : 0);
-}
-
-namespace {
-
-bool Aperta(const cRecordBase* pBase) {
-    return pBase != nullptr && pBase->Initialized();
-}
-
-// Read, change and write back one record; nothing happens when the file is
-// not usable, so a broken statistics file costs the counters, not the test.
-template <typename F> void Aggiorna(cRecordBase* pBase, int nCodice, F cambia) {
-    if (!Aperta(pBase) || nCodice < 1)
-        return;
-    try {
-        cRecordSpec rec = pBase->ReadRecord(nCodice);
-        cambia(rec);
-        pBase->WriteRecord(nCodice, rec);
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
-cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice) {
-    if (!Aperta(pBase) || nCodice < 1)
-        return {};
-    try {
-        return pBase->ReadRecord(nCodice);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-void ContaVisualizzazione(cRecordBase* pBase, int nCodice) {
-    Aggiorna(pBase, nCodice, [](cRecordSpec& r) { ++r.nVisualizzate; });
-}
-
-void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta) {
-    Aggiorna(pBase, nCodice, [bEsatta](cRecordSpec& r) {
-        if (bEsatta) {
-            ++r.nEsatte;
-        } else {
-            r.bnUltimoEsito = 2;
-            ++r.nSbagliate;
-        }
-    });
-}
-
-int InvertiContrassegno(cRecordBase* pBase, int nCodice) {
-    int nNuovo = 0;
-    Aggiorna(pBase, nCodice, [&nNuovo](cRecordSpec& r) {
-        r.bnUltimoEsito = r.bnUltimoEsito == 2 ? 1 : 2;
-        nNuovo = r.bnUltimoEsito;
-    });
-    return nNuovo;
 }
 
 cTempo TempoResiduo(int nOreLimite, int nMinutiLimite, std::int64_t nMsTrascorsi) {

@@ -16,9 +16,6 @@
 #include <QSize>
 #include <QString>
 
-class cRecordBase;
-struct cRecordSpec;
-
 namespace ModRunner {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -93,21 +90,6 @@ struct cEsito {
     QString sRiga2;
 };
 cEsito Esito(int nRispostaData, int nRispostaCorretta);
-
-// Log line of one answer, given the date text: "DOM:<date>|<code>|1 or 0".
-QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta);
-
-// --- Statistics ----------------------------------------------------------
-// The runner must survive a statistics file that is not open or fails: a
-// failed read gives zeros and a failed write is dropped, never a crash.
-
-cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice);
-// One more view.
-void ContaVisualizzazione(cRecordBase* pBase, int nCodice);
-// Right: one more right answer. Wrong: one more wrong answer and the mark.
-void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta);
-// The mark button: 2 becomes 1, any other value 2. Returns the new value.
-int InvertiContrassegno(cRecordBase* pBase, int nCodice);
 
 // --- Countdown -------------------------------------------------------------
 
