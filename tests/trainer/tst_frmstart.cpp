@@ -242,8 +242,9 @@ void tst_frmstart::impostazioniRovinate_data() {
                                          << "primo"
                                          << "ordine"
                                          << "-1";
+    // The list holds the six orders and "Ripasso programmato": 7 is outside.
     QTest::newRow("Ordine fuori elenco") << "Ordine"
-                                         << "6"
+                                         << "7"
                                          << "ordine"
                                          << "-1";
     QTest::newRow("Ordine 4") << "Ordine"

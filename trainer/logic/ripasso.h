@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
+#include "documento.h"
 #include "padronanza.h"
 
-class cDocumento;
 class cRecordBase;
 
 namespace ModRipasso {
