@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "logic/sistema.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
 #include "trainertest.h"
@@ -55,7 +56,8 @@ void ScriviSetting(const char* chiave, const QString& valore) {
 }
 
 QString Setting(const char* chiave) {
-    QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+    const auto ps = Sistema::ApriImpostazioni(QStringLiteral("Quorvia"));
+    QSettings& s = *ps;
     return s.value(QStringLiteral("ZEL7/") + QLatin1String(chiave)).toString();
 }
 

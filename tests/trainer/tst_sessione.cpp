@@ -657,7 +657,7 @@ void tst_sessione::limiteDiStampa() {
 void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
 #ifndef Q_OS_UNIX
     QSKIP("only a temporary folder shared between users needs a folder of our own");
-#endif
+#else
     // Someone else prepared the expected folder name as a link to a place
     // they can read.
     QTemporaryDir base;
@@ -684,6 +684,7 @@ void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
                                              QFileDevice::ExeOther));
     QCOMPARE(ModSessione::CartellaTemporaneaPrivata(base2.path(), errore), nome2);
     QVERIFY(SoloDelProprietario(nome2));
+#endif
 }
 
 void tst_sessione::fileDiStampaNonSegueUnCollegamento() {
@@ -713,7 +714,8 @@ void tst_sessione::comandoDellaStampante() {
     QFETCH(QString, argomento);
     const auto c = ModSessione::ComponiComandoStampa(QStringLiteral("/tmp/a b/qvprint.tmp"),
                                                      bDontMix, QStringLiteral("/opt/q z"));
-    QCOMPARE(c.sProgramma, QStringLiteral("/opt/q z/CarteoZEL7"));
+    QCOMPARE(c.sProgramma,
+             QStringLiteral("/opt/q z/") + Sistema::NomeEseguibile(QStringLiteral("CarteoZEL7")));
     QCOMPARE(c.argomenti, QStringList{argomento});
 }
 
