@@ -98,7 +98,7 @@ private slots:
         g_nArgomento = 0;
         g_nOrdine = OrdineRipasso;
         g_nNumero = 0;
-        QVERIFY(EstraiQuesiti().empty());
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
         const cQuesiti& test = *g_oQuesiti;
         QVERIFY(test.Count() > 20);
         for (int i = 1; i <= 5; ++i) {
@@ -117,13 +117,13 @@ private slots:
 
         // A topic chosen: only its questions, the same rule inside it.
         g_nArgomento = 2;
-        QVERIFY(EstraiQuesiti().empty());
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
         QCOMPARE(g_oQuesiti->Count(), 10);
         QVERIFY(g_oQuesiti->Item(1)->IDGazzetta <= 105);
         QCOMPARE(g_oQuesiti->Item(6)->IDGazzetta, 106);
         // The count cut applies.
         g_nNumero = 3;
-        QVERIFY(EstraiQuesiti().empty());
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
         QCOMPARE(g_oQuesiti->Count(), 3);
     }
 
