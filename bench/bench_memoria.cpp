@@ -11,7 +11,9 @@
 // of the prediction, |mean prediction - right share| weighted by answers;
 // the unweighted mean over non-empty bins too), and on days 30, 60, 90 and
 // 120 a simulated exam of 70 random questions: the share whose true score
-// falls inside the model's 80% interval.
+// falls inside the model's 80% interval. The model runs with the published
+// weights ("modello") and fitted to the history so far every 15 days
+// ("adattato"); both also without the guess floor, to show what it brings.
 //
 // The other benchmarks time the exact exam distribution and the history
 // built from a million answers.
@@ -110,7 +112,7 @@ struct cCalibrazione {
 };
 
 struct cRisultato {
-    cCalibrazione modello, adattato, senzaIndovinare, perQuesito, globale;
+    cCalibrazione modello, adattato, senzaIndovinare, adattatoSenza, perQuesito, globale;
     int nEsami = 0;
     int nDentro = 0;
     int nDentroAdattato = 0;
@@ -173,7 +175,7 @@ cRisultato Simula(int nStudenti, unsigned nSeme) {
             if (uniforme(rng) < dGiaNote)
                 st.memoria[q] = cVero{false, 200.0 * std::exp(st.a - st.b[q]), 0};
         }
-        cModelloInLinea conIndovinare(kRisposte), senza(0), adattato(kRisposte);
+        cModelloInLinea conIndovinare(kRisposte), senza(0), adattato(kRisposte), adattatoSenza(0);
         std::vector<cEvento> eventi;
         std::vector<int> esQ(kQuesiti, 0), nQ(kQuesiti, 0);
         double esG = 0, nG = 0;
@@ -183,9 +185,12 @@ cRisultato Simula(int nStudenti, unsigned nSeme) {
             conIndovinare.AggiornaPrior();
             senza.AggiornaPrior();
             adattato.AggiornaPrior();
+            adattatoSenza.AggiornaPrior();
             // The trainer refits on every start; here every 15 days is enough.
-            if (g % 15 == 0)
+            if (g % 15 == 0) {
                 adattato.Adatta(eventi);
+                adattatoSenza.Adatta(eventi);
+            }
             if (prossimoEsame < kGiorniEsame.size() && g == kGiorniEsame[prossimoEsame]) {
                 ++prossimoEsame;
                 std::vector<double> p(kQuesiti);
@@ -223,12 +228,14 @@ cRisultato Simula(int nStudenti, unsigned nSeme) {
                 r.modello.Aggiungi(conIndovinare.Prevedi(q, g), bEsatta);
                 r.senzaIndovinare.Aggiungi(senza.Prevedi(q, g), bEsatta);
                 r.adattato.Aggiungi(adattato.Prevedi(q, g), bEsatta);
+                r.adattatoSenza.Aggiungi(adattatoSenza.Prevedi(q, g), bEsatta);
                 r.perQuesito.Aggiungi((esQ[q] + 1.0) / (nQ[q] + 2.0), bEsatta);
                 r.globale.Aggiungi((esG + 1.0) / (nG + 2.0), bEsatta);
 
                 conIndovinare.Registra(q, g, bEsatta);
                 senza.Registra(q, g, bEsatta);
                 adattato.Registra(q, g, bEsatta);
+                adattatoSenza.Registra(q, g, bEsatta);
                 eventi.push_back(cEvento{g, q + 1, bEsatta});
                 esQ[q] += bEsatta ? 1 : 0;
                 ++nQ[q];
@@ -251,6 +258,8 @@ void BM_Simulazione(benchmark::State& state) {
     state.counters["calib_adattato_bin"] = r.adattato.ErroreMedio();
     state.counters["copertura_adattato"] = static_cast<double>(r.nDentroAdattato) / r.nEsami;
     state.counters["esame_atteso_adattato"] = r.dAttesoAdattato / r.nEsami;
+    state.counters["logloss_adattato_senza_indovinare"] = r.adattatoSenza.LogLoss();
+    state.counters["calib_adattato_senza_indovinare"] = r.adattatoSenza.ErrorePesato();
     state.counters["logloss_senza_indovinare"] = r.senzaIndovinare.LogLoss();
     state.counters["logloss_quesito"] = r.perQuesito.LogLoss();
     state.counters["logloss_globale"] = r.globale.LogLoss();
@@ -302,6 +311,15 @@ void BM_Storico(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(eventi.size()));
 }
 BENCHMARK(BM_Storico)->Unit(benchmark::kMillisecond);
+
+// The fit on the same history (whole histories of every k-th question,
+// about 30,000 answers).
+void BM_Adatta(benchmark::State& state) {
+    const std::vector<cEvento> eventi = MilioneDiRisposte();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AdattaParametri(eventi, 10000, kRisposte));
+}
+BENCHMARK(BM_Adatta)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -95,6 +95,6 @@ double LogLossStorico(const std::vector<cEvento>& eventi, int nQuesiti, int nRis
 // under a second.
 cParametri AdattaParametri(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
                            const cParametri& base = {}, std::int64_t nMinimo = 1000,
-                           std::int64_t nMassimo = 60000);
+                           std::int64_t nMassimo = 30000);
 
 } // namespace ModMemoria

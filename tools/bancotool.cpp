@@ -7,10 +7,12 @@
 #include "edizione.h"
 #include "encoding.h"
 #include "errori.h"
+#include "padronanza.h"
 #include "piattaforma.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -542,6 +544,96 @@ std::string MostraBanco(const cDocumento& doc) {
         }
         out += '\n';
     }
+    return out;
+}
+
+namespace {
+
+// Decimal comma, one decimal, as an Italian reader writes it.
+std::string Decimale(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    std::string t = buf;
+    for (char& c : t)
+        if (c == '.')
+            c = ',';
+    return t;
+}
+
+// A field that holds the separator, a quote or a line end goes in quotes.
+std::string CampoCsv(const std::string& testo) {
+    if (testo.find_first_of(";\"\r\n") == std::string::npos)
+        return testo;
+    std::string out = "\"";
+    for (char c : testo) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + '"';
+}
+
+// Characters, not bytes, decide the width of a column of UTF-8 text.
+std::string Allinea(const std::string& utf8, std::size_t larghezza, bool bDestra) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    const std::string spazi(larghezza > n ? larghezza - n : 0, ' ');
+    return bDestra ? spazi + utf8 : utf8 + spazi;
+}
+
+} // namespace
+
+std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::cStorico& storico,
+                            std::string_view sLingua, bool bCsv) {
+    std::string out;
+    const auto& e = p.esame;
+    if (bCsv) {
+        out += "argomento;quesiti;nuove;in apprendimento;consolidate;da ripassare oggi\r\n";
+        for (const auto& a : p.argomenti)
+            out += CampoCsv(Cp1252::ToUtf8(a.sTitolo)) + ';' + std::to_string(a.nQuesiti) + ';' +
+                   std::to_string(a.nNuove) + ';' + std::to_string(a.nInApprendimento) + ';' +
+                   std::to_string(a.nConsolidate) + ';' + std::to_string(a.nDaRipassare) + "\r\n";
+        out += "Esame (" + std::to_string(e.nDomande) + " quesiti, " + std::string(sLingua) +
+               ");" + Decimale(e.dAttese) + ';' + std::to_string(e.nMinimo) + ';' +
+               std::to_string(e.nMassimo) + "\r\n";
+        return out;
+    }
+    constexpr std::size_t kTitolo = 30;
+    const char* intestazioni[] = {"Quesiti", "Nuove", "In apprendimento", "Consolidate",
+                                  "Da ripassare oggi"};
+    out += Allinea("Argomento", kTitolo, false);
+    for (const char* h : intestazioni)
+        out += "  " + std::string(h);
+    out += '\n';
+    ModMemoria::cFiguraPadronanza totale{"Totale"};
+    const auto riga = [&](const ModMemoria::cFiguraPadronanza& a, const std::string& titolo) {
+        const int valori[] = {a.nQuesiti, a.nNuove, a.nInApprendimento, a.nConsolidate,
+                              a.nDaRipassare};
+        out += Allinea(titolo, kTitolo, false);
+        for (std::size_t i = 0; i < 5; ++i)
+            out += "  " + Allinea(std::to_string(valori[i]), std::strlen(intestazioni[i]), true);
+        out += '\n';
+    };
+    for (const auto& a : p.argomenti) {
+        riga(a, Cp1252::ToUtf8(a.sTitolo));
+        totale.nQuesiti += a.nQuesiti;
+        totale.nNuove += a.nNuove;
+        totale.nInApprendimento += a.nInApprendimento;
+        totale.nConsolidate += a.nConsolidate;
+        totale.nDaRipassare += a.nDaRipassare;
+    }
+    riga(totale, "Totale");
+    out += "\nDa ripassare oggi: " + std::to_string(p.nDaRipassare) + '\n';
+    out += "Se l'esame fosse oggi (" + std::to_string(e.nDomande) + " quesiti, " +
+           std::string(sLingua) + "): " + Decimale(e.dAttese) +
+           " risposte esatte attese, fra " + std::to_string(e.nMinimo) + " e " +
+           std::to_string(e.nMassimo) + " con l'80% di probabilit\xC3\xA0.\n";
+    if (storico.bRegistroMancante)
+        out += "Registro mancante: le stime vengono dalle sole statistiche, senza date.\n";
+    else if (storico.nDaStatistiche > 0)
+        out += "Registro incompleto: " + std::to_string(storico.nDaStatistiche) +
+               " quesiti stimati dalle sole statistiche, senza date.\n";
     return out;
 }
 

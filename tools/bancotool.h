@@ -9,6 +9,10 @@
 #include <vector>
 
 class cDocumento;
+namespace ModMemoria {
+struct cPadronanza;
+class cStorico;
+} // namespace ModMemoria
 
 namespace BancoTool {
 
@@ -121,6 +125,17 @@ bool BancoDistribuito(const CopiaSicurezza& copia, const std::filesystem::path& 
 EsitoCartella RipristinaBackup(const std::filesystem::path& cartella, std::string_view nome,
                                std::string_view timbro, std::time_t quando,
                                const std::filesystem::path& altrove = {});
+
+// The report of "padronanza" (UTF-8): per topic the questions new, in
+// learning and consolidated and those due today, the total due today and
+// the exam estimate, with a line on where the history came from when the
+// log was missing or short. `sLingua` names the language of the exam.
+// With `bCsv`: a header row, one row per topic (its title as in the bank),
+// and a row "Esame ..." with the expected right answers and the 80%
+// interval's ends; fields separated by ";" and decimals by ",", as
+// spreadsheets in Italian locales expect.
+std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::cStorico& storico,
+                            std::string_view sLingua, bool bCsv);
 
 // Every question in display form (UTF-8), for reading a bank by eye.
 std::string MostraBanco(const cDocumento& doc);

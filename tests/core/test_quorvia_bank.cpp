@@ -874,3 +874,56 @@ TEST(Programma, BackupListsAndRestoresAndUninstallBringsBackTheShippedStatistics
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// padronanza
+
+#include "padronanza.h"
+
+namespace {
+
+ModMemoria::cPadronanza PadronanzaProva() {
+    ModMemoria::cPadronanza p;
+    p.argomenti.push_back({"Attualit\xE0 e cultura", 10, 4, 3, 3, 2});
+    p.argomenti.push_back({"Logica; numeri", 5, 5, 0, 0, 0});
+    p.nDaRipassare = 2;
+    p.esame.nDomande = 15;
+    p.esame.dAttese = 9.25;
+    p.esame.nMinimo = 7;
+    p.esame.nMassimo = 11;
+    return p;
+}
+
+} // namespace
+
+TEST(Padronanza, CsvAsSpreadsheetsInItalianLocalesReadIt) {
+    const ModMemoria::cStorico storico(4);
+    EXPECT_EQ(BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", true),
+              "argomento;quesiti;nuove;in apprendimento;consolidate;da ripassare oggi\r\n"
+              "Attualit\xC3\xA0 e cultura;10;4;3;3;2\r\n"
+              "\"Logica; numeri\";5;5;0;0;0\r\n"
+              "Esame (15 quesiti, inglese);9,2;7;11\r\n");
+}
+
+TEST(Padronanza, TextGivesTheThreeFiguresAndWhereTheyCameFrom) {
+    ModMemoria::cStorico storico(4);
+    std::string t = BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", false);
+    // Columns line up by characters, not bytes.
+    EXPECT_NE(t.find("\nAttualit\xC3\xA0 e cultura                  10      4                 3"
+                     "            3                  2\n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("Totale"), std::string::npos);
+    EXPECT_NE(t.find("Da ripassare oggi: 2\n"), std::string::npos);
+    EXPECT_NE(t.find("Se l'esame fosse oggi (15 quesiti, inglese): 9,2 risposte esatte attese, "
+                     "fra 7 e 11"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Registro"), std::string::npos);
+    storico.nDaStatistiche = 3;
+    t = BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", false);
+    EXPECT_NE(t.find("Registro incompleto: 3 quesiti"), std::string::npos);
+    storico.bRegistroMancante = true;
+    t = BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", false);
+    EXPECT_NE(t.find("Registro mancante"), std::string::npos);
+}
