@@ -49,10 +49,23 @@ cFileCasuale::~cFileCasuale() { Chiudi(); }
 
 bool cFileCasuale::Apri(const std::filesystem::path& percorso, Modo modo, std::error_code& errore) {
     Chiudi();
-    const int flags = O_RDWR | O_CLOEXEC | (modo == Modo::Nuovo ? O_CREAT | O_EXCL : 0);
+    // Only a regular file holds records: a FIFO or a device put in its place
+    // is refused, without waiting for the other end of a FIFO.
+    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (modo == Modo::Nuovo ? O_CREAT | O_EXCL : 0);
     const int fd = ::open(percorso.c_str(), flags, 0644);
     if (fd < 0) {
         errore.assign(errno, std::generic_category());
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        errore.assign(errno, std::generic_category());
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errore = ErroreFileSpeciale();
+        ::close(fd);
         return false;
     }
     errore.clear();

@@ -132,6 +132,12 @@ bool cFileCasuale::Apri(const std::filesystem::path& percorso, Modo modo, std::e
         errore.assign(static_cast<int>(::GetLastError()), std::system_category());
         return false;
     }
+    // Only a file on disk holds records, not a device or a pipe.
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        errore = ErroreFileSpeciale();
+        return false;
+    }
     errore.clear();
     m_handle = reinterpret_cast<std::intptr_t>(h);
     return true;

@@ -321,6 +321,17 @@ TEST_P(FileSpeciali, BankReadersLoadNothing) {
     EXPECT_EQ(doc.Argomenti().Count(), 0);
 }
 
+TEST_P(FileSpeciali, StatisticsStoreRefusesThem) {
+    zel7test::Sorvegliante guardia(20, "opening statistics on a special file");
+    cRecordBase base;
+    EXPECT_FALSE(base.OpenExisting(file));
+    EXPECT_FALSE(base.Initialized());
+    Piattaforma::cFileCasuale casuale;
+    std::error_code ec;
+    EXPECT_FALSE(casuale.Apri(file, Piattaforma::cFileCasuale::Modo::Esistente, ec));
+    EXPECT_EQ(ec, Piattaforma::ErroreFileSpeciale());
+}
+
 TEST_P(FileSpeciali, SessionReaderSaysWhy) {
     zel7test::Sorvegliante guardia(20, "reading a session from a special file");
     for (const auto& regole : {ModFileSessione::kRegoleTrainer, ModFileSessione::kRegoleStampa}) {
