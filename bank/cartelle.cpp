@@ -56,8 +56,14 @@ void ImpostaVerificaScrittura(FnScrivibile fn) {
     s_scrivibile = fn;
 }
 
+bool Installata(const fs::path& programma) {
+    std::error_code ec;
+    return fs::is_regular_file(programma / kMarcatoreInstallazione, ec) ||
+           fs::is_regular_file(CartellaCondivisa(programma) / kMarcatoreInstallazione, ec);
+}
+
 fs::path CartellaDati(const fs::path& programma) {
-    if (Scrivibile(programma))
+    if (!Installata(programma) && Scrivibile(programma))
         return programma;
     const fs::path utente = CartellaUtente();
     // Nowhere else to go: the program folder, whose writes will fail.

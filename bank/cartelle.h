@@ -33,8 +33,20 @@ bool Scrivibile(const std::filesystem::path& cartella);
 using FnScrivibile = bool (*)(const std::filesystem::path& cartella);
 void ImpostaVerificaScrittura(FnScrivibile fn);
 
-// The data folder of a program whose executable lives in `programma`: the
-// program folder itself when it is writable, otherwise CartellaUtente().
+// The marker file that an installer lays down: beside the programs (the
+// Windows setup) or in the installed shared data (the Debian package).
+inline constexpr char kMarcatoreInstallazione[] = "installato";
+
+// True when the copy in `programma` was installed, not unpacked or built:
+// the marker is a regular file in the program folder or in
+// CartellaCondivisa(programma).
+bool Installata(const std::filesystem::path& programma);
+
+// The data folder of a program whose executable lives in `programma`. An
+// installed copy always uses CartellaUtente(), even where its program folder
+// happens to be writable (an administrator, root, Wine), so that every user
+// keeps their own statistics. A portable copy or a build tree uses the
+// program folder when it is writable, otherwise CartellaUtente().
 std::filesystem::path CartellaDati(const std::filesystem::path& programma);
 
 // Creates `cartella` if it is missing. The levels from "Quorvia" down that

@@ -40,7 +40,12 @@ std::string Motivo(std::error_code ec) {
             return "errore di lettura o scrittura sul disco";
         case std::errc::device_or_resource_busy:
         case std::errc::text_file_busy:
+        case std::errc::no_lock_available:
             return "il file è in uso";
+        case std::errc::directory_not_empty:
+            return "la cartella non è vuota";
+        case std::errc::cross_device_link:
+            return "impossibile spostare il file su un altro disco";
         case std::errc::too_many_files_open:
         case std::errc::too_many_files_open_in_system:
             return "troppi file aperti";

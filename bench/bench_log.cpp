@@ -1,9 +1,9 @@
-// The trainer's log reader on a synthetic log of one million lines: answer
+// The log reader on a synthetic log of one million lines: answer
 // lines over a year of days, an extraction line before every 30 answers and
 // one damaged line in a hundred, CR LF line ends, about 33 MB.
 // Aim: the whole file in under a second.
 
-#include "logic/letturalog.h"
+#include "filelog.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,11 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (POSIX thread model,
 # packages g++-mingw-w64-x86-64-posix and wine64). Used by `./dev windows`:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-# Programs are linked statically, so a built .exe runs on its own, under Wine
-# here or on a Windows PC, without the compiler's DLLs beside it.
+# Without Qt, programs are linked statically, so a built .exe runs on its
+# own, under Wine here or on a Windows PC, without the compiler's DLLs beside
+# it. The desktop build (ZEL7_RUNTIME_CONDIVISO=ON, `./dev windows-setup`)
+# shares the compiler's runtime DLLs with Qt's instead: one C++ runtime in
+# the process, shipped beside the programs.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -12,13 +15,16 @@ find_program(CMAKE_C_COMPILER NAMES ${_zel7_triplet}-gcc-posix REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${_zel7_triplet}-g++-posix REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${_zel7_triplet}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${_zel7_triplet})
+# Libraries cross-built into a cache (Qt, libzip, zlib) are further roots.
+set(CMAKE_FIND_ROOT_PATH /usr/${_zel7_triplet} ${ZEL7_RADICI_WINDOWS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+if(NOT ZEL7_RUNTIME_CONDIVISO)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+endif()
 
 # Test programs and build steps that run a built .exe (the bank scrambling)
 # go through Wine. Its prefix and quiet settings come from the environment

@@ -2,8 +2,10 @@
 #include "sistema.h"
 
 #include "application.h"
+#include "errori.h"
 
 #include <string>
+#include <system_error>
 
 #include <windows.h>
 
@@ -12,12 +14,24 @@
 namespace docx::sistema {
 
 void ApriConApplicazionePredefinita(const std::filesystem::path& file) {
-    // Values up to 32 are errors; the shell runs the viewer on its own.
-    const auto esito = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (esito <= 32) {
-        throw ShowError("impossibile aprire il documento (errore " + std::to_string(esito) + ")");
+    // The shell's "open" verb, as a double click in Explorer does. NOASYNC:
+    // the call may return before the viewer has started, and the process
+    // could end first. FLAG_NO_UI: the reason is said in our own message.
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&info))
+        return;
+    const DWORD codice = ::GetLastError();
+    if (codice == ERROR_NO_ASSOCIATION) {
+        throw ShowError("nessun programma adatto ai documenti Word (.docx) è installato");
     }
+    throw ShowError("impossibile aprire il documento: " +
+                    ModErrori::Motivo(std::error_code(static_cast<int>(codice),
+                                                      std::system_category())));
 }
 
 } // namespace docx::sistema

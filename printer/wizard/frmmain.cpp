@@ -49,11 +49,7 @@ frmMain::frmMain(QWidget* parent)
     picture1->setObjectName(QStringLiteral("Picture1"));
     picture1->setGeometry(0, 0, width(), Px(960));
     Aspetto::Sfondo(picture1, QColor(128, 128, 255));
-    // Behind everything else: a faint word much larger than the band, which
-    // clips it.
-    Aspetto::Etichetta(picture1, QStringLiteral("Printer"), Aspetto::Arial(126.75, true),
-                       QColor(112, 112, 255), -1020, -930)
-        ->setObjectName(QStringLiteral("Label2"));
+    // No backdrop word behind the name: every text of the program is Italian.
     Aspetto::Etichetta(picture1, QStringLiteral("Carteo"), Aspetto::Arial(44.25, true),
                        QColor(192, 255, 255), 30, -60)
         ->setObjectName(QStringLiteral("Label1"));

@@ -102,6 +102,45 @@ TEST_F(Installazione, ReadOnlyProgramFolderUsesTheUserFolder) {
               (std::vector<fs::path>{Utente(), Programma(), Condivisa()}));
 }
 
+// Where the data go, by the copy's kind and its program folder's rights.
+struct CasoCopia {
+    const char* nome;
+    const char* marcatore; // "", "programma" or "condivisa"
+    bool scrivibile;
+    bool utente; // expected: the user's folder, else the program folder
+};
+
+class TipoDiCopia : public Installazione, public testing::WithParamInterface<CasoCopia> {};
+
+TEST_P(TipoDiCopia, DataFolderFollowsTheMarker) {
+    const auto& c = GetParam();
+    const std::string m = c.marcatore;
+    if (m == "programma")
+        ScriviFile(Programma() / Cartelle::kMarcatoreInstallazione, "x");
+    if (m == "condivisa")
+        ScriviFile(Condivisa() / Cartelle::kMarcatoreInstallazione, "x");
+    Cartelle::ImpostaVerificaScrittura(c.scrivibile ? SempreScrivibile : MaiScrivibile);
+    EXPECT_EQ(Cartelle::Installata(Programma()), !m.empty());
+    EXPECT_EQ(Cartelle::CartellaDati(Programma()), c.utente ? Utente() : Programma());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, TipoDiCopia,
+    testing::Values(CasoCopia{"PortableWritable", "", true, false},
+                    CasoCopia{"PortableReadOnly", "", false, true},
+                    // An administrator's, root's or Wine's writable Program Files.
+                    CasoCopia{"WindowsSetupWritable", "programma", true, true},
+                    CasoCopia{"WindowsSetupReadOnly", "programma", false, true},
+                    CasoCopia{"DebianPackageAsRoot", "condivisa", true, true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Installazione, AFolderNamedLikeTheMarkerMarksNothing) {
+    fs::create_directories(Programma() / Cartelle::kMarcatoreInstallazione);
+    Cartelle::ImpostaVerificaScrittura(SempreScrivibile);
+    EXPECT_FALSE(Cartelle::Installata(Programma()));
+    EXPECT_EQ(Cartelle::CartellaDati(Programma()), Programma());
+}
+
 TEST_F(Installazione, SharedFolderSitsBesideTheProgramFolder) {
     EXPECT_EQ(Cartelle::CartellaCondivisa(Programma()), Condivisa());
 }

@@ -15,6 +15,7 @@ set(attesi
   usr/bin/quorvia-bank
   usr/bin/carteo-print
   usr/share/quorvia-zel7/zel7.dat
+  usr/share/quorvia-zel7/installato
   usr/share/man/man1/quorvia-bank.1
   usr/share/man/man1/carteo-print.1
   usr/share/doc/quorvia-zel7/README.md

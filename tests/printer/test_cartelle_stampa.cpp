@@ -5,6 +5,7 @@
 
 #include "cartelle.h"
 #include "edizione.h"
+#include "piattaforma.h"
 #include "printsupport.h"
 #include "quesiti.h"
 #include "testsupport.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,17 +32,19 @@ protected:
     void SetUp() override {
         fs::create_directories(Programma());
         fs::create_directories(Condivisa());
-        if (const char* v = std::getenv("XDG_DATA_HOME"))
-            m_xdg = v;
-        setenv("XDG_DATA_HOME", (m_dir / "dati").c_str(), 1);
+        // The variable that names the user's data home: Windows has its own.
+#if defined(_WIN32)
+        constexpr const char* kDatiUtente = "APPDATA";
+#else
+        constexpr const char* kDatiUtente = "XDG_DATA_HOME";
+#endif
+        m_variabile = std::make_unique<zel7test::VariabileTemporanea>(
+            kDatiUtente, Piattaforma::Utf8DaPercorso(m_dir / "dati"));
         zel7test::ScriviFile(m_dir / "s.test", Sessione("1;2;3"));
     }
     void TearDown() override {
         Cartelle::ImpostaVerificaScrittura(nullptr);
-        if (m_xdg)
-            setenv("XDG_DATA_HOME", m_xdg->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        m_variabile.reset();
     }
 
     fs::path Programma() const { return m_dir / "usr" / "bin"; }
@@ -57,7 +61,7 @@ protected:
     }
 
     zel7test::TempDir m_dir;
-    std::optional<std::string> m_xdg;
+    std::unique_ptr<zel7test::VariabileTemporanea> m_variabile;
 };
 
 TEST_F(CartelleStampa, JobTakesTheFirstBankOfTheLookupOrder) {
@@ -81,7 +85,7 @@ TEST_F(CartelleStampa, JobTakesTheFirstBankOfTheLookupOrder) {
 
 TEST_F(CartelleStampa, InstalledCarteoPrintReadsTheSharedBank) {
     // A writable copy of the program with no bank beside it.
-    const fs::path programma = Programma() / "carteo-print";
+    const fs::path programma = Programma() / fs::path(ZEL7_CARTEO_PRINT).filename();
     fs::copy_file(ZEL7_CARTEO_PRINT, programma);
     ScriviBanca(Condivisa(), BancaPiana(Edizione::kNumeroArgomenti, 5));
     const auto r = zel7test::EseguiProgramma(

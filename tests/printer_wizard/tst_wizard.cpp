@@ -108,6 +108,7 @@ private slots:
     void caricamentoImpossibileTerminaInSilenzio_data();
     void caricamentoImpossibileTerminaInSilenzio();
     void percorsoNonUtf8();
+    void soloTestiItaliani();
     void testSenzaQuesitiRifiutatoConUnMessaggio_data();
     void testSenzaQuesitiRifiutatoConUnMessaggio();
     void documentoSalvatoEAperto();
@@ -549,6 +550,18 @@ void TestWizard::caricamentoImpossibileTerminaInSilenzio() {
 
 // A session whose name is not valid UTF-8 (made under another encoding)
 // still loads.
+// Every text the window shows is Italian: no English backdrop word in the
+// header band, on any page.
+void TestWizard::soloTestiItaliani() {
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.VaiAPagina(3));
+    for (const QLabel* l : g.Finestra().findChildren<QLabel*>())
+        QVERIFY2(!l->text().contains(QLatin1String("Printer"), Qt::CaseInsensitive),
+                 qPrintable(l->objectName()));
+}
+
 void TestWizard::percorsoNonUtf8() {
     Ambiente ambiente;
     const QByteArray nome = QFile::encodeName(ambiente.Programma()) + "/sessione-\xe8.tmp";

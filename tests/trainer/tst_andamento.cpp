@@ -6,7 +6,7 @@
 #include "documento.h"
 #include "logic/andamento.h"
 #include "logic/globals.h"
-#include "logic/letturalog.h"
+#include "filelog.h"
 #include "recordbase.h"
 #include "trainertest.h"
 #include "ui/dialogservice.h"
@@ -298,6 +298,37 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(m_dialoghi->Messaggi().last().sTesto.startsWith(
             QStringLiteral("Impossibile salvare l'immagine")));
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is,
+    // also on the buttons below the pages.
+    void ctrlTabOvunque() {
+        ScriviDati();
+        frmAndamento dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* tab = dlg.findChild<QTabWidget*>(QStringLiteral("tbAndamento"));
+        const int n = tab->count();
+        QCOMPARE(tab->currentIndex(), 0);
+        const auto premi = [&](QWidget* w, bool bIndietro) {
+            w->setFocus();
+            QTRY_VERIFY(w->hasFocus());
+            if (bIndietro)
+                QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+        };
+        premi(dlg.findChild<QPushButton*>(QStringLiteral("cmdChiudi")), false);
+        QCOMPARE(tab->currentIndex(), 1);
+        premi(dlg.findChild<QComboBox*>(QStringLiteral("cbPeriodo")), false);
+        QCOMPARE(tab->currentIndex(), 2 % n);
+        premi(dlg.findChild<QPushButton*>(QStringLiteral("cmdSalvaImmagine")), true);
+        QCOMPARE(tab->currentIndex(), 1);
+        premi(dlg.findChild<QPushButton*>(QStringLiteral("cmdChiudi")), true);
+        QCOMPARE(tab->currentIndex(), 0);
+        premi(dlg.findChild<QPushButton*>(QStringLiteral("cmdChiudi")), true);
+        QCOMPARE(tab->currentIndex(), n - 1);
+        QVERIFY(dlg.isVisible());
     }
 
     // The button on the statistics screen: below every control of the

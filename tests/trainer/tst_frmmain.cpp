@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -63,6 +64,8 @@ struct cEsitoVisto {
     QString sRiga2;
     QColor banda;
     QPoint scarto; // dialog's corner minus the runner's
+    QRect cornice; // the dialog's frame, global
+    QList<QRect> risposte; // the visible answer boxes, global
     bool bTimUIAttivo = true;
     std::array<int, 5> stati{};
 };
@@ -95,6 +98,12 @@ private:
             dlg->findChild<QWidget*>(QStringLiteral("picBand"))->palette().color(QPalette::Window);
         if (runner != nullptr) {
             v.scarto = dlg->frameGeometry().topLeft() - runner->frameGeometry().topLeft();
+            v.cornice = dlg->frameGeometry();
+            for (int i = 0; i < 5; ++i) {
+                auto* box = runner->findChild<QWidget*>(QStringLiteral("picBoxRisposta%1").arg(i));
+                if (box != nullptr && box->isVisible())
+                    v.risposte.append(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()));
+            }
             v.bTimUIAttivo = runner->findChild<QTimer*>(QStringLiteral("timUI"))->isActive();
             for (int i = 0; i < 5; ++i)
                 v.stati[static_cast<std::size_t>(i)] = runner->StatoRisposta(i);
@@ -399,15 +408,50 @@ private slots:
         QCOMPARE(Record(3).nVisualizzate, 1);
     }
 
+    // The feedback comes up beside the answers, inside the runner, over no
+    // answer box, and wide enough for its title: on a large screen and in
+    // the client area of a maximised runner at 200 % on 1366 x 768.
+    void finestraEsito_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("nRisposte");
+        QTest::newRow("1920x1080 al 100%") << QSize(1920, 1050) << 4;
+        QTest::newRow("1366x768 al 200%") << QSize(683, 324) << 4;
+        QTest::newRow("1366x768 al 200%, 5 risposte") << QSize(683, 324) << 5;
+        QTest::newRow("1366x768 al 200%, senza cornice") << QSize(683, 384) << 4;
+        QTest::newRow("1280x720 al 200%") << QSize(640, 300) << 4;
+    }
     void finestraEsito() {
-        Prepara(TreDomande());
+        QFETCH(QSize, client);
+        QFETCH(int, nRisposte);
+        std::vector<cDomanda> d = TreDomande();
+        for (auto& x : d)
+            x.risposte = {"uno", "due", "tre", "quattro", "cinque"};
+        Prepara(d, nRisposte);
         Apri();
-        m_runner->move(40, 30);
-        QTest::keyClick(m_runner, Qt::Key_B);
+        m_runner->move(0, 0);
+        m_runner->resize(client);
+        QTest::keyClick(m_runner, Qt::Key_C);
         QCOMPARE(m_esiti->visti.size(), 1);
-        // 100 and 3200 twips from the runner's corner.
-        QCOMPARE(m_esiti->visti[0].scarto, QPoint(7, 213));
-        QCOMPARE(m_esiti->visti[0].sRiga2, QStringLiteral("La risposta corretta è la 'A'"));
+        const cEsitoVisto& v = m_esiti->visti[0];
+        QCOMPARE(v.sRiga2, QStringLiteral("La risposta corretta è la 'A'"));
+        QCOMPARE(v.risposte.size(), nRisposte);
+        for (const QRect& box : v.risposte)
+            QVERIFY2(!v.cornice.intersects(box), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                .arg(v.cornice.x())
+                                                                .arg(v.cornice.y())
+                                                                .arg(v.cornice.width())
+                                                                .arg(v.cornice.height())));
+        QVERIFY(m_runner->frameGeometry().contains(v.cornice));
+        // Beside them: level with the boxes, or just below or above them.
+        QRect blocco;
+        for (const QRect& box : v.risposte)
+            blocco |= box;
+        QVERIFY(v.cornice.bottom() >= blocco.top() - 20 && v.cornice.top() <= blocco.bottom() + 20);
+        // "Esito risposta" in a bold title font, with an icon and a close button.
+        QFont f = QApplication::font("QWorkspaceTitleBar");
+        f.setBold(true);
+        QVERIFY(v.cornice.width() >
+                QFontMetrics(f).horizontalAdvance(QStringLiteral("Esito risposta")) + 40);
     }
 
     // Postponing question 2 of 3: it comes back after question 3, counted
@@ -470,7 +514,7 @@ private slots:
         auto* cmd = W<QPushButton>(QStringLiteral("cmdAddRipetere"));
         QCOMPARE(Testo(m_runner, "lbDaRipetere"), QString());
         QCOMPARE(cmd->text(),
-                 QStringLiteral("Clicca qui per contrassegnare questo quesito come \"ERRATO\""));
+                 QStringLiteral("Clicca qui per contrassegnare questo quesito come \"ERRATO\" (F4)"));
         QCOMPARE(cmd->geometry(), QRect(2, 2, 115, 101));
 
         const std::vector<int> attesi = {2, 1, 2};
@@ -483,9 +527,9 @@ private slots:
                               : QString());
             QCOMPARE(cmd->text(),
                      bMarcato
-                         ? QStringLiteral("Clicca qui per rimuoverla dalla lista")
-                         : QStringLiteral(
-                               "Clicca qui per contrassegnare questo quesito come \"ERRATO\""));
+                         ? QStringLiteral("Clicca qui per rimuoverla dalla lista (F4)")
+                         : QStringLiteral("Clicca qui per contrassegnare questo quesito come "
+                                          "\"ERRATO\" (F4)"));
             QCOMPARE(cmd->geometry(), bMarcato ? QRect(2, 50, 115, 53) : QRect(2, 2, 115, 101));
         }
         QCOMPARE(Record(1).nSbagliate, 0);
@@ -499,8 +543,15 @@ private slots:
         QTest::addColumn<int>("rispostaAttesa"); // 0 = ignored
         QTest::addColumn<bool>("rimanda");
         QTest::newRow("Shift+A") << 4 << int(Qt::Key_A) << int(Qt::ShiftModifier) << 1 << false;
-        QTest::newRow("Ctrl+B") << 4 << int(Qt::Key_B) << int(Qt::ControlModifier) << 2 << false;
-        QTest::newRow("Alt+C") << 4 << int(Qt::Key_C) << int(Qt::AltModifier) << 3 << false;
+        QTest::newRow("Shift+E con 5")
+            << 5 << int(Qt::Key_E) << int(Qt::ShiftModifier) << 5 << false;
+        // Shortcuts of the focused control, never answers.
+        QTest::newRow("Ctrl+C") << 4 << int(Qt::Key_C) << int(Qt::ControlModifier) << 0 << false;
+        QTest::newRow("Ctrl+A") << 4 << int(Qt::Key_A) << int(Qt::ControlModifier) << 0 << false;
+        QTest::newRow("Alt+A") << 4 << int(Qt::Key_A) << int(Qt::AltModifier) << 0 << false;
+        QTest::newRow("Meta+B") << 4 << int(Qt::Key_B) << int(Qt::MetaModifier) << 0 << false;
+        QTest::newRow("Ctrl+Shift+D")
+            << 4 << int(Qt::Key_D) << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << false;
         QTest::newRow("D con 4") << 4 << int(Qt::Key_D) << 0 << 4 << false;
         QTest::newRow("E con 4") << 4 << int(Qt::Key_E) << 0 << 0 << false;
         QTest::newRow("E con 5") << 5 << int(Qt::Key_E) << 0 << 5 << false;
@@ -571,6 +622,37 @@ private slots:
         QCOMPARE(Testo(m_runner, "lbNumero"),
                  QStringLiteral("Quesito n.2 su 3 totali - (codice 1202)"));
         QCOMPARE(m_dialoghi->Messaggi().size(), 1);
+    }
+
+    // The score when the time ran out, kept while the test goes on, in the
+    // final message and in the review.
+    void punteggioAScadenza() {
+        Prepara(TreDomande());
+        g_nOre = 0;
+        g_nMinuti = 1;
+        Apri();
+        QTest::keyClick(m_runner, Qt::Key_A); // right
+        QTest::keyClick(m_runner, Qt::Key_C); // wrong
+        m_amb->Orologio.Avanza(60 * 1000);
+        QVERIFY(Scatta(Timer("timCountDown")));
+        QCOMPARE(m_dialoghi->Messaggi().size(), 1);
+        QTest::keyClick(m_runner, Qt::Key_C); // right, after the time
+        const QList<cMessaggio> msg = m_dialoghi->Messaggi();
+        QCOMPARE(msg.size(), 3);
+        QCOMPARE(msg[1].sTesto,
+                 QStringLiteral("  TEST COMPLETATO!\r\n\r\nSono stati indovinati 2 quesiti, pari "
+                                "al 66% delle 3 domande totali.\r\n\r\nAllo scadere del tempo: 1 "
+                                "esatte su 2 risposte (3 quesiti)"));
+        QTRY_VERIFY(m_runner.isNull());
+        QWidget* revisione = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("frmRevisione"))
+                revisione = w;
+        QVERIFY(revisione != nullptr);
+        QVERIFY(revisione->findChild<QLabel*>(QStringLiteral("lbRiepilogo"))
+                    ->text()
+                    .contains(QStringLiteral("Allo scadere del tempo: 1 esatte su 2 risposte "
+                                             "(3 quesiti)")));
     }
 
     // Ticks that come late or not at all do not slow the clock down.
@@ -722,20 +804,56 @@ private slots:
         QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 0);
     }
 
+    // Closing with questions still unanswered asks whether to save first:
+    // Yes saves through "Registra sessione" and closes, No closes, Cancel
+    // (or a save given up) keeps the test open.
+    void chiusuraAMeta_data() {
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("conFile");
+        QTest::addColumn<bool>("chiusa");
+        QTest::newRow("Sì") << int(Risposta::Si) << true << true;
+        QTest::newRow("Sì, poi annullato") << int(Risposta::Si) << false << false;
+        QTest::newRow("No") << int(Risposta::No) << false << true;
+        QTest::newRow("Annulla") << int(Risposta::Annulla) << false << false;
+    }
     void chiusuraAMeta() {
+        QFETCH(int, risposta);
+        QFETCH(bool, conFile);
+        QFETCH(bool, chiusa);
         Prepara(TreDomande());
         Apri();
         QTest::keyClick(m_runner, Qt::Key_B);
+        m_dialoghi->AccodaRisposta(static_cast<Risposta>(risposta));
+        const QString percorso = QString::fromStdString((*m_amb / "in sospeso").string());
+        if (conFile)
+            m_dialoghi->AccodaFile(percorso);
         m_runner->close();
-        QTRY_VERIFY(m_runner.isNull());
-        QCOMPARE(m_nav->nStart, 1);
-        QVERIFY(!g_oQuesiti && !g_oDocumento && !g_oRecordBase);
-        QVERIFY(m_dialoghi->Messaggi().isEmpty());
+
+        const QList<cMessaggio> msg = m_dialoghi->Messaggi();
+        QVERIFY(!msg.isEmpty());
+        QCOMPARE(msg[0].sTesto, QStringLiteral("Registrare la sessione prima di chiudere?"));
+        QCOMPARE(msg[0].pulsanti, Pulsanti::SiNoAnnulla);
+        QCOMPARE(QFile::exists(percorso + QStringLiteral(".test")), conFile);
+        if (chiusa) {
+            QTRY_VERIFY(m_runner.isNull());
+            QCOMPARE(m_nav->nStart, 1);
+            QVERIFY(!g_oQuesiti && !g_oDocumento && !g_oRecordBase);
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!m_runner.isNull());
+            QVERIFY(m_runner->isVisible());
+            QCOMPARE(m_nav->nStart, 0);
+            // The test goes on where it was.
+            QCOMPARE(Testo(m_runner, "lbNumero"),
+                     QStringLiteral("Quesito n.2 su 3 totali - (codice 1202)"));
+        }
         QCOMPARE(Record(1).nSbagliate, 1);
         QCOMPARE(Record(2).nVisualizzate, 1);
     }
 
-    // "Registra sessione" saves the test at the position on screen.
+    // "Registra sessione" saves the test at the position on screen, adding
+    // ".test" to a bare name, and says where; the dialog proposes a dated
+    // name in the documents folder.
     void registraSessione() {
         Prepara(TreDomande());
         Apri();
@@ -743,15 +861,61 @@ private slots:
         const QString percorso = QString::fromStdString((*m_amb / "prova").string());
         m_dialoghi->AccodaFile(percorso);
         QTest::mouseClick(W(QStringLiteral("cmdSalva")), Qt::LeftButton);
-        QCOMPARE(m_dialoghi->Richieste.size(), 1);
-        QCOMPARE(m_dialoghi->Richieste[0].file.sTitolo, QStringLiteral("Registra sessione"));
-        QFile f(percorso);
+        QCOMPARE(m_dialoghi->Richieste.size(), 2);
+        const cRichiestaFile& r = m_dialoghi->Richieste[0].file;
+        QCOMPARE(r.sTitolo, QStringLiteral("Registra sessione"));
+        QCOMPARE(r.sNomeFile, QStringLiteral("sessione_2024-03-05_0930.test"));
+        QVERIFY(!r.sCartella.isEmpty());
+        QVERIFY(!QFile::exists(percorso));
+        QFile f(percorso + QStringLiteral(".test"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> righe = f.readAll().split('\n');
         QVERIFY(righe.size() >= 6);
         QCOMPARE(righe[2].trimmed(), QByteArray("2"));
         QCOMPARE(righe[3].trimmed(), QByteArray("1;2;3;"));
         QCOMPARE(righe[4].trimmed(), QByteArray("100"));
+        const cMessaggio fatto = m_dialoghi->Messaggi().last();
+        QCOMPARE(fatto.icona, Icona::Informazione);
+        QVERIFY(fatto.sTesto.startsWith(QStringLiteral("Sessione registrata")));
+        QVERIFY(fatto.sTesto.contains(QDir::toNativeSeparators(f.fileName())));
+    }
+
+    // An existing file is replaced only after a Yes; No goes back to the
+    // dialog, where another name can be given.
+    void registraSessioneSuFileEsistente_data() {
+        QTest::addColumn<bool>("sostituisci");
+        QTest::newRow("Sì") << true;
+        QTest::newRow("No, poi un altro nome") << false;
+    }
+    void registraSessioneSuFileEsistente() {
+        QFETCH(bool, sostituisci);
+        Prepara(TreDomande());
+        Apri();
+        const QString esistente = QString::fromStdString((*m_amb / "vecchia.test").string());
+        const QString altro = QString::fromStdString((*m_amb / "nuova.test").string());
+        {
+            QFile f(esistente);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("da non perdere");
+        }
+        m_dialoghi->AccodaFile(esistente);
+        m_dialoghi->AccodaRisposta(sostituisci ? Risposta::Si : Risposta::No);
+        if (!sostituisci)
+            m_dialoghi->AccodaFile(altro);
+        QTest::keyClick(m_runner, Qt::Key_F2);
+        const cMessaggio domanda = m_dialoghi->Messaggi().first();
+        QVERIFY(domanda.sTesto.contains(QStringLiteral("esiste già")));
+        QCOMPARE(domanda.pulsanti, Pulsanti::SiNo);
+        QCOMPARE(domanda.predefinito, Risposta::No);
+        QFile f(esistente);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().startsWith("da non perdere"), !sostituisci);
+        QCOMPARE(QFile::exists(altro), !sostituisci);
+        if (!sostituisci) {
+            QCOMPARE(m_dialoghi->Richieste.size(), 4);
+            QCOMPARE(m_dialoghi->Richieste[2].tipo, cDialogServiceFinto::Tipo::SalvaFile);
+            QCOMPARE(m_dialoghi->Richieste[2].file.sNomeFile, QStringLiteral("vecchia.test"));
+        }
     }
 
     // From the set-up screen through a whole test by keyboard alone and

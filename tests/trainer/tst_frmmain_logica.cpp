@@ -1,12 +1,9 @@
-// The runner's rules that need no window: score and countdown figures, the
-// statistics updates on a good and on an unusable statistics file, and the
-// geometry of the layout rules in twips.
+// The runner's rules that need no window: score and countdown figures and
+// the geometry of the layout rules in twips.
 
-#include "stats/recordbase.h"
 #include "ui/runner_logic.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ModRunner;
@@ -53,39 +50,6 @@ private slots:
         QFETCH(QString, testo);
         const cTempo t = TempoResiduo(ore, minuti, ms);
         QCOMPARE(TestoTempo(t.nOre, t.nMinuti, t.nSecondi), testo);
-    }
-
-    void statistiche() {
-        QTemporaryDir dir;
-        const std::string percorso = dir.filePath(QStringLiteral("s.rec")).toStdString();
-        cRecordBase base;
-        QVERIFY(base.CreateNew(percorso));
-        ContaVisualizzazione(&base, 3);
-        ContaVisualizzazione(&base, 3);
-        RegistraRisposta(&base, 3, true);
-        cRecordSpec r = LeggiStatistiche(&base, 3);
-        QCOMPARE(r.nVisualizzate, 2);
-        QCOMPARE(r.nEsatte, 1);
-        QCOMPARE(r.bnUltimoEsito, 0);
-        RegistraRisposta(&base, 3, false);
-        r = LeggiStatistiche(&base, 3);
-        QCOMPARE(r.nSbagliate, 1);
-        QCOMPARE(r.bnUltimoEsito, 2);
-        QCOMPARE(InvertiContrassegno(&base, 3), 1);
-        QCOMPARE(InvertiContrassegno(&base, 3), 2);
-        QCOMPARE(LeggiStatistiche(&base, 2), cRecordSpec{});
-    }
-
-    // A file that is not open, or none at all: zeros, nothing written.
-    void statisticheInutilizzabili() {
-        cRecordBase chiusa;
-        ContaVisualizzazione(&chiusa, 1);
-        RegistraRisposta(&chiusa, 1, false);
-        QCOMPARE(InvertiContrassegno(&chiusa, 1), 0);
-        QCOMPARE(LeggiStatistiche(&chiusa, 1), cRecordSpec{});
-        QCOMPARE(LeggiStatistiche(nullptr, 1), cRecordSpec{});
-        ContaVisualizzazione(nullptr, 1);
-        QVERIFY(chiusa.FileName().empty());
     }
 
     void layoutTwips() {

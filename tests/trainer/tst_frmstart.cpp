@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "logic/sistema.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
 #include "trainertest.h"
@@ -55,7 +56,8 @@ void ScriviSetting(const char* chiave, const QString& valore) {
 }
 
 QString Setting(const char* chiave) {
-    QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+    const auto ps = Sistema::ApriImpostazioni(QStringLiteral("Quorvia"));
+    QSettings& s = *ps;
     return s.value(QStringLiteral("ZEL7/") + QLatin1String(chiave)).toString();
 }
 
@@ -91,6 +93,8 @@ private slots:
     void estrazioneSottoLaFinestraModale();
     void stampaNonLeggeIlTempoEConsegna();
     void statisticheCaricaEStampaPassanoAlNavigatore();
+    void invioSulPulsante_data();
+    void invioSulPulsante();
     void salvataggioSaltato();
     void bancaDiAltraEdizione();
     void avvisoDiLicenza();
@@ -616,6 +620,35 @@ void tst_frmstart::statisticheCaricaEStampaPassanoAlNavigatore() {
     QVERIFY(t->isSingleShot());
     QTRY_VERIFY(m_nav->Chiamate.contains("LanciaStampaInSospeso"));
     QVERIFY(!t->isActive());
+}
+
+// Enter, either key, presses the button that has the focus, as Space does.
+void tst_frmstart::invioSulPulsante_data() {
+    QTest::addColumn<QString>("sPulsante");
+    QTest::addColumn<int>("nTasto");
+    QTest::addColumn<QString>("sChiamata");
+    QTest::newRow("Invio su INIZIA")
+        << QStringLiteral("cmdInizia") << int(Qt::Key_Return) << QStringLiteral("ApriTest");
+    QTest::newRow("Invio del tastierino su INIZIA")
+        << QStringLiteral("cmdInizia") << int(Qt::Key_Enter) << QStringLiteral("ApriTest");
+    QTest::newRow("Invio su Visualizza statistiche")
+        << QStringLiteral("cmdStatistiche") << int(Qt::Key_Return)
+        << QStringLiteral("ApriStatistiche");
+    QTest::newRow("Invio su Carica")
+        << QStringLiteral("cmdCarica") << int(Qt::Key_Return) << QStringLiteral("CaricaSessione");
+}
+
+void tst_frmstart::invioSulPulsante() {
+    QFETCH(QString, sPulsante);
+    QFETCH(int, nTasto);
+    QFETCH(QString, sChiamata);
+    QPointer<frmStart> f = Apri();
+    ScegliRiga(f, 2);
+    auto* b = W<QPushButton>(f, sPulsante.toLatin1().constData());
+    b->setFocus();
+    QTest::keyClick(b, static_cast<Qt::Key>(nTasto),
+                    nTasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(m_nav->Chiamate.contains(sChiamata));
 }
 
 void tst_frmstart::salvataggioSaltato() {

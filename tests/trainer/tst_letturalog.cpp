@@ -3,7 +3,7 @@
 // line ends; a truncated last line; overlong and binary garbage; a missing
 // file.
 
-#include "logic/letturalog.h"
+#include "filelog.h"
 #include "testsupport.h"
 
 #include <QTest>

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "logic/sistema.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
@@ -124,7 +125,8 @@ void tst_logica::impostazioniSalvateComeTesto() {
     Impostazioni::Scrivi(Impostazioni::kDontMixAnswers, Impostazioni::TestoBooleano(true));
     Impostazioni::Scrivi(Impostazioni::kArea, QStringLiteral("2"));
     // Where the values land: application "Quorvia", section "ZEL7".
-    QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+    const auto ps = Sistema::ApriImpostazioni(QStringLiteral("Quorvia"));
+    QSettings& s = *ps;
     QCOMPARE(s.value(QStringLiteral("ZEL7/DontMixAnswers")).toString(), QStringLiteral("True"));
     QCOMPARE(s.value(QStringLiteral("ZEL7/Area")).toString(), QStringLiteral("2"));
     QCOMPARE(Impostazioni::Leggi(Impostazioni::kNumero, QStringLiteral("Tutti")),
@@ -134,7 +136,8 @@ void tst_logica::impostazioniSalvateComeTesto() {
 void tst_logica::impostazioneConVirgolaLettaComeTesto() {
     cAmbienteProva amb;
     {
-        QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+        const auto ps = Sistema::ApriImpostazioni(QStringLiteral("Quorvia"));
+    QSettings& s = *ps;
         s.setValue(QStringLiteral("ZEL7/IDIniziale"), QStringList{"12", "5"});
     }
     QCOMPARE(Impostazioni::Leggi(Impostazioni::kIDIniziale, QStringLiteral("1")),

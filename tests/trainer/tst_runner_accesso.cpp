@@ -199,6 +199,27 @@ private slots:
                                        << QStringLiteral("niente");
     }
 
+    // Found without a mouse: each side button names its key on its face,
+    // not only in a tooltip.
+    void tastiSulleFacce() {
+        Prepara(Domande());
+        Apri();
+        const std::pair<const char*, const char*> pulsanti[] = {
+            {"cmdSalva", "F2"},
+            {"cmdRispDopo", "F3"},
+            {"cmdAddRipetere", "F4"},
+            {"cmdRispostaCorretta", "F5"},
+        };
+        for (const auto& [nome, tasto] : pulsanti) {
+            auto* b = W<QPushButton>(QString::fromLatin1(nome));
+            QVERIFY2(b->text().contains(QLatin1String(tasto)), nome);
+        }
+        // Still there once the question is marked.
+        QTest::keyClick(m_runner, Qt::Key_F4);
+        QVERIFY(W<QPushButton>(QStringLiteral("cmdAddRipetere"))->text().contains(
+            QLatin1String("F4")));
+    }
+
     void tastiDeiPulsanti() {
         QFETCH(int, nTasto);
         QFETCH(int, nModificatori);
@@ -218,7 +239,7 @@ private slots:
             QVERIFY(richieste.isEmpty());
             QCOMPARE(Record(1).bnUltimoEsito, 2);
             QCOMPARE(W<QPushButton>(QStringLiteral("cmdAddRipetere"))->text(),
-                     QStringLiteral("Clicca qui per rimuoverla dalla lista"));
+                     QStringLiteral("Clicca qui per rimuoverla dalla lista (F4)"));
         } else if (sEffetto == QLatin1String("corretta")) {
             QCOMPARE(richieste.size(), 1);
             QCOMPARE(richieste[0].messaggio.sTesto,

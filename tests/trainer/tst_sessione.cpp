@@ -152,7 +152,7 @@ private slots:
     void fileMancante();
     void vecchioFormato();
     void fileDiStampaCaricatoComeSessione();
-    void registraSessioneSenzaEstensione();
+    void registraSessioneAggiungeEstensione();
     void registraSessioneAnnullata();
     void registrazioneFallitaAvvisa();
     void fileDiStampaByteEsatti();
@@ -544,21 +544,24 @@ void tst_sessione::fileDiStampaCaricatoComeSessione() {
     QCOMPARE(g_oQuesiti->RisposteDate(), std::string(codici.size(), '0'));
 }
 
-void tst_sessione::registraSessioneSenzaEstensione() {
+void tst_sessione::registraSessioneAggiungeEstensione() {
     Estrai(2, 3, 0, true);
     g_oQuesiti->Item(1)->RispostaData = 2;
     const QString file = Percorso("sessione senza estensione");
     m_dialoghi->AccodaFile(file);
-    ModSessioneUi::RegistraSessione(nullptr, 2);
+    QVERIFY(ModSessioneUi::RegistraSessione(nullptr, 2));
 
-    QCOMPARE(m_dialoghi->Richieste.size(), 1);
+    // The file gets ".test", so that "Carica un test in sospeso" lists it;
+    // then a word on where it went.
+    QCOMPARE(m_dialoghi->Richieste.size(), 2);
     QCOMPARE(m_dialoghi->Richieste[0].tipo, cDialogServiceFinto::Tipo::SalvaFile);
     QCOMPARE(m_dialoghi->Richieste[0].file.sTitolo, QStringLiteral("Registra sessione"));
     QCOMPARE(m_dialoghi->Richieste[0].file.sFiltro,
              QStringLiteral("Test in sospeso (*.test)|*.test|"));
-    QVERIFY(m_dialoghi->Richieste[0].file.sNomeFile.isEmpty());
-    QVERIFY(!QFile::exists(file + QStringLiteral(".test")));
-    const QList<QByteArray> righe = Leggi(file).split('\n');
+    QVERIFY(m_dialoghi->Richieste[0].file.sNomeFile.endsWith(QStringLiteral(".test")));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(m_dialoghi->Richieste[1].messaggio.icona, Icona::Informazione);
+    const QList<QByteArray> righe = Leggi(file + QStringLiteral(".test")).split('\n');
     QCOMPARE(righe.size(), 7); // six lines and the empty rest
     QCOMPARE(righe[2], QByteArray("2\r"));
     QCOMPARE(righe[3], QByteArray("33;34;35;36;\r"));
@@ -654,7 +657,7 @@ void tst_sessione::limiteDiStampa() {
 void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
 #ifndef Q_OS_UNIX
     QSKIP("only a temporary folder shared between users needs a folder of our own");
-#endif
+#else
     // Someone else prepared the expected folder name as a link to a place
     // they can read.
     QTemporaryDir base;
@@ -681,6 +684,7 @@ void tst_sessione::cartellaPrivataRifiutaUnCollegamento() {
                                              QFileDevice::ExeOther));
     QCOMPARE(ModSessione::CartellaTemporaneaPrivata(base2.path(), errore), nome2);
     QVERIFY(SoloDelProprietario(nome2));
+#endif
 }
 
 void tst_sessione::fileDiStampaNonSegueUnCollegamento() {
@@ -710,7 +714,8 @@ void tst_sessione::comandoDellaStampante() {
     QFETCH(QString, argomento);
     const auto c = ModSessione::ComponiComandoStampa(QStringLiteral("/tmp/a b/qvprint.tmp"),
                                                      bDontMix, QStringLiteral("/opt/q z"));
-    QCOMPARE(c.sProgramma, QStringLiteral("/opt/q z/CarteoZEL7"));
+    QCOMPARE(c.sProgramma,
+             QStringLiteral("/opt/q z/") + Sistema::NomeEseguibile(QStringLiteral("CarteoZEL7")));
     QCOMPARE(c.argomenti, QStringList{argomento});
 }
 
@@ -926,8 +931,8 @@ void tst_sessione::cartellaDeiDialoghiRicordata() {
     QVERIFY(QDir().mkpath(altrove.filePath(QStringLiteral("salvati"))));
     Estrai(2, 0, 0, false);
     m_dialoghi->AccodaFile(altrove.filePath(QStringLiteral("salvati/prova.test")));
-    ModSessioneUi::RegistraSessione(nullptr, 1);
-    QVERIFY(m_dialoghi->Messaggi().isEmpty());
+    QVERIFY(ModSessioneUi::RegistraSessione(nullptr, 1));
+    QCOMPARE(m_dialoghi->Messaggi().size(), 1); // where it was saved
 
     // Both dialogs start there from now on, also in a new set-up screen.
     QCOMPARE(ModSessioneUi::PreparaDialogo(QStringLiteral("x")).sCartella,

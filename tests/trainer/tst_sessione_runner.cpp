@@ -49,8 +49,10 @@ void tst_sessione_runner::init() {
 
 void tst_sessione_runner::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<frmMain*>(w) != nullptr)
+        if (qobject_cast<frmMain*>(w) != nullptr) {
+            m_dlg->AccodaRisposta(Risposta::No); // no saving on the way out
             w->close();
+        }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_nav.reset();
@@ -80,10 +82,11 @@ void tst_sessione_runner::registraERiprendeNelRunner() {
     const QString file = QString::fromStdString((*m_amb / "a metà.test").string());
     m_dlg->AccodaFile(file);
     QTest::mouseClick(runner->findChild<QPushButton*>(QStringLiteral("cmdSalva")), Qt::LeftButton);
-    QVERIFY(m_dlg->Messaggi().isEmpty());
+    QCOMPARE(m_dlg->Messaggi().size(), 1); // where it was saved
     QVERIFY(QFile::exists(file));
 
-    // The runner goes; what it held is released.
+    // The runner goes, without saving again; what it held is released.
+    m_dlg->AccodaRisposta(Risposta::No);
     runner->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(runner.isNull());

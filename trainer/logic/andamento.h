@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/letturalog.h"
+#include "filelog.h"
 
 class cDocumento;
 class cRecordBase;

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "logic/sistema.h"
+
 namespace Impostazioni {
 
 namespace {
@@ -16,7 +18,8 @@ QString Chiave(const char* chiave) {
 } // namespace
 
 QString Leggi(const char* chiave, const QString& predefinito) {
-    QSettings s(QSettings::UserScope, QLatin1String(kApplicazione), QLatin1String(kApplicazione));
+    const auto ps = Sistema::ApriImpostazioni(QLatin1String(kApplicazione));
+    QSettings& s = *ps;
     const QVariant v = s.value(Chiave(chiave));
     if (!v.isValid())
         return predefinito;
@@ -30,12 +33,14 @@ QString Leggi(const char* chiave, const QString& predefinito) {
 }
 
 void Scrivi(const char* chiave, const QString& valore) {
-    QSettings s(QSettings::UserScope, QLatin1String(kApplicazione), QLatin1String(kApplicazione));
+    const auto ps = Sistema::ApriImpostazioni(QLatin1String(kApplicazione));
+    QSettings& s = *ps;
     s.setValue(Chiave(chiave), valore);
 }
 
 void CancellaTutto() {
-    QSettings s(QSettings::UserScope, QLatin1String(kApplicazione), QLatin1String(kApplicazione));
+    const auto ps = Sistema::ApriImpostazioni(QLatin1String(kApplicazione));
+    QSettings& s = *ps;
     s.remove(QLatin1String(kSezione));
 }
 

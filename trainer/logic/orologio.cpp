@@ -27,8 +27,14 @@ void ImpostaOrologio(IOrologio* orologio) {
     s_orologio = orologio;
 }
 
+ModLog::cDataOra DataOra(const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
 QString DataOraTesto(const QDateTime& dt) {
-    return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return QString::fromStdString(ModLog::TestoDataOra(DataOra(dt)));
 }
 
 QString DataOraTesto() {

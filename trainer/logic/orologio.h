@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include "filelog.h"
+
 class IOrologio {
 public:
     virtual ~IOrologio() = default;
@@ -40,7 +42,10 @@ private:
     qint64 m_ms = 0;
 };
 
+// A local time as the log's lines carry it (to the second).
+ModLog::cDataOra DataOra(const QDateTime& dt);
+
 // Date and time as written in log lines and state lines:
-// "dd/MM/yyyy HH:mm:ss" (the Italian regional form).
+// "dd/MM/yyyy HH:mm:ss" (the Italian regional form; ModLog::TestoDataOra).
 QString DataOraTesto(const QDateTime& dt);
 QString DataOraTesto(); // of Orologio().Adesso()

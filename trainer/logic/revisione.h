@@ -49,6 +49,9 @@ struct cRevisione {
     int nTotale = 0; // questions in the test
     std::vector<cVoce> voci;
     cImpostazioni impostazioni;
+    // The score when the time limit ran out, as the final message gave it;
+    // empty when there was no limit or it did not run out.
+    QString sScadenza;
 };
 
 // The answered questions of `test` whose given answer is not the correct

@@ -203,7 +203,8 @@ QString ScriviFileStampa(QString& sErrore) {
 ComandoStampa ComponiComandoStampa(const QString& sPercorso, bool bDontMixAnswers,
                                    const QString& sCartella) {
     ComandoStampa c;
-    c.sProgramma = QDir(sCartella).filePath(QLatin1String(kProgrammaStampa));
+    c.sProgramma =
+        QDir(sCartella).filePath(Sistema::NomeEseguibile(QLatin1String(kProgrammaStampa)));
     // One argument whatever the path holds: the printer joins its arguments
     // with blanks and reads a leading "*" as the shuffle request.
     c.argomenti << (bDontMixAnswers ? sPercorso : QLatin1Char('*') + sPercorso);

@@ -3,7 +3,10 @@
 // side (sistema_posix.cpp, sistema_win.cpp; the build picks one). The rest
 // of the trainer goes through Qt and the core.
 
+#include <QSettings>
 #include <QString>
+
+#include <memory>
 
 namespace Sistema {
 
@@ -15,6 +18,16 @@ namespace Sistema {
 // folder is made instead. On Windows the user's temporary folder is already
 // private: `sBase` itself. Empty with `sErrore` on failure.
 QString CartellaTemporaneaPrivata(const QString& sBase, QString& sErrore);
+
+// The user's settings store of `sApplicazione`: on Windows the registry
+// branch HKEY_CURRENT_USER\Software\<sApplicazione>, elsewhere Qt's
+// per-user settings file <sApplicazione>/<sApplicazione>.conf. Sections
+// are the first level below it.
+std::unique_ptr<QSettings> ApriImpostazioni(const QString& sApplicazione);
+
+// The file name of the program `sBase` in the program folder: the name
+// itself on POSIX, with ".exe" on Windows.
+QString NomeEseguibile(const QString& sBase);
 
 // The user's numeric id where the system has one (POSIX: the effective
 // user id); -1 elsewhere.

@@ -27,6 +27,14 @@ bool CartellaPrivata(const QByteArray& percorso) {
 
 } // namespace
 
+std::unique_ptr<QSettings> ApriImpostazioni(const QString& sApplicazione) {
+    return std::make_unique<QSettings>(QSettings::UserScope, sApplicazione, sApplicazione);
+}
+
+QString NomeEseguibile(const QString& sBase) {
+    return sBase;
+}
+
 long long IdUtente() {
     return static_cast<long long>(::geteuid());
 }

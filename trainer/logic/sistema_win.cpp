@@ -5,6 +5,15 @@
 
 namespace Sistema {
 
+std::unique_ptr<QSettings> ApriImpostazioni(const QString& sApplicazione) {
+    return std::make_unique<QSettings>(
+        QStringLiteral("HKEY_CURRENT_USER\\Software\\") + sApplicazione, QSettings::NativeFormat);
+}
+
+QString NomeEseguibile(const QString& sBase) {
+    return sBase + QStringLiteral(".exe");
+}
+
 long long IdUtente() {
     return -1;
 }

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "ui/dialogservice.h"
+#include "ui/fuoco.h"
 #include "ui/grafico.h"
 #include "ui/twips.h"
 
@@ -92,7 +94,8 @@ frmAndamento::frmAndamento(QWidget* parent)
     m_tab = new QTabWidget(this);
     m_tab->setObjectName(QStringLiteral("tbAndamento"));
     m_tab->setAccessibleName(QStringLiteral("Grafici dell'andamento"));
-    m_tab->setToolTip(QStringLiteral("Ctrl+Tab: pagina seguente"));
+    m_tab->setToolTip(
+        QStringLiteral("Ctrl+Tab: pagina seguente; Ctrl+Maiusc+Tab: pagina precedente"));
 
     m_grafArgomenti = new cGraficoArgomenti;
     m_tab->addTab(Scorrevole(m_grafArgomenti), QStringLiteral("Argomenti"));
@@ -144,6 +147,21 @@ frmAndamento::frmAndamento(QWidget* parent)
     connect(m_cmdSalvaImmagine, &QPushButton::clicked, this, &frmAndamento::OnSalvaImmagine);
     connect(m_cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grafSbagliati, &cGraficoSbagliati::apriQuesito, this, &frmAndamento::OnApriQuesito);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from any control, not only
+    // from inside the page area as the tab widget does by itself.
+    const auto pagina = [this](int nPasso) {
+        const int n = m_tab->count();
+        m_tab->setCurrentIndex((m_tab->currentIndex() + nPasso + n) % n);
+    };
+    for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                                  QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        connect(new QShortcut(k, this), &QShortcut::activated, this, [pagina] { pagina(1); });
+    for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                  QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(k, this), &QShortcut::activated, this, [pagina] { pagina(-1); });
+    InvioPremePulsanti(this);
 
     Carica();
     // No larger than the screen, whatever the scaling.

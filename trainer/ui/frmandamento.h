@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "logic/letturalog.h"
+#include "filelog.h"
 
 class QComboBox;
 class QPushButton;

@@ -8,6 +8,7 @@
 #include "ui/dialogservice.h"
 #include "ui/frmmessage.h"
 #include "ui/frmrevisione.h"
+#include "ui/fuoco.h"
 #include "ui/navigatore.h"
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
@@ -165,14 +166,16 @@ void frmMain::CreaControlli() {
     m_lbTempo = Etichetta(m_picSide, "lbTempo", Qt::white, Carattere(arial, 18.75, true), 0, 1200,
                           QStringLiteral("00:00:00"));
 
-    m_cmdSalva = new cPulsanteColorato(QStringLiteral("Registra sessione"), QColor(255, 192, 192),
-                                       m_picSide);
+    // The side buttons name their keys on their faces, as "F3 - Rispondi
+    // DOPO" does, so that they can be found without a mouse.
+    m_cmdSalva = new cPulsanteColorato(QStringLiteral("F2 - Registra sessione"),
+                                       QColor(255, 192, 192), m_picSide);
     m_cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
     m_cmdRispDopo = new cPulsanteColorato(QStringLiteral("F3 - Rispondi DOPO"),
                                           QColor(255, 224, 192), m_picSide);
     m_cmdRispDopo->setObjectName(QStringLiteral("cmdRispDopo"));
     m_cmdRispostaCorretta = new cPulsanteColorato(
-        QStringLiteral("Spostare QUI il mouse per visualizzare la Risposta Corretta !"),
+        QStringLiteral("Spostare QUI il mouse per visualizzare la Risposta Corretta ! (oppure F5)"),
         QColor(255, 128, 255), m_picSide);
     m_cmdRispostaCorretta->setObjectName(QStringLiteral("cmdRispostaCorretta"));
     m_cmdRispostaCorretta->setFont(Carattere(QStringLiteral("MS Sans Serif"), 8.25, true));
@@ -270,6 +273,7 @@ void frmMain::CreaControlli() {
     const auto figli = findChildren<QWidget*>();
     for (QWidget* w : figli)
         w->installEventFilter(this);
+    InvioPremePulsanti(this);
 }
 
 // ----------------------------------------------------------------- loading
@@ -394,7 +398,7 @@ void frmMain::MostraQuesito(int n, bool bNonContare) {
     cQuesito& q = *g_oQuesiti->Item(n);
     cRecordBase* base = g_oRecordBase.get();
 
-    const cRecordSpec rec = ModRunner::LeggiStatistiche(base, q.Codice);
+    const cRecordSpec rec = LeggiStatistiche(base, q.Codice);
     m_lbnVisual->setText(QString::number(rec.nVisualizzate));
     m_lbnEsatte->setText(QString::number(rec.nEsatte));
     m_lbnErrate->setText(QString::number(rec.nSbagliate));
@@ -402,7 +406,7 @@ void frmMain::MostraQuesito(int n, bool bNonContare) {
     m_lbnEsatte->adjustSize();
     m_lbnErrate->adjustSize();
     if (!bNonContare)
-        ModRunner::ContaVisualizzazione(base, q.Codice);
+        ContaVisualizzazione(base, q.Codice);
 
     AggiornaPunteggio(n);
 
@@ -473,18 +477,22 @@ void frmMain::Rispondi(int i) {
 
     q->RispostaData = i + 1;
     const bool bEsatta = q->RispostaData == q->RispostaCorretta;
-    ScriviLog(Testo::Cp(ModRunner::RigaLogRisposta(DataOraTesto(), q->Codice, bEsatta)));
+    // Log and statistics on disk before the dialog opens: closing the
+    // program while it is open loses nothing.
+    RegistraRisposta(q->Codice, bEsatta);
     if (bEsatta)
         ++m_nRisposteEsatte;
-    // On disk before the dialog opens: closing the program while it is
-    // open loses nothing.
-    ModRunner::RegistraRisposta(g_oRecordBase.get(), q->Codice, bEsatta);
 
     {
         frmMessage dlg(this);
         dlg.SetMainForm(this);
         dlg.SetRispostaCorretta(q->RispostaCorretta);
         dlg.SetRispostaData(q->RispostaData);
+        std::vector<QRect> riquadri;
+        for (const cBoxRisposta* box : m_picBoxRisposta)
+            if (!box->isHidden())
+                riquadri.emplace_back(box->mapToGlobal(QPoint(0, 0)), box->size());
+        dlg.SetRisposte(std::move(riquadri));
         dlg.exec();
     }
     if (m_bScaricato)
@@ -498,11 +506,16 @@ void frmMain::MostraFinale() {
     m_bFinito = true;
     m_timUI->stop();
     const auto finale = [this] {
-        DialogService().Avvisa(this, ModRunner::TestoFinale(m_nRisposteEsatte, Conteggio()),
-                               QStringLiteral("Quorvia"), Icona::Avviso);
+        QString sFinale = ModRunner::TestoFinale(m_nRisposteEsatte, Conteggio());
+        const QString sScadenza = TestoScadenza();
+        if (!sScadenza.isEmpty())
+            sFinale += QStringLiteral("\r\n\r\n") + sScadenza;
+        DialogService().Avvisa(this, sFinale, QStringLiteral("Quorvia"), Icona::Avviso);
         // Asked and collected before close() releases the test; shown after,
         // over the set-up screen.
         std::optional<ModRevisione::cRevisione> revisione = frmRevisione::Chiedi(this);
+        if (revisione)
+            revisione->sScadenza = sScadenza;
         close();
         if (revisione)
             frmRevisione::Apri(std::move(*revisione));
@@ -513,6 +526,12 @@ void frmMain::MostraFinale() {
         QTimer::singleShot(0, this, finale);
     else
         finale();
+}
+
+QString frmMain::TestoScadenza() const {
+    if (m_nEsatteAScadenza < 0)
+        return {};
+    return ModRunner::TestoScadenza(m_nEsatteAScadenza, m_nRisposteAScadenza, Conteggio());
 }
 
 // ----------------------------------------------------------- side buttons
@@ -543,10 +562,11 @@ void frmMain::OnFineRispDopo() {
 }
 
 void frmMain::AggiornaContrassegno(const cQuesito& q) {
-    const cRecordSpec rec = ModRunner::LeggiStatistiche(g_oRecordBase.get(), q.Codice);
+    const cRecordSpec rec = LeggiStatistiche(g_oRecordBase.get(), q.Codice);
     const ModRunner::cContrassegno c = ModRunner::Contrassegno(rec.bnUltimoEsito);
     m_lbDaRipetere->setText(c.sAvviso);
-    m_cmdAddRipetere->setText(c.sPulsante);
+    m_cmdAddRipetere->setText(c.sPulsante + QStringLiteral(" (F4)"));
+    m_cmdAddRipetere->setAccessibleName(c.sPulsante);
     Scala::ImpostaGeometria(m_cmdAddRipetere, QRect(Px(30), Px(c.nTop), Px(1725), Px(c.nAltezza)));
 }
 
@@ -554,7 +574,7 @@ void frmMain::OnAddRipetere() {
     cQuesito* q = QuesitoCorrente();
     if (q == nullptr || m_bFinito)
         return;
-    if (ModRunner::InvertiContrassegno(g_oRecordBase.get(), q->Codice) == 0) {
+    if (InvertiContrassegno(g_oRecordBase.get(), q->Codice) == 0) {
         DialogService().Avvisa(this, ModRunner::TestoContrassegnoNonRegistrato(
                                          ProblemaFileStatistiche()),
                                QStringLiteral("Attenzione!"), Icona::Errore);
@@ -609,6 +629,13 @@ void frmMain::AggiornaTempo(bool bSoloMostra) {
     if (!bSoloMostra && m_nOreResidue == 0 && m_nMinutiResidui == 0 && m_nSecondiResidui == 0 &&
         m_timCountDown->isActive()) {
         m_timCountDown->stop();
+        // What the real exam would have scored; taken before the message, as
+        // the test goes on behind it.
+        m_nEsatteAScadenza = m_nRisposteEsatte;
+        m_nRisposteAScadenza = 0;
+        for (int k = 1; k <= Conteggio(); ++k)
+            if (g_oQuesiti->Item(k)->RispostaData != 0)
+                ++m_nRisposteAScadenza;
         DialogService().Avvisa(this, ModRunner::TestoTempoScaduto(), QStringLiteral("Attenzione!"),
                                Icona::Errore);
     }
@@ -701,7 +728,6 @@ void frmMain::AggiornaAccessibilita(int n) {
     m_lbDaRipetere->setAccessibleName(m_lbDaRipetere->text().isEmpty()
                                           ? QStringLiteral("Quesito non contrassegnato")
                                           : m_lbDaRipetere->text());
-    m_cmdAddRipetere->setAccessibleName(m_cmdAddRipetere->text());
     for (int i = 0; i < ModRunner::kMaxBox; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const QString sTesto = m_lbRisposta[k]->text();
@@ -716,7 +742,12 @@ void frmMain::AggiornaAccessibilita(int n) {
 
 bool frmMain::GestisciTasto(QKeyEvent* event) {
     const int nTasto = event->key();
-    if (nTasto >= Qt::Key_A && nTasto <= Qt::Key_E) {
+    // A letter answers alone or with Shift (caps lock); with Ctrl, Alt or
+    // Meta it is a shortcut of the control with the focus (Ctrl+C copies),
+    // and an answer nobody meant would go into the statistics.
+    const Qt::KeyboardModifiers scorciatoia =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (nTasto >= Qt::Key_A && nTasto <= Qt::Key_E && scorciatoia == Qt::NoModifier) {
         const int i = nTasto - Qt::Key_A;
         if (i >= 3 && NumRisposte() < i + 1)
             return false;
@@ -833,9 +864,27 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 // ---------------------------------------------------------------- unload
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // No confirmation: whatever was answered is already on disk.
+    // The answers given are on disk already, but the place in the test and
+    // the questions still to answer live only here: offer to keep them.
+    if (!m_bFinito && !m_bScaricato && HaQuesitiSenzaRisposta()) {
+        const Risposta r = DialogService().Chiedi(
+            this, QStringLiteral("Registrare la sessione prima di chiudere?"),
+            QStringLiteral("Quorvia"), Icona::Domanda, Pulsanti::SiNoAnnulla, Risposta::Si);
+        if (r == Risposta::Annulla ||
+            (r == Risposta::Si && !ModSessioneUi::RegistraSessione(this, m_nCorrente))) {
+            event->ignore();
+            return;
+        }
+    }
     Scarica();
     event->accept();
+}
+
+bool frmMain::HaQuesitiSenzaRisposta() const {
+    for (int k = 1; k <= Conteggio(); ++k)
+        if (g_oQuesiti->Item(k)->RispostaData == 0)
+            return true;
+    return false;
 }
 
 void frmMain::Scarica() {

@@ -66,6 +66,8 @@ private:
     void AggiornaLayout();
     int LarghezzaProgetto() const;
     void MostraFinale();
+    QString TestoScadenza() const;
+    bool HaQuesitiSenzaRisposta() const;
     void MostraAnnullato();
     void AggiornaAccessibilita(int n);
     void ImpostaAccessibilitaFissa();
@@ -97,6 +99,10 @@ private:
     int m_nOreLimite = 0;
     int m_nMinutiLimite = 0;
     qint64 m_nMsInizio = 0;
+    // The score when the time limit ran out (the test goes on): right
+    // answers and answered questions then; -1 while the time has not run out.
+    int m_nEsatteAScadenza = -1;
+    int m_nRisposteAScadenza = 0;
     // Height of answer box 0 as drawn (twips); 4 pixels less with five
     // answers.
     int m_nAltezzaBox0Tw = 1335;

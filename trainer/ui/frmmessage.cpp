@@ -2,12 +2,19 @@
 
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
+#include "ui/scala.h"
 #include "ui/twips.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 using Twips::Px;
 
@@ -68,6 +75,20 @@ frmMessage::frmMessage(QWidget* parent)
     m_cmdOK->setDefault(true);
     m_cmdOK->setAutoDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Drawn at full size; scaled with the runner when it comes up.
+    Scala::Registra(this);
+}
+
+int frmMessage::LarghezzaPerTitolo(const QString& sTitolo) {
+    // Title bars mostly write in bold; the icon and the close button take
+    // about a bar's height each, with some room around them.
+    QFont f = QApplication::font("QWorkspaceTitleBar");
+    f.setBold(true);
+    const QFontMetrics fm(f);
+    const int nBarra = std::max(fm.height() + 8, QApplication::style()->pixelMetric(
+                                                     QStyle::PM_TitleBarHeight));
+    return fm.horizontalAdvance(sTitolo) + 3 * nBarra + 16;
 }
 
 void frmMessage::setVisible(bool bVisibile) {
@@ -78,17 +99,51 @@ void frmMessage::setVisible(bool bVisibile) {
     QDialog::setVisible(bVisibile);
 }
 
-void frmMessage::Carica() {
-    if (m_mainForm != nullptr) {
-        const QPoint angolo = m_mainForm->frameGeometry().topLeft();
-        move(angolo + QPoint(Px(100), Px(3200)));
+// At the runner's scale, so that it fits beside the answers of a runner
+// made smaller for its screen; never narrower than its title needs.
+void frmMessage::Dimensiona() {
+    const double s = m_mainForm != nullptr ? Scala::Fattore(m_mainForm) : 1.0;
+    if (s != Scala::Fattore(this))
+        Scala::Applica(this, s);
+    const int nMinima = LarghezzaPerTitolo(windowTitle());
+    if (width() >= nMinima)
+        return;
+    // The content stays centred in the wider dialog.
+    const int dx = (nMinima - width()) / 2;
+    setFixedWidth(nMinima);
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->move(w->pos() + QPoint(dx, 0));
+}
+
+// Beside the answer boxes, covering none of them, so that the letter the
+// dialog names can be seen while it is open.
+void frmMessage::Colloca() {
+    if (m_mainForm == nullptr)
+        return;
+    const QRect runner = m_mainForm->frameGeometry();
+    const QRect interno = m_mainForm->geometry();
+    // This dialog's frame is not known before it is shown; the runner's
+    // title bar and borders stand for it.
+    const QSize cornice(std::max(0, runner.width() - interno.width()),
+                        std::max(0, runner.height() - interno.height()));
+    QRect area = runner;
+    if (const QScreen* schermo = m_mainForm->screen()) {
+        const QRect visibile = runner.intersected(schermo->availableGeometry());
+        if (!visibile.isEmpty())
+            area = visibile;
     }
+    move(ModRunner::PostoEsito(size() + cornice, area, m_risposte, Px(60)));
+}
+
+void frmMessage::Carica() {
+    Dimensiona();
     const ModRunner::cEsito esito = ModRunner::Esito(m_nRispostaData, m_nRispostaCorretta);
     m_picBand->ImpostaSfondo(esito.coloreBanda);
     m_lbRiga1->setText(esito.sRiga1);
     m_lbRiga1->adjustSize();
     m_lbRiga2->setText(esito.sRiga2);
     m_lbRiga2->adjustSize();
+    Colloca();
     m_cmdOK->setFocus();
 
     // Read out at once, like a message box.

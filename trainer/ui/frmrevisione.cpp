@@ -231,6 +231,9 @@ frmRevisione::frmRevisione(ModRevisione::cRevisione revisione, QWidget* parent)
                        "in verde e in grassetto.")
             .arg(nErrori)
             .arg(m_revisione.nTotale));
+    if (!m_revisione.sScadenza.isEmpty())
+        lbRiepilogo->setText(lbRiepilogo->text() + QLatin1Char('\n') + m_revisione.sScadenza +
+                             QLatin1Char('.'));
     lbRiepilogo->setObjectName(QStringLiteral("lbRiepilogo"));
     lbRiepilogo->setWordWrap(true);
 

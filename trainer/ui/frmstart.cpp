@@ -20,7 +20,6 @@
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
 #include "logic/registro.h"
-#include "logic/statotest.h"
 #include "logic/tempo.h"
 #include "logic/testo.h"
 #include "ui/dialogservice.h"
@@ -337,6 +336,7 @@ void frmStart::ImpostaTastiera() {
     for (QWidget* w : ordine)
         w->setFocusPolicy(Qt::StrongFocus);
     new cCorniceFuoco(this);
+    InvioPremePulsanti(this);
 
     setAccessibleName(QStringLiteral("Impostazione del test"));
     lstArgomenti->setAccessibleName(QStringLiteral("Argomento"));
@@ -577,7 +577,7 @@ void frmStart::AvviaTest(bool bStampa) {
 }
 
 void frmStart::Execute() {
-    ScriviLog("DOM:" + StatoTest());
+    RegistraEstrazione();
     for (const std::string& errore : EstraiQuesiti())
         DialogService().Messaggio(this, cMessaggio{Testo::Qs(MessaggioErroreEstrazione(errore)),
                                                    QStringLiteral("Quorvia"), Icona::Nessuna,

@@ -21,6 +21,7 @@
 #include "recordbase.h"
 #include "ui/dialogservice.h"
 #include "ui/frmandamento.h"
+#include "ui/fuoco.h"
 #include "ui/navigatore.h"
 #include "ui/scala.h"
 #include "ui/twips.h"
@@ -171,6 +172,7 @@ void frmStatistiche::CreaControlli() {
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     frmAndamento::AggiungiPulsante(this);
+    InvioPremePulsanti(this);
     ImpostaTastiera();
 }
 

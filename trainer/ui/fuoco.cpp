@@ -4,11 +4,39 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 constexpr int kMargine = 3; // pixels around the control
+
+class cInvioSulPulsante : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* pulsante = qobject_cast<QPushButton*>(watched);
+        if (pulsante == nullptr || !pulsante->isEnabled() || !pulsante->isVisible())
+            return false;
+        pulsante->click();
+        return true;
+    }
+};
 } // namespace
+
+void InvioPremePulsanti(QWidget* finestra) {
+    auto* filtro = new cInvioSulPulsante(finestra);
+    for (QPushButton* b : finestra->findChildren<QPushButton*>())
+        b->installEventFilter(filtro);
+}
 
 cCorniceFuoco::cCorniceFuoco(QWidget* finestra) : QWidget(finestra) {
     setObjectName(QStringLiteral("corniceFuoco"));

@@ -2,7 +2,7 @@
 // A clearly visible focus: a bright frame drawn around whichever control of
 // its window has the keyboard focus. The window's controls keep their own
 // look (coloured faces, palettes); the frame lies above them and lets every
-// click through.
+// click through. And Enter on a focused button, which presses it.
 
 #include <QPointer>
 #include <QWidget>
@@ -25,3 +25,8 @@ private:
 
     QPointer<QWidget> m_bersaglio;
 };
+
+// Enter (either key) on a push button of `finestra` that has the focus
+// presses it, in plain windows as in dialogs; Qt leaves Enter to a
+// dialog's default button only. Buttons created later are not covered.
+void InvioPremePulsanti(QWidget* finestra);

@@ -1,9 +1,6 @@
 #include "runner_logic.h"
 
-#include "stats/recordbase.h"
-
 #include <algorithm>
-#include <exception>
 
 namespace ModRunner {
 
@@ -58,6 +55,13 @@ QString TestoTempoScaduto() {
     return QStringLiteral("\r\n!!! TEMPO SCADUTO !!!\r\n \r\n");
 }
 
+QString TestoScadenza(int nEsatte, int nRisposte, int nTotale) {
+    return QStringLiteral("Allo scadere del tempo: %1 esatte su %2 risposte (%3 quesiti)")
+        .arg(nEsatte)
+        .arg(nRisposte)
+        .arg(nTotale);
+}
+
 QString TestoContrassegnoNonRegistrato(const QString& sProblema) {
     return QStringLiteral("Impossibile aggiornare il contrassegno del quesito: il file delle "
                           "statistiche non è utilizzabile (%1).")
@@ -99,65 +103,6 @@ cEsito Esito(int nRispostaData, int nRispostaCorretta) {
     return {false, QColor(255, 32, 32), QStringLiteral("Risposta errata!"),
             QStringLiteral("La risposta corretta è la '") + Lettera(nRispostaCorretta) +
                 QStringLiteral("'")};
-}
-
-QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta) {
-    return QStringLiteral("DOM:%1|%2|%3").arg(sDataOra).arg(nCodice).arg(bEsatta ? 1 : 0);
-}
-
-namespace {
-
-bool Aperta(const cRecordBase* pBase) {
-    return pBase != nullptr && pBase->Initialized();
-}
-
-// Read, change and write back one record; nothing happens when the file is
-// not usable, so a broken statistics file costs the counters, not the test.
-template <typename F> void Aggiorna(cRecordBase* pBase, int nCodice, F cambia) {
-    if (!Aperta(pBase) || nCodice < 1)
-        return;
-    try {
-        cRecordSpec rec = pBase->ReadRecord(nCodice);
-        cambia(rec);
-        pBase->WriteRecord(nCodice, rec);
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
-cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice) {
-    if (!Aperta(pBase) || nCodice < 1)
-        return {};
-    try {
-        return pBase->ReadRecord(nCodice);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-void ContaVisualizzazione(cRecordBase* pBase, int nCodice) {
-    Aggiorna(pBase, nCodice, [](cRecordSpec& r) { ++r.nVisualizzate; });
-}
-
-void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta) {
-    Aggiorna(pBase, nCodice, [bEsatta](cRecordSpec& r) {
-        if (bEsatta) {
-            ++r.nEsatte;
-        } else {
-            r.bnUltimoEsito = 2;
-            ++r.nSbagliate;
-        }
-    });
-}
-
-int InvertiContrassegno(cRecordBase* pBase, int nCodice) {
-    int nNuovo = 0;
-    Aggiorna(pBase, nCodice, [&nNuovo](cRecordSpec& r) {
-        r.bnUltimoEsito = r.bnUltimoEsito == 2 ? 1 : 2;
-        nNuovo = r.bnUltimoEsito;
-    });
-    return nNuovo;
 }
 
 cTempo TempoResiduo(int nOreLimite, int nMinutiLimite, std::int64_t nMsTrascorsi) {
@@ -237,6 +182,62 @@ cColoriBox ColoriBox(int nStato) {
     default:
         return {QColor(255, 255, 192), QColor(192, 192, 192), QColor(255, 224, 192)};
     }
+}
+
+namespace {
+// Area of the part of `r` that lies on any of `risposte`.
+qint64 Copertura(const QRect& r, const std::vector<QRect>& risposte) {
+    qint64 n = 0;
+    for (const QRect& b : risposte) {
+        const QRect x = r.intersected(b);
+        if (!x.isEmpty())
+            n += static_cast<qint64>(x.width()) * x.height();
+    }
+    return n;
+}
+
+// `r` moved the least so that it lies in `area` (its top-left corner
+// first when it is larger).
+QRect DentroArea(QRect r, const QRect& area) {
+    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+    return r;
+}
+} // namespace
+
+QPoint PostoEsito(const QSize& finestra, const QRect& area, const std::vector<QRect>& risposte,
+                  int nDistacco) {
+    QRect blocco;
+    for (const QRect& b : risposte)
+        blocco = blocco.united(b);
+    if (blocco.isEmpty())
+        return DentroArea(QRect(area.topLeft(), finestra), area).topLeft();
+    const int w = finestra.width();
+    const int h = finestra.height();
+    const int yCentro = blocco.top() + (blocco.height() - h) / 2;
+    // In order of preference: left of the boxes beside the letters, then
+    // the empty room below them, then right, then over the question above.
+    const QRect candidati[] = {
+        QRect(blocco.left() - nDistacco - w, yCentro, w, h),
+        QRect(blocco.left(), blocco.bottom() + 1 + nDistacco, w, h),
+        QRect(blocco.right() + 1 + nDistacco, yCentro, w, h),
+        QRect(blocco.left(), blocco.top() - nDistacco - h, w, h),
+    };
+    QRect migliore;
+    qint64 nMinima = -1;
+    for (const QRect& c : candidati) {
+        // Only the axis away from the boxes must already fit; the other is
+        // slid into the area.
+        const QRect r = DentroArea(c, area);
+        const qint64 n = Copertura(r, risposte);
+        if (n == 0 && area.contains(r))
+            return r.topLeft();
+        if (nMinima < 0 || n < nMinima) {
+            nMinima = n;
+            migliore = r;
+        }
+    }
+    return migliore.topLeft();
 }
 
 namespace {

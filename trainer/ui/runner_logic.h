@@ -9,14 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <QColor>
 #include <QRect>
 #include <QSize>
 #include <QString>
-
-class cRecordBase;
-struct cRecordSpec;
 
 namespace ModRunner {
 
@@ -47,6 +45,11 @@ QString TestoAnnullato(int nSlotCorretto);
 QString TestoRispostaCorretta(int nSlotCorretto);
 
 QString TestoTempoScaduto();
+
+// The score frozen when the time limit ran out, added to the final message
+// and to the review: "Allo scadere del tempo: 41 esatte su 58 risposte
+// (70 quesiti)".
+QString TestoScadenza(int nEsatte, int nRisposte, int nTotale);
 
 // The wrong-mark button could not write the mark; `sProblema` says why.
 QString TestoContrassegnoNonRegistrato(const QString& sProblema);
@@ -87,21 +90,6 @@ struct cEsito {
     QString sRiga2;
 };
 cEsito Esito(int nRispostaData, int nRispostaCorretta);
-
-// Log line of one answer, given the date text: "DOM:<date>|<code>|1 or 0".
-QString RigaLogRisposta(const QString& sDataOra, int nCodice, bool bEsatta);
-
-// --- Statistics ----------------------------------------------------------
-// The runner must survive a statistics file that is not open or fails: a
-// failed read gives zeros and a failed write is dropped, never a crash.
-
-cRecordSpec LeggiStatistiche(const cRecordBase* pBase, int nCodice);
-// One more view.
-void ContaVisualizzazione(cRecordBase* pBase, int nCodice);
-// Right: one more right answer. Wrong: one more wrong answer and the mark.
-void RegistraRisposta(cRecordBase* pBase, int nCodice, bool bEsatta);
-// The mark button: 2 becomes 1, any other value 2. Returns the new value.
-int InvertiContrassegno(cRecordBase* pBase, int nCodice);
 
 // --- Countdown -------------------------------------------------------------
 
@@ -157,6 +145,16 @@ cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezza
 // the client area: the side column down to the show-correct button, and the
 // answer boxes shown (3 to 5) below the question, with a small margin.
 QSize SpazioNecessario(int nAltezzaBox0Tw, int nNumRisposte);
+
+// --- Feedback dialog placement ----------------------------------------------
+
+// Top-left corner for the feedback dialog's frame of size `finestra` inside
+// `area`, beside the answer boxes `risposte` (all in one coordinate system)
+// and covering none of them: left of the boxes, vertically centred on them;
+// else below, right of or above them. When no such place exists, the place
+// that covers the least of them. `nDistacco` is the gap kept from the boxes.
+QPoint PostoEsito(const QSize& finestra, const QRect& area, const std::vector<QRect>& risposte,
+                  int nDistacco);
 
 // --- Pointer tracking --------------------------------------------------------
 

@@ -2,7 +2,9 @@
 
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
+#include "logic/orologio.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -53,13 +55,49 @@ bool SalvaSessione(QWidget* parent, const QString& sPercorso, int nPosizione) {
     return false;
 }
 
-void RegistraSessione(QWidget* runner, int nPosizione) {
-    const QString sNome =
-        DialogService().SalvaFile(runner, PreparaDialogo(QStringLiteral("Registra sessione")));
-    if (sNome.isEmpty())
-        return;
-    if (SalvaSessione(runner, sNome, nPosizione))
+QString NomeProposto() {
+    return QStringLiteral("sessione_") +
+           Orologio().Adesso().toString(QStringLiteral("yyyy-MM-dd_HHmm")) +
+           QStringLiteral(".test");
+}
+
+QString ConEstensione(const QString& sPercorso) {
+    if (sPercorso.isEmpty() || !QFileInfo(sPercorso).suffix().isEmpty())
+        return sPercorso;
+    return sPercorso.endsWith(QLatin1Char('.')) ? sPercorso + QStringLiteral("test")
+                                                : sPercorso + QStringLiteral(".test");
+}
+
+bool RegistraSessione(QWidget* runner, int nPosizione) {
+    cRichiestaFile richiesta = PreparaDialogo(QStringLiteral("Registra sessione"));
+    richiesta.sNomeFile = NomeProposto();
+    for (;;) {
+        // Without ".test" the loader's list would never show the file.
+        const QString sNome = ConEstensione(DialogService().SalvaFile(runner, richiesta));
+        if (sNome.isEmpty())
+            return false;
+        if (QFileInfo::exists(sNome)) {
+            const Risposta r = DialogService().Chiedi(
+                runner,
+                QStringLiteral("Il file \"%1\" esiste già.\r\nSostituirlo?")
+                    .arg(QDir::toNativeSeparators(sNome)),
+                kAttenzione, Icona::Avviso, Pulsanti::SiNo, Risposta::No);
+            if (r != Risposta::Si) {
+                // Back to the dialog, where the user left it.
+                richiesta.sCartella = QFileInfo(sNome).absolutePath();
+                richiesta.sNomeFile = QFileInfo(sNome).fileName();
+                continue;
+            }
+        }
+        if (!SalvaSessione(runner, sNome, nPosizione))
+            return false;
         RicordaCartella(sNome);
+        DialogService().Avvisa(runner,
+                               QStringLiteral("Sessione registrata nel file:\r\n") +
+                                   QDir::toNativeSeparators(sNome),
+                               kQuorvia, Icona::Informazione);
+        return true;
+    }
 }
 
 bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento& testoArgomento) {

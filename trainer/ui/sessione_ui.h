@@ -29,10 +29,19 @@ void RicordaCartella(const QString& sPercorso);
 // (error icon, title "Quorvia") and returns false.
 bool SalvaSessione(QWidget* parent, const QString& sPercorso, int nPosizione);
 
-// "Registra sessione": asks for a file name (no extension added, no
-// confirmation before replacing) and saves the test with `nPosizione`, the
-// 1-based position of the question on screen. Cancelling does nothing.
-void RegistraSessione(QWidget* runner, int nPosizione);
+// "Registra sessione": asks for a file name, proposing a dated one
+// (NomeProposto) in the remembered folder, adds ".test" to a name without
+// extension, asks before replacing a file (No returns to the dialog), saves
+// the test with `nPosizione`, the 1-based position of the question on
+// screen, and says where it was saved. True when saved; false when the
+// user cancelled or the save failed (already reported).
+bool RegistraSessione(QWidget* runner, int nPosizione);
+
+// "sessione_2024-03-05_0930.test", from the clock.
+QString NomeProposto();
+
+// `sPercorso` with ".test" added when its name has no extension.
+QString ConEstensione(const QString& sPercorso);
 
 // "Carica un test in sospeso": asks for a file and loads it, showing the
 // refusal or failure message. `testoArgomento` gives the set-up screen's

@@ -1,5 +1,6 @@
-#include "logic/letturalog.h"
+#include "filelog.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -7,8 +8,6 @@
 namespace ModLog {
 
 namespace {
-
-constexpr std::string_view kPrefisso = "DOM:";
 
 // Days from 1970-01-01 of a proleptic Gregorian date (the usual era-based
 // civil-date algorithm: exact over the whole int range we can meet).
@@ -56,8 +55,9 @@ bool Carattere(std::string_view s, std::size_t& i, char c) {
 
 // "dd/MM/yyyy HH:mm:ss" as the runner writes it; one-digit day, month and
 // hour and a missing seconds part are accepted too, since the format is the
-// user's regional one in older logs. Gives the day number.
-bool LeggiDataOra(std::string_view s, int& nGiorno) {
+// user's regional one in older logs. Gives the day number and the time of
+// day in seconds.
+bool LeggiDataOra(std::string_view s, int& nGiorno, int& nSecondi) {
     std::size_t i = 0;
     int g = 0, m = 0, a = 0, hh = 0, mm = 0, ss = 0;
     if (!LeggiNumero(s, i, 1, 2, g) || !Carattere(s, i, '/') || !LeggiNumero(s, i, 1, 2, m) ||
@@ -72,6 +72,7 @@ bool LeggiDataOra(std::string_view s, int& nGiorno) {
         ss > 59)
         return false;
     nGiorno = GiorniDaCivile(a, m, g);
+    nSecondi = hh * 3600 + mm * 60 + ss;
     return true;
 }
 
@@ -107,6 +108,7 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
         return TipoRiga::NonValida;
 
     int nGiorno = 0;
+    int nSecondi = 0;
     // The cached day is reused only for a date text of the usual fixed
     // width whose date part is unchanged; the time part is still checked.
     if (cache != nullptr && cache->bValida && sDataOra.size() == cache->nLunghezza &&
@@ -116,8 +118,12 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
         Cifra(sDataOra[18]) && (sDataOra[11] - '0') * 10 + (sDataOra[12] - '0') <= 23 &&
         sDataOra[14] <= '5' && sDataOra[17] <= '5') {
         nGiorno = cache->nGiorno;
+        const auto cifre = [&sDataOra](std::size_t i) {
+            return (sDataOra[i] - '0') * 10 + (sDataOra[i + 1] - '0');
+        };
+        nSecondi = cifre(11) * 3600 + cifre(14) * 60 + cifre(17);
     } else {
-        if (!LeggiDataOra(sDataOra, nGiorno))
+        if (!LeggiDataOra(sDataOra, nGiorno, nSecondi))
             return TipoRiga::NonValida;
         if (cache != nullptr && sDataOra.size() >= 10) {
             std::memcpy(cache->sData, sDataOra.data(), 10);
@@ -145,12 +151,49 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
     if (nCodice < 1)
         return TipoRiga::NonValida;
     risposta.nGiorno = nGiorno;
+    risposta.nSecondi = nSecondi;
     risposta.nCodice = nCodice;
     risposta.bEsatta = sEsito[0] == '1';
     return TipoRiga::Risposta;
 }
 
 } // namespace
+
+std::string TestoDataOra(const cDataOra& d) {
+    char testo[64];
+    const int n = std::snprintf(testo, sizeof testo, "%02d/%02d/%04d %02d:%02d:%02d", d.nGiorno,
+                                d.nMese, d.nAnno, d.nOra, d.nMinuto, d.nSecondo);
+    return std::string(testo, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+std::string RigaRisposta(const cDataOra& quando, int nCodice, bool bEsatta) {
+    std::string s(kPrefisso);
+    s += TestoDataOra(quando);
+    s += '|';
+    s += std::to_string(nCodice);
+    s += bEsatta ? "|1" : "|0";
+    return s;
+}
+
+std::string RigaEstrazione(std::string_view sStato) {
+    std::string s(kPrefisso);
+    s += sStato;
+    return s;
+}
+
+bool AggiungiRiga(const std::filesystem::path& percorso, std::string_view sRiga) {
+    try {
+        std::ofstream file(percorso, std::ios::binary | std::ios::app);
+        if (!file)
+            return false;
+        file.write(sRiga.data(), static_cast<std::streamsize>(sRiga.size()));
+        file.write("\r\n", 2);
+        file.close();
+        return !file.fail();
+    } catch (...) {
+        return false;
+    }
+}
 
 int NumeroGiorno(int nAnno, int nMese, int nGiorno) {
     return GiorniDaCivile(nAnno, nMese, nGiorno);
@@ -183,6 +226,8 @@ void cLettoreLog::Riga(std::string_view sRiga) {
     cache.bValida = m_bUltimaValida;
     switch (Analizza(sRiga, r, &cache)) {
     case TipoRiga::Risposta: {
+        if (m_suRisposta)
+            m_suRisposta(r);
         cGiornata& g = m_riepilogo.giorni[r.nGiorno];
         ++g.nRisposte;
         ++m_riepilogo.nRisposte;
@@ -251,8 +296,8 @@ void cLettoreLog::Fine() {
     m_parziale.clear();
 }
 
-cRiepilogoLog LeggiLog(const std::filesystem::path& percorso) {
-    cLettoreLog lettore;
+cRiepilogoLog LeggiLog(const std::filesystem::path& percorso, const FnRisposta& suRisposta) {
+    cLettoreLog lettore(suRisposta);
     try {
         std::ifstream file(percorso, std::ios::binary);
         if (!file)
