@@ -178,6 +178,41 @@ bool cFileLettura::Leggi(void* dati, std::size_t size, std::size_t& letti, std::
     }
 }
 
+bool AccodaAFile(const std::filesystem::path& percorso, std::string_view dati, std::error_code& errore) {
+    const int fd = ::open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        // A FIFO without a reader answers ENXIO to a non-blocking open.
+        errore = errno == ENXIO ? ErroreFileSpeciale() : std::error_code(errno, std::generic_category());
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errore = ErroreFileSpeciale();
+        ::close(fd);
+        return false;
+    }
+    const char* p = dati.data();
+    std::size_t resto = dati.size();
+    while (resto > 0) {
+        const ssize_t n = ::write(fd, p, resto);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            errore.assign(errno, std::generic_category());
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        resto -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        errore.assign(errno, std::generic_category());
+        return false;
+    }
+    errore.clear();
+    return true;
+}
+
 std::vector<std::string> ArgomentiUtf8(int argc, char* argv[]) { return {argv, argv + argc}; }
 
 void FlussiStandardBinari() {}
