@@ -16,11 +16,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <fstream>
 #include <memory>
@@ -214,6 +218,7 @@ private slots:
         QVERIFY(dentro != Aspetto::Traccia() && dentro != Aspetto::Sfondo());
         QCOMPARE(Pixel(img, punto(r.tracciaEsatte, 0.28)), Aspetto::Traccia());
 
+        // Days: one scale of answers, right answers stacked under wrong ones.
         cGraficoGiorni giorni;
         giorni.ImpostaDati({{QStringLiteral("04/03"), 10, 5},
                             {QStringLiteral("05/03"), 0, 0},
@@ -222,19 +227,91 @@ private slots:
         const QImage img2 = giorni.Immagine(dim * 2, dpr);
         const auto gg = giorni.Geometria(QSizeF(dim * 2));
         QCOMPARE(gg.nScala, 20);
-        QCOMPARE(gg.barre[0].height() / gg.grafico.height(), 0.5);
-        QCOMPARE(gg.barre[1].height(), 0.0);
-        QCOMPARE(gg.barre[2].height(), gg.grafico.height());
-        QCOMPARE(gg.punti.size(), std::size_t(2)); // no share for a day without answers
         const qreal h = gg.grafico.height();
+        QCOMPARE(gg.barre[0].height() / h, 0.5);
+        QCOMPARE(gg.esatte[0].height() / h, 0.25);
+        QCOMPARE(gg.errate[0].height() / h, 0.25);
+        QCOMPARE(gg.esatte[0].bottom(), gg.grafico.bottom());
+        QCOMPARE(gg.errate[0].bottom(), gg.esatte[0].top());
+        QCOMPARE(gg.barre[1].height(), 0.0);
+        QCOMPARE(gg.esatte[2].height(), h);
+        QCOMPARE(gg.errate[2].height(), 0.0);
+        // Drawn where the figures say: each part in its own colour family.
         const auto x = [&](int i) { return gg.barre[static_cast<std::size_t>(i)].center().x(); };
-        QCOMPARE(Pixel(img2, {x(0), gg.grafico.bottom() - h * 0.25}), Aspetto::Risposte());
-        QVERIFY(Pixel(img2, {x(0), gg.grafico.bottom() - h * 0.75}) != Aspetto::Risposte());
-        QCOMPARE(Pixel(img2, {x(2), gg.grafico.bottom() - h * 0.1}), Aspetto::Risposte());
-        QVERIFY(Pixel(img2, {x(1), gg.grafico.bottom() - h * 0.1}) != Aspetto::Risposte());
-        // The share line's marker: white inside, at half height over day 1.
-        QCOMPARE(gg.punti[0].y(), gg.grafico.bottom() - h * 0.5);
-        QCOMPARE(Pixel(img2, gg.punti[0]), QColor(Qt::white));
+        const auto verde = [](const QColor& c) { return c.green() > c.red() + 40; };
+        const auto rosso = [](const QColor& c) { return c.red() > c.green() + 40; };
+        QVERIFY(verde(Pixel(img2, {x(0) + 1, gg.grafico.bottom() - h * 0.12})));
+        QVERIFY(rosso(Pixel(img2, {x(0) + 1, gg.grafico.bottom() - h * 0.37})));
+        QCOMPARE(Pixel(img2, {x(0), gg.grafico.bottom() - h * 0.7}), Aspetto::Sfondo());
+        QVERIFY(verde(Pixel(img2, {x(2) + 1, gg.grafico.bottom() - h * 0.9})));
+        QCOMPARE(Pixel(img2, {x(1), gg.grafico.bottom() - h * 0.1}), Aspetto::Sfondo());
+    }
+
+    // The exact values of a bar: under the pointer (tooltip and the line
+    // over the plot) and, with the focus, for the bar chosen with the arrows.
+    void valoriDelleBarre() {
+        cGraficoGiorni giorni;
+        giorni.ImpostaDati({{QStringLiteral("04/03"), 12, 9, QStringLiteral("04/03/2024")},
+                            {QStringLiteral("05/03"), 0, 0, QStringLiteral("05/03/2024")},
+                            {QStringLiteral("06/03"), 4, 1, QStringLiteral("06/03/2024")}},
+                           QStringLiteral("prova"));
+        giorni.resize(640, 360);
+        giorni.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&giorni));
+        giorni.clearFocus();
+        QCOMPARE(giorni.Dettaglio(0),
+                 QStringLiteral("04/03/2024: 12 risposte, 9 esatte (75%), 3 errate"));
+        QCOMPARE(giorni.Dettaglio(1), QStringLiteral("05/03/2024: nessuna risposta"));
+        QCOMPARE(giorni.BarraMostrata(), -1);
+
+        const auto g = giorni.Geometria(QSizeF(giorni.size()));
+        QTest::mouseMove(&giorni, g.barre[0].center().toPoint());
+        QTRY_COMPARE(giorni.BarraMostrata(), 0);
+        QHelpEvent aiuto(QEvent::ToolTip, g.barre[0].center().toPoint(),
+                         giorni.mapToGlobal(g.barre[0].center().toPoint()));
+        QApplication::sendEvent(&giorni, &aiuto);
+        QTRY_COMPARE(QToolTip::text(), giorni.Dettaglio(0));
+        QToolTip::hideText();
+        QEvent via(QEvent::Leave);
+        QApplication::sendEvent(&giorni, &via);
+        QCOMPARE(giorni.BarraMostrata(), -1);
+
+        // The keyboard starts on the latest bar with answers.
+        giorni.setFocus();
+        QTRY_VERIFY(giorni.hasFocus());
+        QCOMPARE(giorni.BarraMostrata(), 2);
+        QVERIFY(giorni.accessibleName().contains(giorni.Dettaglio(2)));
+        QTest::keyClick(&giorni, Qt::Key_Left);
+        QTest::keyClick(&giorni, Qt::Key_Left);
+        QCOMPARE(giorni.BarraMostrata(), 0);
+        QTest::keyClick(&giorni, Qt::Key_Left);
+        QCOMPARE(giorni.BarraMostrata(), 0);
+        QTest::keyClick(&giorni, Qt::Key_End);
+        QCOMPARE(giorni.BarraMostrata(), 2);
+        // On screen the line is there; the exported picture leaves it out.
+        const QImage schermo = giorni.grab().toImage();
+        const QImage esportata = giorni.Immagine(1);
+        const QRect riga = g.dettaglio.toRect();
+        QVERIFY(schermo.copy(riga) != esportata.copy(riga));
+    }
+
+    // Over more than a year the labels carry the year.
+    void anniNelleEtichette() {
+        {
+            std::ofstream log(PercorsoDati(NomeFileLog()), std::ios::binary);
+            log << "DOM:10/01/2022 10:00:00|5|1\r\n"
+                   "DOM:05/03/2024 09:00:00|5|1\r\n";
+        }
+        frmAndamento dlg;
+        auto* periodo = dlg.findChild<QComboBox*>(QStringLiteral("cbPeriodo"));
+        auto* giorni = dlg.findChild<cGraficoGiorni*>(QStringLiteral("grafGiorni"));
+        periodo->setCurrentIndex(1);
+        QCOMPARE(giorni->Dati().back().sEtichetta, QStringLiteral("05/03"));
+        periodo->setCurrentIndex(3);
+        QVERIFY(giorni->Dati().back().sEtichetta.endsWith(QStringLiteral("05/03/24")));
+        const QRegularExpression conAnni(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d-\\d\\d/\\d\\d/\\d\\d$"));
+        for (const cVoceGiorno& v : giorni->Dati())
+            QVERIFY2(conAnni.match(v.sEtichetta).hasMatch(), qPrintable(v.sEtichetta));
     }
 
     void testFinestra() {
@@ -279,14 +356,32 @@ private slots:
         QTest::keyClick(sbagliati, Qt::Key_Return);
         QCOMPARE(m_dialoghi->Messaggi().last().sTitolo, QStringLiteral("Quesito codice 1202"));
 
-        // "Salva immagine…" writes the page shown as PNG, at its size.
-        const QString sFile = QString::fromStdString((*m_ambiente / "grafico.png").string());
+        // "Salva immagine…" starts in the documents folder with a dated name
+        // and writes the page shown as PNG, at its width, under a band with
+        // its title and the date; ".png" is added to a bare name.
+        const QString sFile = QString::fromStdString((*m_ambiente / "grafico").string());
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
         m_dialoghi->AccodaFile(sFile);
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdSalvaImmagine")),
                           Qt::LeftButton);
-        QImage salvata(sFile, "PNG");
+        const cRichiestaFile richiesta = m_dialoghi->Richieste.last().file;
+        QCOMPARE(richiesta.sCartella,
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(richiesta.sNomeFile, QStringLiteral("andamento_2024-03-05.png"));
+        QImage salvata(sFile + QStringLiteral(".png"), "PNG");
         QVERIFY(!salvata.isNull());
-        QCOMPARE(salvata.size(), sbagliati->size() * sbagliati->devicePixelRatioF());
+        const qreal dpr = sbagliati->devicePixelRatioF();
+        QCOMPARE(salvata.width(), qRound(sbagliati->width() * dpr));
+        QVERIFY(salvata.height() > qRound(sbagliati->height() * dpr));
+        QCOMPARE(salvata.text(QStringLiteral("Title")),
+                 QStringLiteral("Andamento – Quesiti più sbagliati"));
+        QVERIFY(salvata.text(QStringLiteral("Creation Time")).startsWith(QStringLiteral("2024-03-05")));
+        // The title is drawn: dark pixels in the band's first line.
+        int nScuri = 0;
+        for (int x = 0; x < salvata.width() / 2; ++x)
+            for (int y = 8; y < 28; ++y)
+                nScuri += salvata.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        QVERIFY(nScuri > 50);
         // Cancelled: nothing asked afterwards, nothing written.
         const auto nPrima = m_dialoghi->Richieste.size();
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdSalvaImmagine")),

@@ -514,7 +514,7 @@ private slots:
         auto* cmd = W<QPushButton>(QStringLiteral("cmdAddRipetere"));
         QCOMPARE(Testo(m_runner, "lbDaRipetere"), QString());
         QCOMPARE(cmd->text(),
-                 QStringLiteral("Clicca qui per contrassegnare questo quesito come \"ERRATO\" (F4)"));
+                 QStringLiteral("Clicca qui per contrassegnare questo quesito come \"ERRATO\""));
         QCOMPARE(cmd->geometry(), QRect(2, 2, 115, 101));
 
         const std::vector<int> attesi = {2, 1, 2};
@@ -527,9 +527,9 @@ private slots:
                               : QString());
             QCOMPARE(cmd->text(),
                      bMarcato
-                         ? QStringLiteral("Clicca qui per rimuoverla dalla lista (F4)")
-                         : QStringLiteral("Clicca qui per contrassegnare questo quesito come "
-                                          "\"ERRATO\" (F4)"));
+                         ? QStringLiteral("Clicca qui per rimuoverla dalla lista")
+                         : QStringLiteral(
+                               "Clicca qui per contrassegnare questo quesito come \"ERRATO\""));
             QCOMPARE(cmd->geometry(), bMarcato ? QRect(2, 50, 115, 53) : QRect(2, 2, 115, 101));
         }
         QCOMPARE(Record(1).nSbagliate, 0);

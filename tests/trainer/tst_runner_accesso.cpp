@@ -199,25 +199,47 @@ private slots:
                                        << QStringLiteral("niente");
     }
 
-    // Found without a mouse: each side button names its key on its face,
-    // not only in a tooltip.
-    void tastiSulleFacce() {
+    // Found without a mouse: each side button's key on a cap right of it,
+    // level with it, over nothing else, at full size and scaled down.
+    void tastiAccantoAiPulsanti_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("1280x900") << QSize(1280, 900);
+        QTest::newRow("1366x768 al 200%") << QSize(683, 324);
+    }
+    void tastiAccantoAiPulsanti() {
+        QFETCH(QSize, client);
         Prepara(Domande());
-        Apri();
-        const std::pair<const char*, const char*> pulsanti[] = {
-            {"cmdSalva", "F2"},
-            {"cmdRispDopo", "F3"},
-            {"cmdAddRipetere", "F4"},
-            {"cmdRispostaCorretta", "F5"},
+        g_nMinuti = 45;
+        Apri(client);
+        const std::pair<const char*, const char*> tasti[] = {
+            {"lbTastoSalva", "cmdSalva"},
+            {"lbTastoRispDopo", "cmdRispDopo"},
+            {"lbTastoContrassegno", "cmdAddRipetere"},
+            {"lbTastoRispostaCorretta", "cmdRispostaCorretta"},
         };
-        for (const auto& [nome, tasto] : pulsanti) {
-            auto* b = W<QPushButton>(QString::fromLatin1(nome));
-            QVERIFY2(b->text().contains(QLatin1String(tasto)), nome);
+        const char* testi[] = {"F2", "F3", "F4", "F5"};
+        const auto rett = [this](QWidget* w) {
+            return QRect(w->mapTo(m_runner, QPoint(0, 0)), w->size());
+        };
+        const QList<QPair<QString, QRect>> elementi = Elementi(4);
+        for (std::size_t k = 0; k < std::size(tasti); ++k) {
+            auto* lb = W<QLabel>(QString::fromLatin1(tasti[k].first));
+            QVERIFY2(lb != nullptr && lb->isVisible(), tasti[k].first);
+            QCOMPARE(lb->text(), QString::fromLatin1(testi[k]));
+            const QRect r = rett(lb);
+            const QRect pulsante = rett(W(QString::fromLatin1(tasti[k].second)));
+            QVERIFY2(r.left() > pulsante.right(), tasti[k].first);
+            QVERIFY2(r.center().y() >= pulsante.top() && r.center().y() <= pulsante.bottom(),
+                     tasti[k].first);
+            // The whole text shows.
+            QVERIFY2(lb->fontMetrics().horizontalAdvance(lb->text()) <= lb->contentsRect().width(),
+                     tasti[k].first);
+            for (const auto& e : elementi)
+                if (e.first != QLatin1String("picErrata"))
+                    QVERIFY2(!r.intersects(e.second), qPrintable(QLatin1String(tasti[k].first) +
+                                                                 QStringLiteral(" / ") + e.first));
+            QVERIFY(m_runner->rect().contains(r));
         }
-        // Still there once the question is marked.
-        QTest::keyClick(m_runner, Qt::Key_F4);
-        QVERIFY(W<QPushButton>(QStringLiteral("cmdAddRipetere"))->text().contains(
-            QLatin1String("F4")));
     }
 
     void tastiDeiPulsanti() {
@@ -239,7 +261,7 @@ private slots:
             QVERIFY(richieste.isEmpty());
             QCOMPARE(Record(1).bnUltimoEsito, 2);
             QCOMPARE(W<QPushButton>(QStringLiteral("cmdAddRipetere"))->text(),
-                     QStringLiteral("Clicca qui per rimuoverla dalla lista (F4)"));
+                     QStringLiteral("Clicca qui per rimuoverla dalla lista"));
         } else if (sEffetto == QLatin1String("corretta")) {
             QCOMPARE(richieste.size(), 1);
             QCOMPARE(richieste[0].messaggio.sTesto,

@@ -1,5 +1,8 @@
 #include "ui/dialogservice.h"
 
+#include "ui/scala.h"
+
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +85,20 @@ QString NormalizzaRighe(QString testo) {
     return testo;
 }
 
+// File dialogs open at a size of their own; on a small screen at 200 %
+// that runs past the bottom. Fitted when they are shown.
+class cEntroLoSchermo : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            Scala::EntroLoSchermo(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 } // namespace
 
 IDialogService& DialogService() {
@@ -142,6 +159,8 @@ Risposta cDialogServiceQt::Messaggio(QWidget* parent, const cMessaggio& m) {
 
 QString cDialogServiceQt::ApriFile(QWidget* parent, const cRichiestaFile& r) {
     QFileDialog dlg(parent, r.sTitolo, r.sCartella, FiltroQt(r.sFiltro));
+    cEntroLoSchermo adatta;
+    dlg.installEventFilter(&adatta);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (!r.sNomeFile.isEmpty())
@@ -153,6 +172,8 @@ QString cDialogServiceQt::ApriFile(QWidget* parent, const cRichiestaFile& r) {
 
 QString cDialogServiceQt::SalvaFile(QWidget* parent, const cRichiestaFile& r) {
     QFileDialog dlg(parent, r.sTitolo, r.sCartella, FiltroQt(r.sFiltro));
+    cEntroLoSchermo adatta;
+    dlg.installEventFilter(&adatta);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);

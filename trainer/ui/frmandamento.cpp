@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +20,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "documento.h"
 #include "logic/andamento.h"
 #include "logic/globals.h"
@@ -24,16 +32,23 @@
 #include "ui/dialogservice.h"
 #include "ui/fuoco.h"
 #include "ui/grafico.h"
+#include "ui/scala.h"
 #include "ui/twips.h"
 
 using namespace ModGlobal;
 
 namespace {
 
-QString DataBreve(int nGiorno) {
+// "05/03", or "05/03/24" where the picture spans more than a year and the
+// same day and month come back.
+QString DataBreve(int nGiorno, bool bAnno = false) {
     int a = 0, m = 0, g = 0;
     ModLog::DataDaNumero(nGiorno, a, m, g);
-    return QStringLiteral("%1/%2").arg(g, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    QString s =
+        QStringLiteral("%1/%2").arg(g, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    if (bAnno)
+        s += QStringLiteral("/%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return s;
 }
 
 QString DataLunga(int nGiorno) {
@@ -173,6 +188,13 @@ frmAndamento::frmAndamento(QWidget* parent)
 
 frmAndamento::~frmAndamento() = default;
 
+void frmAndamento::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // At 200 % on a small screen the pages' natural size runs past the
+    // bottom; they scroll or shrink instead.
+    Scala::EntroLoSchermo(this);
+}
+
 void frmAndamento::Carica() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_oDocumento = std::make_unique<cDocumento>();
@@ -209,10 +231,15 @@ void frmAndamento::OnPeriodo(int indice) {
     const std::vector<ModAndamento::cBarraGiorni> barre =
         ModAndamento::BarreGiorni(m_log, m_nOggi, nGiorni);
     std::vector<cVoceGiorno> voci;
+    const bool bAnni = !barre.empty() && barre.back().nA - barre.front().nDa >= 365;
     for (const ModAndamento::cBarraGiorni& b : barre) {
-        const QString s =
-            b.nDa == b.nA ? DataBreve(b.nA) : DataBreve(b.nDa) + QLatin1Char('-') + DataBreve(b.nA);
-        voci.push_back({s, b.nRisposte, b.nEsatte});
+        const QString s = b.nDa == b.nA ? DataBreve(b.nA, bAnni)
+                                        : DataBreve(b.nDa, bAnni) + QLatin1Char('-') +
+                                              DataBreve(b.nA, bAnni);
+        const QString sData = b.nDa == b.nA
+                                  ? DataLunga(b.nA)
+                                  : DataLunga(b.nDa) + QStringLiteral(" – ") + DataLunga(b.nA);
+        voci.push_back({s, b.nRisposte, b.nEsatte, sData});
     }
     QString sPeriodo = QStringLiteral("Dal %1 al %2")
                            .arg(DataLunga(barre.front().nDa), DataLunga(barre.back().nA));
@@ -233,17 +260,60 @@ cGrafico* frmAndamento::GraficoCorrente() const {
     }
 }
 
+QImage frmAndamento::ImmagineDaSalvare() const {
+    cGrafico* grafico = GraficoCorrente();
+    // At the screen's own density, so that the file is as sharp as the window.
+    const qreal dDpr = std::max<qreal>(1, grafico->devicePixelRatioF());
+    const QImage figura = grafico->Immagine(dDpr);
+    // A band above the picture says what it is and when it was taken, so
+    // that a printout or a file found later explains itself.
+    const QString sTitolo =
+        QStringLiteral("Andamento – ") + m_tab->tabText(m_tab->currentIndex()).remove(QLatin1Char('&'));
+    const QDateTime adesso = Orologio().Adesso();
+    const QString sData = QStringLiteral("Quorvia, %1").arg(
+        QLocale(QLocale::Italian).toString(adesso, QStringLiteral("d MMMM yyyy, HH:mm")));
+    constexpr int kBanda = 52;
+    const QSize dim(grafico->width(), grafico->height() + kBanda);
+    QImage img(QSize(static_cast<int>(std::ceil(dim.width() * dDpr)),
+                     static_cast<int>(std::ceil(dim.height() * dDpr))),
+               QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dDpr);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    QFont f = grafico->font();
+    f.setPixelSize(17);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(20, 20, 20));
+    p.drawText(QRectF(12, 6, dim.width() - 24, 24), Qt::AlignLeft | Qt::AlignVCenter, sTitolo);
+    f.setPixelSize(12);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRectF(12, 29, dim.width() - 24, 18), Qt::AlignLeft | Qt::AlignVCenter, sData);
+    p.setPen(QColor(200, 200, 200));
+    p.drawLine(QPointF(0, kBanda - 0.5), QPointF(dim.width(), kBanda - 0.5));
+    p.drawImage(QPointF(0, kBanda), figura);
+    p.end();
+    img.setText(QStringLiteral("Title"), sTitolo);
+    img.setText(QStringLiteral("Creation Time"), adesso.toString(Qt::ISODate));
+    img.setText(QStringLiteral("Software"), QStringLiteral("Quorvia"));
+    return img;
+}
+
 void frmAndamento::OnSalvaImmagine() {
     cRichiestaFile r;
     r.sTitolo = QStringLiteral("Salva immagine");
     r.sFiltro = QStringLiteral("Immagine PNG (*.png)|*.png|");
-    r.sNomeFile = QStringLiteral("andamento.png");
-    const QString sPercorso = DialogService().SalvaFile(this, r);
+    const QString sDocumenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    r.sCartella = QFileInfo(sDocumenti).isDir() ? sDocumenti : QDir::homePath();
+    r.sNomeFile = QStringLiteral("andamento_%1.png")
+                      .arg(Orologio().Adesso().toString(QStringLiteral("yyyy-MM-dd")));
+    QString sPercorso = DialogService().SalvaFile(this, r);
     if (sPercorso.isEmpty())
         return;
-    cGrafico* grafico = GraficoCorrente();
-    // At the screen's own density, so that the file is as sharp as the window.
-    const QImage img = grafico->Immagine(std::max<qreal>(1, grafico->devicePixelRatioF()));
+    if (QFileInfo(sPercorso).suffix().isEmpty())
+        sPercorso += QStringLiteral(".png");
+    const QImage img = ImmagineDaSalvare();
     QSaveFile file(sPercorso);
     if (file.open(QIODevice::WriteOnly) && img.save(&file, "PNG") && file.commit())
         return;

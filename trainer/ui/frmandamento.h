@@ -13,6 +13,7 @@
 // grafGiorni, grafSbagliati, cbPeriodo, cmdSalvaImmagine, cmdChiudi.
 
 #include <QDialog>
+#include <QImage>
 
 #include <memory>
 
@@ -45,6 +46,14 @@ public:
 
     // The picture on the page shown.
     cGrafico* GraficoCorrente() const;
+    // What "Salva immagine…" writes: the picture shown under a band with its
+    // title and the date, at the screen's density; the title and the date
+    // are also in the PNG's text fields.
+    QImage ImmagineDaSalvare() const;
+
+protected:
+    // Fitted to the screen's available area each time it is shown.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Carica();

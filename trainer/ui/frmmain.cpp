@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QGuiApplication>
@@ -166,16 +167,14 @@ void frmMain::CreaControlli() {
     m_lbTempo = Etichetta(m_picSide, "lbTempo", Qt::white, Carattere(arial, 18.75, true), 0, 1200,
                           QStringLiteral("00:00:00"));
 
-    // The side buttons name their keys on their faces, as "F3 - Rispondi
-    // DOPO" does, so that they can be found without a mouse.
-    m_cmdSalva = new cPulsanteColorato(QStringLiteral("F2 - Registra sessione"),
-                                       QColor(255, 192, 192), m_picSide);
+    m_cmdSalva = new cPulsanteColorato(QStringLiteral("Registra sessione"), QColor(255, 192, 192),
+                                       m_picSide);
     m_cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
     m_cmdRispDopo = new cPulsanteColorato(QStringLiteral("F3 - Rispondi DOPO"),
                                           QColor(255, 224, 192), m_picSide);
     m_cmdRispDopo->setObjectName(QStringLiteral("cmdRispDopo"));
     m_cmdRispostaCorretta = new cPulsanteColorato(
-        QStringLiteral("Spostare QUI il mouse per visualizzare la Risposta Corretta ! (oppure F5)"),
+        QStringLiteral("Spostare QUI il mouse per visualizzare la Risposta Corretta !"),
         QColor(255, 128, 255), m_picSide);
     m_cmdRispostaCorretta->setObjectName(QStringLiteral("cmdRispostaCorretta"));
     m_cmdRispostaCorretta->setFont(Carattere(QStringLiteral("MS Sans Serif"), 8.25, true));
@@ -242,6 +241,26 @@ void frmMain::CreaControlli() {
         m_picRispSide[k] = side;
         m_lbLetter[k] = lettera;
         m_lbRisposta[k] = risposta;
+    }
+
+    // The side buttons' keys, each on a small key cap right of its button,
+    // in the strip between the side column and the answers that the layout
+    // leaves empty: found without a mouse, and nothing the layout places
+    // moves.
+    const std::pair<const char*, int> tasti[] = {{"lbTastoSalva", ModRunner::kTastoSalva},
+                                                 {"lbTastoRispDopo", Qt::Key_F3},
+                                                 {"lbTastoContrassegno",
+                                                  ModRunner::kTastoContrassegno},
+                                                 {"lbTastoRispostaCorretta",
+                                                  ModRunner::kTastoRispostaCorretta}};
+    for (std::size_t k = 0; k < m_lbTasti.size(); ++k) {
+        auto* lb = Etichetta(this, tasti[k].first, QColor(255, 255, 192),
+                             Carattere(arial, 8, true), 0, 0,
+                             QKeySequence(tasti[k].second).toString(QKeySequence::NativeText));
+        lb->setAlignment(Qt::AlignCenter);
+        lb->setFrameShape(QFrame::Box);
+        lb->setLineWidth(1);
+        m_lbTasti[k] = lb;
     }
 
     ImpostaAccessibilitaFissa();
@@ -565,7 +584,7 @@ void frmMain::AggiornaContrassegno(const cQuesito& q) {
     const cRecordSpec rec = LeggiStatistiche(g_oRecordBase.get(), q.Codice);
     const ModRunner::cContrassegno c = ModRunner::Contrassegno(rec.bnUltimoEsito);
     m_lbDaRipetere->setText(c.sAvviso);
-    m_cmdAddRipetere->setText(c.sPulsante + QStringLiteral(" (F4)"));
+    m_cmdAddRipetere->setText(c.sPulsante);
     m_cmdAddRipetere->setAccessibleName(c.sPulsante);
     Scala::ImpostaGeometria(m_cmdAddRipetere, QRect(Px(30), Px(c.nTop), Px(1725), Px(c.nAltezza)));
 }
@@ -843,6 +862,12 @@ void frmMain::AggiornaLayout() {
     Scala::ImpostaGeometria(m_cmdSalva, PxRect(l.cmdSalva));
     Scala::ImpostaGeometria(m_cmdRispDopo, PxRect(l.cmdRispDopo));
     Scala::ImpostaGeometria(m_cmdRispostaCorretta, PxRect(l.cmdRispostaCorretta));
+    const std::array<QRect, 4> presso = {l.cmdSalva.translated(l.picSide.topLeft()),
+                                         l.cmdRispDopo.translated(l.picSide.topLeft()),
+                                         l.picErrata,
+                                         l.cmdRispostaCorretta.translated(l.picSide.topLeft())};
+    for (std::size_t k = 0; k < m_lbTasti.size(); ++k)
+        Scala::ImpostaGeometria(m_lbTasti[k], PxRect(ModRunner::PostoTasto(presso[k])));
     for (std::size_t k = 0; k < m_picBoxRisposta.size(); ++k) {
         const QRect box = PxRect(l.box[k]);
         Scala::ImpostaGeometria(m_picBoxRisposta[k], box);

@@ -13,7 +13,9 @@
 // picRispSide0-4, lbLetter0-4 and lbRisposta0-4, picSide, picTop,
 // picStatDomanda with lbnVisual, lbnEsatte, lbnErrate, picErrata with
 // lbDaRipetere and cmdAddRipetere, cmdRispDopo, cmdSalva,
-// cmdRispostaCorretta, lbHdrTempo, lbTempo and the timers timCountDown
+// cmdRispostaCorretta, lbHdrTempo, lbTempo, the key caps lbTastoSalva,
+// lbTastoRispDopo, lbTastoContrassegno and lbTastoRispostaCorretta, and the
+// timers timCountDown
 // (1000 ms), timUI (40 ms) and timRispDopo (the 250 ms postpone flash).
 
 #include <QWidget>
@@ -142,6 +144,7 @@ private:
     std::array<cPannello*, 5> m_picRispSide{};
     std::array<QLabel*, 5> m_lbLetter{};
     std::array<QLabel*, 5> m_lbRisposta{};
+    std::array<QLabel*, 4> m_lbTasti{}; // F2, F3, F4, F5 beside their buttons
     QTimer* m_timCountDown = nullptr;
     QTimer* m_timUI = nullptr;
     QTimer* m_timRispDopo = nullptr;

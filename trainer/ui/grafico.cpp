@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,6 @@ QColor Esatte() {
 }
 QColor Sbagliate() {
     return QColor(170, 40, 40);
-}
-QColor Risposte() {
-    return QColor(160, 180, 220);
-}
-QColor Linea() {
-    return QColor(20, 20, 20);
 }
 } // namespace Aspetto
 
@@ -115,9 +110,6 @@ void Campione(QPainter& p, qreal x, qreal y, int nTipo) {
     case 2:
         BarraSbagliate(p, r);
         break;
-    case 3:
-        p.fillRect(r, Aspetto::Risposte());
-        break;
     default:
         break;
     }
@@ -128,7 +120,7 @@ void Campione(QPainter& p, qreal x, qreal y, int nTipo) {
 
 // Legend entries side by side: a sample and its text.
 struct cVoceLegenda {
-    int nTipo; // as Campione; 4 = the line with its marker
+    int nTipo; // as Campione
     QString sTesto;
 };
 
@@ -137,17 +129,7 @@ void Legenda(QPainter& p, const QRectF& r, const std::vector<cVoceLegenda>& voci
     const qreal y = r.center().y();
     const QFontMetricsF fm(p.font());
     for (const cVoceLegenda& v : voci) {
-        if (v.nTipo == 4) {
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.setPen(QPen(Aspetto::Linea(), 2));
-            p.drawLine(QPointF(x, y), QPointF(x + 26, y));
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(x + 13, y), 4, 4);
-            p.restore();
-        } else {
-            Campione(p, x, y - 7, v.nTipo);
-        }
+        Campione(p, x, y - 7, v.nTipo);
         x += 32;
         p.setPen(Aspetto::Testo());
         p.drawText(QRectF(x, r.top(), fm.horizontalAdvance(v.sTesto) + 2, r.height()),
@@ -330,11 +312,23 @@ QSize cGraficoArgomenti::minimumSizeHint() const {
 cGraficoGiorni::cGraficoGiorni(QWidget* parent) : cGrafico(parent) {
     setObjectName(QStringLiteral("grafGiorni"));
     setAccessibleName(QStringLiteral("Andamento per giorno"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setToolTip(QString()); // given per bar
 }
 
 void cGraficoGiorni::ImpostaDati(std::vector<cVoceGiorno> voci, const QString& sPeriodo) {
     m_voci = std::move(voci);
     m_sPeriodo = sPeriodo;
+    m_nSotto = -1;
+    // The keyboard starts on the latest bar with answers, else the last.
+    m_nCorrente = static_cast<int>(m_voci.size()) - 1;
+    for (int i = m_nCorrente; i >= 0; --i) {
+        if (m_voci[static_cast<std::size_t>(i)].nRisposte > 0) {
+            m_nCorrente = i;
+            break;
+        }
+    }
     AggiornaDescrizione();
 }
 
@@ -342,10 +336,12 @@ cGraficoGiorni::cGeometria cGraficoGiorni::Geometria(const QSizeF& dim) const {
     cGeometria g;
     g.legenda =
         QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.dettaglio = QRectF(kMargine, g.legenda.bottom() + 2,
+                         std::max<qreal>(0, dim.width() - 2 * kMargine), 18);
     const qreal sinistra = kMargine + 46;
-    const qreal destra = kMargine + 44;
+    const qreal destra = kMargine + 12;
     const qreal sotto = kMargine + 36;
-    const qreal alto = g.legenda.bottom() + 14;
+    const qreal alto = g.dettaglio.bottom() + 10;
     g.grafico = QRectF(sinistra, alto, std::max<qreal>(0, dim.width() - sinistra - destra),
                        std::max<qreal>(0, dim.height() - alto - sotto));
     qint64 nMax = 0;
@@ -355,19 +351,59 @@ cGraficoGiorni::cGeometria cGraficoGiorni::Geometria(const QSizeF& dim) const {
     const auto n = static_cast<qreal>(std::max<std::size_t>(1, m_voci.size()));
     const qreal passo = g.grafico.width() / n;
     const qreal larghezza = std::max<qreal>(1, passo * 0.7);
+    const qreal unita = g.grafico.height() / static_cast<qreal>(g.nScala);
     for (std::size_t i = 0; i < m_voci.size(); ++i) {
         const cVoceGiorno& v = m_voci[i];
         const qreal cx = g.grafico.left() + passo * (static_cast<qreal>(i) + 0.5);
-        const qreal h =
-            g.grafico.height() * static_cast<qreal>(v.nRisposte) / static_cast<qreal>(g.nScala);
-        g.barre.emplace_back(cx - larghezza / 2, g.grafico.bottom() - h, larghezza, h);
-        if (v.nRisposte > 0) {
-            const qreal q = static_cast<qreal>(v.nEsatte) / static_cast<qreal>(v.nRisposte);
-            g.punti.emplace_back(cx, g.grafico.bottom() - g.grafico.height() * q);
-            g.indiciPunti.push_back(static_cast<int>(i));
-        }
+        const qint64 nEsatte = std::clamp<qint64>(v.nEsatte, 0, v.nRisposte);
+        const qreal hTot = unita * static_cast<qreal>(v.nRisposte);
+        const qreal hOk = unita * static_cast<qreal>(nEsatte);
+        const qreal x = cx - larghezza / 2;
+        g.barre.emplace_back(x, g.grafico.bottom() - hTot, larghezza, hTot);
+        g.esatte.emplace_back(x, g.grafico.bottom() - hOk, larghezza, hOk);
+        g.errate.emplace_back(x, g.grafico.bottom() - hTot, larghezza, hTot - hOk);
     }
     return g;
+}
+
+int cGraficoGiorni::BarraIn(const QPointF& punto) const {
+    const cGeometria g = Geometria(size());
+    if (m_voci.empty() || !g.grafico.adjusted(0, -4, 0, 4).contains(punto))
+        return -1;
+    const qreal passo = g.grafico.width() / static_cast<qreal>(m_voci.size());
+    const int n = static_cast<int>((punto.x() - g.grafico.left()) / passo);
+    return std::clamp(n, 0, static_cast<int>(m_voci.size()) - 1);
+}
+
+int cGraficoGiorni::BarraMostrata() const {
+    if (m_nSotto >= 0)
+        return m_nSotto;
+    return hasFocus() ? m_nCorrente : -1;
+}
+
+void cGraficoGiorni::ImpostaBarraCorrente(int n) {
+    if (m_voci.empty())
+        return;
+    m_nCorrente = std::clamp(n, 0, static_cast<int>(m_voci.size()) - 1);
+    // Screen readers hear the bar chosen.
+    setAccessibleName(QStringLiteral("Andamento per giorno: ") + Dettaglio(m_nCorrente));
+    update();
+}
+
+QString cGraficoGiorni::Dettaglio(int n) const {
+    if (n < 0 || n >= static_cast<int>(m_voci.size()))
+        return {};
+    const cVoceGiorno& v = m_voci[static_cast<std::size_t>(n)];
+    const QString sQuando = v.sData.isEmpty() ? v.sEtichetta : v.sData;
+    if (v.nRisposte == 0)
+        return sQuando + QStringLiteral(": nessuna risposta");
+    const qint64 nEsatte = std::clamp<qint64>(v.nEsatte, 0, v.nRisposte);
+    return QStringLiteral("%1: %2 risposte, %3 esatte (%4), %5 errate")
+        .arg(sQuando)
+        .arg(v.nRisposte)
+        .arg(nEsatte)
+        .arg(Percento(100.0 * static_cast<double>(nEsatte) / static_cast<double>(v.nRisposte)))
+        .arg(v.nRisposte - nEsatte);
 }
 
 void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
@@ -376,10 +412,9 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
     p.setFont(Carattere(base, 12));
     const cGeometria g = Geometria(area.size());
     Legenda(p, g.legenda,
-            {{3, QStringLiteral("Risposte date (scala a sinistra)")},
-             {4, QStringLiteral("Risposte esatte in % (scala a destra)")}});
+            {{1, QStringLiteral("Risposte esatte")}, {2, QStringLiteral("Risposte errate")}});
 
-    // Grid and both scales.
+    // Grid and the one scale: answers given.
     const QRectF& r = g.grafico;
     p.setFont(Carattere(base, 11));
     for (int k = 0; k <= 4; ++k) {
@@ -389,52 +424,30 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
         p.setPen(Aspetto::Testo());
         p.drawText(QRectF(kMargine, y - 8, r.left() - kMargine - 6, 16),
                    Qt::AlignRight | Qt::AlignVCenter, QString::number(g.nScala * k / 4));
-        p.drawText(QRectF(r.right() + 6, y - 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::number(25 * k) + QLatin1Char('%'));
     }
 
-    if (m_voci.empty() || g.punti.empty()) {
+    bool bRisposte = false;
+    for (const cVoceGiorno& v : m_voci)
+        bRisposte = bRisposte || v.nRisposte > 0;
+    if (!bRisposte) {
         p.setPen(Aspetto::Testo());
         p.setFont(Carattere(base, 13));
         p.drawText(r, Qt::AlignCenter, QStringLiteral("Nessuna risposta registrata nel periodo."));
     }
 
-    // Bars: a light fill with a dark outline, readable without colour.
-    // Each count is written above its bar where the bars are wide enough.
-    p.setFont(Carattere(base, 11));
-    const QFontMetricsF fmBarre(p.font());
+    // Stacked bars: right answers at the bottom, wrong ones on top, each
+    // with its texture, and an outline round the whole.
     for (std::size_t i = 0; i < g.barre.size(); ++i) {
-        const QRectF& b = g.barre[i];
-        if (b.height() <= 0)
+        if (g.barre[i].height() <= 0)
             continue;
-        p.fillRect(b, Aspetto::Risposte());
+        BarraEsatte(p, g.esatte[i]);
+        BarraSbagliate(p, g.errate[i]);
         p.setPen(QPen(QColor(60, 70, 100), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(b);
-        const QString sNumero = QString::number(m_voci[i].nRisposte);
-        if (fmBarre.horizontalAdvance(sNumero) + 2 <= b.width() / 0.7) {
-            p.setPen(Aspetto::Testo());
-            p.drawText(QRectF(b.center().x() - 30, b.top() - 16, 60, 15),
-                       Qt::AlignHCenter | Qt::AlignBottom, sNumero);
-        }
+        p.drawRect(g.barre[i]);
     }
 
-    // The share line with round markers.
-    if (!g.punti.empty()) {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(Aspetto::Linea(), 2));
-        if (g.punti.size() > 1)
-            p.drawPolyline(g.punti.data(), static_cast<int>(g.punti.size()));
-        const qreal raggio =
-            r.width() / static_cast<qreal>(std::max<std::size_t>(1, m_voci.size())) > 10 ? 4 : 2.5;
-        p.setBrush(Qt::white);
-        for (const QPointF& pt : g.punti)
-            p.drawEllipse(pt, raggio, raggio);
-        p.restore();
-    }
-
-    // Day labels under the plot, as many as fit without overlapping.
+    // Labels under the plot, as many as fit without overlapping.
     p.setPen(Aspetto::Testo());
     p.setFont(Carattere(base, 11));
     const QFontMetricsF fm(p.font());
@@ -458,19 +471,95 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
                m_sPeriodo);
 }
 
+void cGraficoGiorni::paintEvent(QPaintEvent* e) {
+    cGrafico::paintEvent(e);
+    const int n = BarraMostrata();
+    if (n < 0)
+        return;
+    // On screen only: the bar whose values are read, and the values.
+    QPainter p(this);
+    const cGeometria g = Geometria(size());
+    const qreal passo = g.grafico.width() / static_cast<qreal>(m_voci.size());
+    const QRectF colonna(g.grafico.left() + passo * n, g.grafico.top(), passo, g.grafico.height());
+    p.fillRect(colonna, QColor(40, 70, 140, 28));
+    p.setPen(QPen(Aspetto::Testo(), 1, hasFocus() ? Qt::DotLine : Qt::SolidLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(colonna.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setFont(Carattere(font(), 12, true));
+    p.setPen(Aspetto::Testo());
+    p.drawText(g.dettaglio, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetricsF(p.font())
+                   .elidedText(Dettaglio(n), Qt::ElideRight, g.dettaglio.width()));
+}
+
+bool cGraficoGiorni::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const auto* h = static_cast<QHelpEvent*>(e);
+        const int n = BarraIn(h->pos());
+        if (n >= 0)
+            QToolTip::showText(h->globalPos(), Dettaglio(n), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return cGrafico::event(e);
+}
+
+void cGraficoGiorni::mouseMoveEvent(QMouseEvent* e) {
+    const int n = BarraIn(e->position());
+    if (n != m_nSotto) {
+        m_nSotto = n;
+        update();
+    }
+    cGrafico::mouseMoveEvent(e);
+}
+
+void cGraficoGiorni::leaveEvent(QEvent* e) {
+    m_nSotto = -1;
+    update();
+    cGrafico::leaveEvent(e);
+}
+
+void cGraficoGiorni::focusInEvent(QFocusEvent* e) {
+    ImpostaBarraCorrente(m_nCorrente);
+    cGrafico::focusInEvent(e);
+}
+
+void cGraficoGiorni::focusOutEvent(QFocusEvent* e) {
+    update();
+    cGrafico::focusOutEvent(e);
+}
+
+void cGraficoGiorni::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Left:
+        ImpostaBarraCorrente(m_nCorrente - 1);
+        break;
+    case Qt::Key_Right:
+        ImpostaBarraCorrente(m_nCorrente + 1);
+        break;
+    case Qt::Key_Home:
+        ImpostaBarraCorrente(0);
+        break;
+    case Qt::Key_End:
+        ImpostaBarraCorrente(static_cast<int>(m_voci.size()) - 1);
+        break;
+    default:
+        cGrafico::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
 QString cGraficoGiorni::Descrizione() const {
     QStringList righe;
     righe << m_sPeriodo;
-    for (const cVoceGiorno& v : m_voci) {
-        if (v.nRisposte == 0)
-            continue;
-        righe << QStringLiteral("%1: %2 risposte, %3 esatte")
-                     .arg(v.sEtichetta)
-                     .arg(v.nRisposte)
-                     .arg(v.nEsatte);
-    }
+    for (int i = 0; i < static_cast<int>(m_voci.size()); ++i)
+        if (m_voci[static_cast<std::size_t>(i)].nRisposte > 0)
+            righe << Dettaglio(i);
     if (righe.size() == 1)
         righe << QStringLiteral("nessuna risposta registrata nel periodo");
+    righe << QStringLiteral("Frecce a sinistra e a destra: scegli la barra");
     return righe.join(QStringLiteral(".\n"));
 }
 
@@ -479,7 +568,8 @@ QSize cGraficoGiorni::sizeHint() const {
 }
 
 QSize cGraficoGiorni::minimumSizeHint() const {
-    return QSize(420, 260);
+    // Small enough for the window to fit a 1366 x 768 screen at 200 %.
+    return QSize(320, 170);
 }
 
 // ------------------------------------------------------------ most often wrong

@@ -48,8 +48,6 @@ QColor Traccia();   // the empty part of a bar
 QColor Visti();     // solid, dark
 QColor Esatte();    // lighter, with a diagonal hatch
 QColor Sbagliate(); // dark, with a cross hatch
-QColor Risposte();  // daily bars, light, solid
-QColor Linea();     // the share line, dark
 } // namespace Aspetto
 
 // --- Per topic ---------------------------------------------------------------
@@ -94,11 +92,17 @@ private:
 // --- Per day -------------------------------------------------------------------
 
 struct cVoceGiorno {
-    QString sEtichetta; // "05/03" or "05/03-11/03"
+    QString sEtichetta; // under the bar: "05/03", "05/03-11/03", "05/03/23" over long spans
     qint64 nRisposte = 0;
     qint64 nEsatte = 0;
+    QString sData; // the whole date or span, for the exact values: "05/03/2024"
 };
 
+// Answers per day (or per span of days) as stacked bars on one count scale:
+// right answers below, wrong ones above. The exact figures of a bar show in
+// a line over the plot and in a tooltip while the pointer rests on it, and
+// for the chosen bar while the picture has the keyboard focus (Left and
+// Right choose). The exported picture leaves that line out.
 class cGraficoGiorni : public cGrafico {
     Q_OBJECT
 public:
@@ -108,22 +112,44 @@ public:
 
     struct cGeometria {
         QRectF legenda;
+        QRectF dettaglio;             // the line with the exact values
         QRectF grafico;               // the plot area, 0 at its bottom
         qint64 nScala = 1;            // answers at the top of the plot area
-        std::vector<QRectF> barre;    // one per day (empty height when none)
-        std::vector<QPointF> punti;   // share of each day with answers
-        std::vector<int> indiciPunti; // the day of each point
+        std::vector<QRectF> barre;    // one per bar, the whole height
+        std::vector<QRectF> esatte;   // its lower part
+        std::vector<QRectF> errate;   // its upper part
     };
     cGeometria Geometria(const QSizeF& dimensione) const;
+    // Bar whose column holds `punto`, or -1.
+    int BarraIn(const QPointF& punto) const;
+
+    // The bar whose values are shown: under the pointer, else the chosen one
+    // while focused; -1 when none.
+    int BarraMostrata() const;
+    int BarraCorrente() const { return m_nCorrente; }
+    void ImpostaBarraCorrente(int n);
+    // "05/03/2024: 12 risposte, 9 esatte (75%), 3 errate".
+    QString Dettaglio(int n) const;
 
     void Disegna(QPainter& p, const QRectF& area) const override;
     QString Descrizione() const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
 private:
     std::vector<cVoceGiorno> m_voci;
     QString m_sPeriodo;
+    int m_nCorrente = -1; // chosen by keyboard
+    int m_nSotto = -1;    // under the pointer
 };
 
 // --- Most often wrong -----------------------------------------------------------

@@ -161,6 +161,13 @@ cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezza
     return l;
 }
 
+QRect PostoTasto(const QRect& pulsante) {
+    // The side column ends at 2100 and the question starts at 2400.
+    constexpr int kLarghezza = 255;
+    constexpr int kAltezza = 240;
+    return QRect(2130, pulsante.y() + (pulsante.height() - kAltezza) / 2, kLarghezza, kAltezza);
+}
+
 QSize SpazioNecessario(int nAltezzaBox0Tw, int nNumRisposte) {
     // Wide enough for the score label in the top bar with three-digit
     // figures.

@@ -141,6 +141,11 @@ struct cLayout {
 // Widths that would be negative (a minimised window) are clamped to 0.
 cLayout CalcolaLayout(int nClientLarghezzaTw, int nClientAltezzaTw, int nAltezzaBox0Tw);
 
+// The key cap of a side button whose rectangle (client coordinates) is
+// `pulsante`: right of the side column, left of the question and the
+// answer boxes, centred on the button's height.
+QRect PostoTasto(const QRect& pulsante);
+
 // Room in twips that the drawn layout needs to keep every element inside
 // the client area: the side column down to the show-correct button, and the
 // answer boxes shown (3 to 5) below the question, with a small margin.

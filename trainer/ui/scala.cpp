@@ -249,4 +249,28 @@ void AdattaAlloSchermo(QWidget* finestra) {
                        .topLeft());
 }
 
+void EntroLoSchermo(QWidget* finestra) {
+    const QScreen* schermo = finestra->screen();
+    if (schermo == nullptr)
+        schermo = QGuiApplication::primaryScreen();
+    if (schermo == nullptr)
+        return;
+    const QRect area = schermo->availableGeometry();
+    // Frame not known before the first showing: a title bar and thin
+    // borders are allowed for.
+    QSize cornice = finestra->frameGeometry().size() - finestra->size();
+    if (cornice.height() <= 0)
+        cornice = QSize(2, finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2);
+    const QSize massima(std::max(1, area.width() - cornice.width()),
+                        std::max(1, area.height() - cornice.height()));
+    finestra->setMinimumSize(finestra->minimumSizeHint().boundedTo(massima));
+    finestra->resize(finestra->size().boundedTo(massima));
+    QRect esterna(finestra->pos(), finestra->size() + cornice);
+    esterna.moveLeft(std::clamp(esterna.left(), area.left(),
+                                std::max(area.left(), area.right() + 1 - esterna.width())));
+    esterna.moveTop(std::clamp(esterna.top(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - esterna.height())));
+    finestra->move(esterna.topLeft());
+}
+
 } // namespace Scala

@@ -58,4 +58,10 @@ QRect Scalato(const QRect& r, double s);
 // and the window centred there. Call before every showing.
 void AdattaAlloSchermo(QWidget* finestra);
 
+// For windows of free size (dialogs with layouts, file dialogs): no larger
+// than the available area of their screen, frame included, and moved
+// inside it. The window's minimum size is lowered where it would not fit,
+// so that its layout gives way. Call when it is about to be shown.
+void EntroLoSchermo(QWidget* finestra);
+
 } // namespace Scala
