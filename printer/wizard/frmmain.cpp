@@ -13,6 +13,7 @@
 #include "ucsintro.h"
 #include "ucsopzioni1.h"
 #include "ucsstartup.h"
+#include "ui/fuoco.h"
 #include "ui/scala.h"
 
 #include <QCloseEvent>
@@ -81,6 +82,11 @@ frmMain::frmMain(QWidget* parent)
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     cmdEsci->setGeometry(Px(6630), Px(5100), Px(1305), Px(435));
     cmdEsci->setAutoDefault(false);
+
+    // A visible focus on every control, the layout samples included, and
+    // Enter pressing the button that has it: usable by keyboard alone.
+    new cCorniceFuoco(this);
+    InvioPremePulsanti(this);
 
     connect(cmdWalk[0], &QPushButton::clicked, this, &frmMain::MovePrevious);
     connect(cmdWalk[1], &QPushButton::clicked, this, &frmMain::MoveNext);

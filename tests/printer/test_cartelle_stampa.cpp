@@ -104,7 +104,10 @@ TEST_F(CartelleStampa, InstalledCarteoPrintReadsTheSharedBank) {
 TEST_F(CartelleStampa, CarteoPrintAnswersHelpAndVersion) {
     const auto v = zel7test::EseguiProgramma(ZEL7_CARTEO_PRINT, {"--version"});
     EXPECT_EQ(v.codice, 0);
-    EXPECT_EQ(v.out, "carteo-print " ZEL7_VERSIONE "\n");
+    // A Windows console writes its line ends as CR LF.
+    std::string sVersione = v.out;
+    std::erase(sVersione, '\r');
+    EXPECT_EQ(sVersione, "carteo-print " ZEL7_VERSIONE "\n");
     const auto h = zel7test::EseguiProgramma(ZEL7_CARTEO_PRINT, {"--help"});
     EXPECT_EQ(h.codice, 0);
     EXPECT_NE(h.out.find("SESSIONE"), std::string::npos);

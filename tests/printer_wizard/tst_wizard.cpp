@@ -14,7 +14,9 @@
 #include "quesiti.h"
 #include "rigacomando.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QSet>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -109,6 +111,7 @@ private slots:
     void caricamentoImpossibileTerminaInSilenzio();
     void percorsoNonUtf8();
     void soloTestiItaliani();
+    void fuocoSempreVisibile();
     void testSenzaQuesitiRifiutatoConUnMessaggio_data();
     void testSenzaQuesitiRifiutatoConUnMessaggio();
     void documentoSalvatoEAperto();
@@ -560,6 +563,41 @@ void TestWizard::soloTestiItaliani() {
     for (const QLabel* l : g.Finestra().findChildren<QLabel*>())
         QVERIFY2(!l->text().contains(QLatin1String("Printer"), Qt::CaseInsensitive),
                  qPrintable(l->objectName()));
+}
+
+// On the layout page Tab visits the samples and the buttons; whichever has
+// the focus has a visible frame round it, and Enter presses a button.
+void TestWizard::fuocoSempreVisibile() {
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.VaiAPagina(3));
+    QApplication::setActiveWindow(&g.Finestra());
+    QVERIFY(QTest::qWaitForWindowActive(&g.Finestra()));
+    auto* cornice = g.Finestra().findChild<QWidget*>(QStringLiteral("corniceFuoco"));
+    QVERIFY(cornice != nullptr);
+    QSet<QWidget*> visti;
+    for (int i = 0; i < 6; ++i) {
+        QWidget* prima = QApplication::focusWidget();
+        QTest::keyClick(prima != nullptr ? prima : &g.Finestra(), Qt::Key_Tab);
+        QWidget* fuoco = QApplication::focusWidget();
+        QVERIFY(fuoco != nullptr && fuoco->window() == &g.Finestra());
+        visti.insert(fuoco);
+        QTRY_VERIFY(cornice->isVisible());
+        const QRect r(fuoco->mapTo(&g.Finestra(), QPoint(0, 0)), fuoco->size());
+        const QRect c(cornice->mapTo(&g.Finestra(), QPoint(0, 0)), cornice->size());
+        QVERIFY2(c.contains(r) && c != r, qPrintable(fuoco->objectName()));
+    }
+    // Both samples were among them.
+    int nCampioni = 0;
+    for (QWidget* w : visti)
+        nCampioni += qobject_cast<cCampioneFormato*>(w) != nullptr ? 1 : 0;
+    QCOMPARE(nCampioni, 2);
+
+    // Enter on a focused button presses it: "Indietro" goes back.
+    g.Indietro()->setFocus();
+    QTest::keyClick(g.Indietro(), Qt::Key_Return);
+    QCOMPARE(g.Pagina(), 2);
 }
 
 void TestWizard::percorsoNonUtf8() {

@@ -212,9 +212,12 @@ void frmAndamento::Carica() {
 
     std::vector<cVoceSbagliata> sbagliate;
     for (const ModAndamento::cQuesitoSbagliato& q :
-         ModAndamento::PiuSbagliati(*m_oDocumento, pBase, 20))
-        sbagliate.push_back(
-            {q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate, q.nEsatte});
+         ModAndamento::PiuSbagliati(*m_oDocumento, pBase, 20)) {
+        const QuesitoPtr oq = m_oDocumento->Quesiti().ItemByCodice(q.nCodice);
+        sbagliate.push_back({q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate,
+                             q.nEsatte,
+                             oq ? PerMessaggio(oq->VisualDescrizione(g_bLowerCase)) : QString()});
+    }
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
     m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));

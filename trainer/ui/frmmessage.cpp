@@ -111,8 +111,12 @@ void frmMessage::Dimensiona() {
     // The content stays centred in the wider dialog.
     const int dx = (nMinima - width()) / 2;
     setFixedWidth(nMinima);
+    // The band runs on from the left edge; its text moves with the rest.
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->move(w->pos() + QPoint(dx, 0));
+        if (w != m_picBand)
+            w->move(w->pos() + QPoint(dx, 0));
+    m_picBand->resize(m_picBand->width() + dx, m_picBand->height());
+    m_lbRiga1->move(m_lbRiga1->pos() + QPoint(dx, 0));
 }
 
 // Beside the answer boxes, covering none of them, so that the letter the
