@@ -39,7 +39,8 @@ namespace {
 constexpr char kEnte[] = "Commissione esaminatrice per i concorsi pubblici";
 constexpr char kConcorso[] = "Concorso pubblico per esami\nBanca dati ufficiale dei quesiti\n"
                              "della prova preselettiva";
-constexpr char kAvviso[] = "Programma distribuito gratuitamente: ne \u00e8 vietata la vendita.";
+constexpr char kAvviso[] =
+    "Software libero: si pu\u00f2 ridistribuire e modificare secondo la GNU GPL, versione 3 o successiva.";
 
 const QString kAttenzione = QStringLiteral("Attenzione!");
 const QString kTuttiGliArgomenti = QStringLiteral("TUTTI GLI ARGOMENTI");
