@@ -343,6 +343,9 @@ private slots:
         auto* sbagliati = dlg.findChild<cGraficoSbagliati*>(QStringLiteral("grafSbagliati"));
         QTRY_VERIFY(sbagliati->isVisible());
         QCOMPARE(sbagliati->Dati().size(), std::size_t(3));
+        // Each row names its question by the start of its text too.
+        QCOMPARE(sbagliati->Dati()[0].sTesto, QStringLiteral("Domanda 101"));
+        QVERIFY(sbagliati->accessibleDescription().contains(QStringLiteral("Domanda 101")));
         const auto g = sbagliati->Geometria(QSizeF(sbagliati->size()));
         QTest::mouseDClick(sbagliati, Qt::LeftButton, {}, g.righe[0].riga.center().toPoint());
         QCOMPARE(m_dialoghi->Messaggi().size(), 1);

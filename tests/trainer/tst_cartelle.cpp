@@ -56,7 +56,7 @@ void tst_cartelle::cartellaScrivibileTieneTutto() {
     cAmbienteProva amb;
     QCOMPARE(CartellaDati(), amb.Cartella());
     QCOMPARE(PercorsoBanco(), amb / "zel7.dat");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     ScriviLog("riga");
     RilasciaTest();
     QVERIFY(fs::exists(amb / "zel7.dat.rec"));
@@ -73,7 +73,7 @@ void tst_cartelle::cartellaDiSolaLetturaUsaQuellaDellUtente() {
     QCOMPARE(fs::status(CartellaUtente()).permissions() & fs::perms::all, fs::perms::owner_all);
     QCOMPARE(PercorsoBanco(), amb / "zel7.dat");
 
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QVERIFY(g_oRecordBase->Initialized());
     ScriviLog("riga");
     RilasciaTest();
@@ -92,7 +92,7 @@ void tst_cartelle::bancoDellUtentePrimaDiQuelloDelProgramma() {
     ScriviFile(CartellaUtente() / "zel7.dat", TestoBanca(argomenti, DomandeStandard()));
 
     QCOMPARE(PercorsoBanco(), CartellaUtente() / "zel7.dat");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QCOMPARE(g_oDocumento->Argomenti().Item(1)->Descrizione, std::string("Attualit\xE0"));
     RilasciaTest();
 

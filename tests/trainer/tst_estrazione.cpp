@@ -118,6 +118,7 @@ private slots:
     void argomentoInesistenteNonDaNulla();
     void bancaMancanteDaTestVuoto();
     void messaggioErrore();
+    void impostazioniDalParametro();
 
 private:
     std::unique_ptr<SemeFisso> m_seme;
@@ -166,7 +167,7 @@ void tst_estrazione::insiemi() {
     cAmbienteProva amb;
     Impostazioni(ordine, argomento, numero, 1, area.toLatin1().constData());
 
-    const std::vector<std::string> errori = EstraiQuesiti();
+    const std::vector<std::string> errori = EstraiQuesiti(g_oImpostazioni);
 
     QVERIFY(errori.empty());
     QCOMPARE(Ordinati(IDs()), Ordinati(attesi));
@@ -175,7 +176,7 @@ void tst_estrazione::insiemi() {
 void tst_estrazione::gazzettaInOrdineDiBanca() {
     cAmbienteProva amb;
     Impostazioni(OrdineGazzetta, 0, 0, 1500, "T");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     // With all topics the start value is an absolute official number.
     QCOMPARE(IDs(), Unisci({Intervallo(2001, 2014), IDLingua('T', 3)}));
     QCOMPARE(g_nIDIniziale, 1500);
@@ -201,7 +202,7 @@ void tst_estrazione::gazzettaRendeAssolutoIlNumeroIniziale() {
     QFETCH(int, inizioDopo);
     cAmbienteProva amb;
     Impostazioni(OrdineGazzetta, 1, numero, inizio, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QCOMPARE(IDs(), attesi);
     QCOMPARE(g_nIDIniziale, inizioDopo);
 }
@@ -209,7 +210,7 @@ void tst_estrazione::gazzettaRendeAssolutoIlNumeroIniziale() {
 void tst_estrazione::nessunOrdineLasciaLaBancaConGliEsclusi() {
     cAmbienteProva amb;
     Impostazioni(-1, 1, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QCOMPARE(IDs(), Intervallo(1201, 1212));
 }
 
@@ -221,7 +222,7 @@ void tst_estrazione::esameIgnoraLArgomentoEMescola() {
     cAmbienteProva amb(TestoBanca(ArgomentiStandard(), d));
     Impostazioni(OrdineEsame, 3, 0, 1, "I");
 
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     const std::vector<int> primo = IDs();
     QCOMPARE(primo.size(), std::size_t(70));
     QCOMPARE(std::set<int>(primo.begin(), primo.end()).size(), std::size_t(70));
@@ -242,7 +243,7 @@ void tst_estrazione::quoteSovrappostePrendonoOgniQuesitoUnaVolta() {
     AggiungiSetEsame(1, 0, 5);
     AggiungiSetEsame(0, 0, 8);
 
-    const std::vector<std::string> errori = EstraiQuesiti();
+    const std::vector<std::string> errori = EstraiQuesiti(g_oImpostazioni);
 
     QVERIFY(errori.empty());
     const std::vector<int> ids = IDs();
@@ -264,18 +265,18 @@ void tst_estrazione::ordiniDalleStatistiche() {
     ScriviStatistica(file, CodiceDi(1210), {5, 0, 5, 0, 0});
 
     Impostazioni(OrdineSoloErrate, 1, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QCOMPARE(IDs(), (std::vector<int>{1203, 1205}));
 
     Impostazioni(OrdinePrimaErrate, 1, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     std::vector<int> ids = IDs();
     QCOMPARE(ids.size(), std::size_t(11));
     QCOMPARE(std::vector<int>(ids.begin(), ids.begin() + 2), (std::vector<int>{1203, 1205}));
     QCOMPARE(ids.back(), 1210); // most seen last
 
     Impostazioni(OrdineMenoProposti, 1, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     ids = IDs();
     QCOMPARE(ids.back(), 1210);
     QCOMPARE(ids[ids.size() - 2] == 1203 || ids[ids.size() - 3] == 1203, true);
@@ -285,7 +286,7 @@ void tst_estrazione::risposteNellOrdineOriginale() {
     cAmbienteProva amb;
     Impostazioni(OrdineCasuale, 0, 0, 1, "I");
     g_bDontMixAnswers = true;
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     const std::vector<cDomandaProva> d = DomandeStandard();
     for (const QuesitoPtr& q : *g_oQuesiti) {
         const std::string id = std::to_string(q->IDGazzetta);
@@ -299,7 +300,7 @@ void tst_estrazione::risposteMescolate() {
     cAmbienteProva amb;
     Impostazioni(OrdineCasuale, 0, 0, 1, "I");
     g_bDontMixAnswers = false;
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     const std::vector<cDomandaProva> d = DomandeStandard();
     int spostate = 0;
     for (const QuesitoPtr& q : *g_oQuesiti) {
@@ -316,7 +317,7 @@ void tst_estrazione::risposteMescolate() {
 void tst_estrazione::rispostaDataAzzerata() {
     cAmbienteProva amb;
     Impostazioni(OrdineCasuale, 0, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     // The document's objects are the test's: an answer given in one test
     // must be gone in the next extraction's objects.
     for (const QuesitoPtr& q : *g_oQuesiti) {
@@ -328,7 +329,7 @@ void tst_estrazione::rispostaDataAzzerata() {
 void tst_estrazione::statisticheCreateSeMancanti() {
     cAmbienteProva amb;
     Impostazioni(OrdineCasuale, 0, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QVERIFY(g_oRecordBase && g_oRecordBase->Initialized());
     QCOMPARE(std::filesystem::file_size(amb / "zel7.dat.rec"),
              std::uintmax_t(DomandeStandard().size() * 20));
@@ -338,7 +339,7 @@ void tst_estrazione::statisticheEsistentiNonRicostruite() {
     cAmbienteProva amb;
     ScriviStatistica(amb / "zel7.dat.rec", 2, {7, 0, 3, 4, 2});
     Impostazioni(OrdineCasuale, 0, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QCOMPARE(std::filesystem::file_size(amb / "zel7.dat.rec"), std::uintmax_t(40));
     QCOMPARE(g_oRecordBase->ReadRecord(2), (cRecordSpec{7, 0, 3, 4, 2}));
 }
@@ -349,7 +350,7 @@ void tst_estrazione::statisticheImpossibiliLascianoIlTestEseguibile() {
     // file, whatever the user's rights.
     std::filesystem::create_directory(amb / "zel7.dat.rec");
     Impostazioni(OrdinePrimaErrate, 0, 0, 1, "I");
-    const std::vector<std::string> errori = EstraiQuesiti();
+    const std::vector<std::string> errori = EstraiQuesiti(g_oImpostazioni);
 
     QVERIFY(errori.empty());
     QVERIFY(g_oRecordBase && !g_oRecordBase->Initialized());
@@ -359,7 +360,7 @@ void tst_estrazione::statisticheImpossibiliLascianoIlTestEseguibile() {
 void tst_estrazione::argomentoInesistenteNonDaNulla() {
     cAmbienteProva amb;
     Impostazioni(OrdineCasuale, 11, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QVERIFY(IDs().empty());
 }
 
@@ -367,7 +368,7 @@ void tst_estrazione::bancaMancanteDaTestVuoto() {
     cAmbienteProva amb;
     std::filesystem::remove(amb / "zel7.dat");
     Impostazioni(OrdineCasuale, 0, 0, 1, "I");
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     QVERIFY(g_oQuesiti && g_oQuesiti->Empty());
 }
 
@@ -377,4 +378,27 @@ void tst_estrazione::messaggioErrore() {
 }
 
 QTEST_GUILESS_MAIN(tst_estrazione)
+// The settings passed are the ones used: the current ones are neither read
+// nor changed, and only the value passed gets the absolute start number.
+void tst_estrazione::impostazioniDalParametro() {
+    cAmbienteProva amb;
+    Impostazioni(OrdineCasuale, 1, 5, 1, "F");
+    const cImpostazioniTest correnti = g_oImpostazioni;
+    cImpostazioniTest imp;
+    imp.sArea = "I";
+    imp.nArgomento = 2;
+    imp.nOrdine = OrdineGazzetta;
+    imp.nNumero = 3;
+    imp.nIDIniziale = 4;
+    imp.bDontMixAnswers = true;
+    EstraiQuesiti(imp);
+    QCOMPARE(IDs(), (std::vector<int>{104, 105, 106}));
+    QCOMPARE(imp.nIDIniziale, 104);
+    QVERIFY(g_oImpostazioni == correnti);
+    // Answers kept in bank order, as the value passed says.
+    const std::vector<cDomandaProva> d = DomandeStandard();
+    for (const QuesitoPtr& q : *g_oQuesiti)
+        QCOMPARE(q->RispostaCorretta, d[q->Codice - 1].nCorretta);
+}
+
 #include "tst_estrazione.moc"

@@ -39,6 +39,7 @@ private slots:
     void logNonScrivibileSiPerdeInSilenzio();
 
     void statoTest();
+    void scelteLetteEScritte();
     void nomiDeiFile();
     void esameDellEdizione();
 };
@@ -206,4 +207,53 @@ void tst_logica::esameDellEdizione() {
 }
 
 QTEST_GUILESS_MAIN(tst_logica)
+// The eight keys in one place: a first run's defaults, the rules for values
+// that cannot be applied, and what is written back.
+void tst_logica::scelteLetteEScritte() {
+    cAmbienteProva amb;
+    QCOMPARE(Impostazioni::LeggiScelte(), Impostazioni::cScelte{});
+
+    using namespace Impostazioni;
+    Scrivi(kArea, QStringLiteral("x"));
+    Scrivi(kArgomento, QStringLiteral(" 4 "));
+    Scrivi(kNumero, QStringLiteral("70 "));
+    Scrivi(kOrdine, QStringLiteral("tre"));
+    Scrivi(kIDIniziale, QStringLiteral(" 12a"));
+    Scrivi(kDontMixAnswers, QStringLiteral("forse"));
+    Scrivi(kRecordErrors, QStringLiteral("false"));
+    Scrivi(kLowerCase, QStringLiteral("1"));
+    cScelte attese;
+    attese.nArea = 0;
+    attese.nArgomento = 4;
+    attese.sNumero = QStringLiteral("70");
+    attese.nOrdine = -1;
+    attese.sIDIniziale = QStringLiteral(" 12a");
+    attese.bDontMixAnswers = true;
+    attese.bRecordErrors = false;
+    attese.bLowerCase = true;
+    QCOMPARE(LeggiScelte(), attese);
+
+    cScelte scelte;
+    scelte.nArea = 3;
+    scelte.nArgomento = -1;
+    scelte.sNumero = QStringLiteral("Tutti");
+    scelte.nOrdine = 5;
+    scelte.sIDIniziale = QStringLiteral(" 7 ");
+    scelte.bDontMixAnswers = true;
+    scelte.bRecordErrors = false;
+    scelte.bLowerCase = false;
+    ScriviScelte(scelte);
+    QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+    const std::pair<const char*, const char*> scritte[] = {
+        {"Area", "3"},           {"Argomento", "-1"},        {"Numero", "Tutti"},
+        {"Ordine", "5"},         {"IDIniziale", "7"},        {"DontMixAnswers", "True"},
+        {"RecordErrors", "False"}, {"LowerCase", "False"},
+    };
+    for (const auto& [chiave, valore] : scritte)
+        QCOMPARE(s.value(QStringLiteral("ZEL7/") + QLatin1String(chiave)).toString(),
+                 QString::fromLatin1(valore));
+    scelte.sIDIniziale = QStringLiteral("7");
+    QCOMPARE(LeggiScelte(), scelte);
+}
+
 #include "tst_logica.moc"

@@ -87,7 +87,7 @@ class TestRevisione : public QObject {
         g_nMinuti = 20;
         g_nPosizione = -1;
         g_nEsatte = 0;
-        EstraiQuesiti();
+        EstraiQuesiti(g_oImpostazioni);
         QVERIFY(g_oQuesiti);
         QCOMPARE(g_oQuesiti->Count(), 3);
     }

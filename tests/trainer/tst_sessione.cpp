@@ -219,7 +219,7 @@ void tst_sessione::Estrai(int nArgomento, int nOrdine, int nNumero, bool bDontMi
     g_nMinuti = 50;
     AzzeraSetEsame();
     InizializzaEsame();
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     g_nPosizione = -1;
     g_nEsatte = 0;
 }

@@ -101,7 +101,7 @@ QString tst_sessione_finestre::SalvaSessioneDiProva() {
     g_nOrdine = OrdineGazzetta;
     g_nIDIniziale = 1;
     g_bDontMixAnswers = true;
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     g_oQuesiti->Item(1)->RispostaData = g_oQuesiti->Item(1)->RispostaCorretta;
     const QString file = Percorso("sospeso.test");
     QString errore;

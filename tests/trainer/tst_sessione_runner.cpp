@@ -67,7 +67,7 @@ void tst_sessione_runner::registraERiprendeNelRunner() {
     g_sArgomento = "Diritto costituzionale";
     g_nOrdine = OrdineGazzetta;
     g_nIDIniziale = 1;
-    EstraiQuesiti();
+    EstraiQuesiti(g_oImpostazioni);
     g_nPosizione = -1;
     g_nEsatte = 0;
     QCOMPARE(g_oQuesiti->Count(), 10);

@@ -84,34 +84,34 @@ cQuesiti EstraiEsame(const cQuesiti& bank, std::vector<std::string>& errori) {
 
 } // namespace
 
-std::vector<std::string> EstraiQuesiti() {
+std::vector<std::string> EstraiQuesiti(cImpostazioniTest& impostazioni) {
     std::vector<std::string> errori;
 
     g_oDocumento = std::make_unique<cDocumento>();
     cDocumento& doc = *g_oDocumento;
     doc.LoadFromText(PercorsoBanco());
 
-    ApplicaLingue(doc.Quesiti(), g_sArea, TabellaLingue());
+    ApplicaLingue(doc.Quesiti(), impostazioni.sArea, TabellaLingue());
 
     ApriStatistiche(doc);
     // A closed statistics file reads as zeros instead of failing the order.
     cRecordBase* recordBase = g_oRecordBase->Initialized() ? g_oRecordBase.get() : nullptr;
 
-    if (!g_bDontMixAnswers)
+    if (!impostazioni.bDontMixAnswers)
         doc.Quesiti().ShuffleAnswers();
 
     cQuesiti quesiti = doc.Quesiti();
 
     ArgomentoPtr argomento;
-    if (g_nArgomento > 0)
-        argomento = doc.Argomenti().SafeItem(g_nArgomento);
-    if (g_nOrdine != OrdineEsame && g_nArgomento > 0) {
+    if (impostazioni.nArgomento > 0)
+        argomento = doc.Argomenti().SafeItem(impostazioni.nArgomento);
+    if (impostazioni.nOrdine != OrdineEsame && impostazioni.nArgomento > 0) {
         // A topic index the bank does not have selects nothing rather than
         // everything.
         quesiti = argomento ? quesiti.FilterByArgomento(argomento) : cQuesiti{};
     }
 
-    switch (g_nOrdine) {
+    switch (impostazioni.nOrdine) {
     case OrdineCasuale:
         quesiti = Ordina(quesiti, nullptr, errori);
         break;
@@ -120,25 +120,25 @@ std::vector<std::string> EstraiQuesiti() {
     case OrdineSoloErrate: {
         cQVSorter sorter;
         sorter.RecordBase = recordBase;
-        sorter.PrimaErrate = g_nOrdine != OrdineMenoProposti;
-        sorter.SoloErrate = g_nOrdine == OrdineSoloErrate;
+        sorter.PrimaErrate = impostazioni.nOrdine != OrdineMenoProposti;
+        sorter.SoloErrate = impostazioni.nOrdine == OrdineSoloErrate;
         quesiti = Ordina(quesiti, &sorter, errori);
         break;
     }
     case OrdineGazzetta:
-        if (g_nIDIniziale < 2) {
+        if (impostazioni.nIDIniziale < 2) {
             quesiti = quesiti.EliminaQuesitiAnnullati();
         } else {
-            if (g_nArgomento > 0 && argomento) {
+            if (impostazioni.nArgomento > 0 && argomento) {
                 int nPrimoID = 0;
                 int nUltimoID = 0;
                 doc.GetRangePerArgomento(argomento, nPrimoID, nUltimoID);
                 // A start below the topic's first number is a position inside
                 // the topic.
-                if (g_nIDIniziale < nPrimoID)
-                    g_nIDIniziale = g_nIDIniziale + nPrimoID - 1;
+                if (impostazioni.nIDIniziale < nPrimoID)
+                    impostazioni.nIDIniziale = impostazioni.nIDIniziale + nPrimoID - 1;
             }
-            quesiti = quesiti.GetRangeGazzetta(g_nIDIniziale, 0);
+            quesiti = quesiti.GetRangeGazzetta(impostazioni.nIDIniziale, 0);
         }
         break;
     case OrdineEsame:
@@ -148,8 +148,8 @@ std::vector<std::string> EstraiQuesiti() {
         break; // no order chosen: bank order as filtered
     }
 
-    if (g_nNumero > 0)
-        quesiti = quesiti.GetFirstN(g_nNumero);
+    if (impostazioni.nNumero > 0)
+        quesiti = quesiti.GetFirstN(impostazioni.nNumero);
 
     for (const QuesitoPtr& q : quesiti)
         q->RispostaData = 0;

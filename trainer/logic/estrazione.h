@@ -1,11 +1,13 @@
 #pragma once
-// Turning the global test settings into a test: EstraiQuesiti and the
-// exam-simulation quotas it uses.
+// Turning test settings into a test: EstraiQuesiti and the exam-simulation
+// quotas it uses.
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "logic/impostazionitest.h"
 
 class cDocumento;
 class cQuesiti;
@@ -54,11 +56,14 @@ void ApriStatistiche(const cDocumento& documento);
 // `sArea` and excluded (9) otherwise. Letters compare without case.
 void ApplicaLingue(cQuesiti& quesiti, std::string_view sArea, std::string_view tabella);
 
-// Builds g_oQuesiti from the test settings, loading the bank afresh into
-// g_oDocumento and opening g_oRecordBase. An empty result is not a failure.
-// Returns the descriptions of the orderings that failed (each left its part
-// of the test empty); the caller shows them.
-std::vector<std::string> EstraiQuesiti();
+// Builds g_oQuesiti from `impostazioni` (and the exam quotas), loading the
+// bank afresh into g_oDocumento and opening g_oRecordBase. In official order
+// from a start number below the chosen topic's first, the start is taken as
+// a position inside the topic and `impostazioni.nIDIniziale` is made
+// absolute. An empty result is not a failure. Returns the descriptions of
+// the orderings that failed (each left its part of the test empty); the
+// caller shows them.
+std::vector<std::string> EstraiQuesiti(cImpostazioniTest& impostazioni);
 
 // The message shown for one failed ordering (Windows-1252, CR LF breaks).
 std::string MessaggioErroreEstrazione(std::string_view sErrore);

@@ -14,17 +14,18 @@ namespace ModGlobal {
 std::string g_sFileDati{Edizione::kFileDati};
 std::string g_sTitoloConcorso;
 
-std::string g_sArea;
-int g_nArgomento = 0;
-std::string g_sArgomento;
-int g_nOrdine = 0;
-int g_nNumero = 0;
-int g_nIDIniziale = 0;
-bool g_bDontMixAnswers = false;
-bool g_bRecordErrors = false;
-bool g_bLowerCase = false;
-int g_nOre = 0;
-int g_nMinuti = 0;
+cImpostazioniTest g_oImpostazioni;
+std::string& g_sArea = g_oImpostazioni.sArea;
+int& g_nArgomento = g_oImpostazioni.nArgomento;
+std::string& g_sArgomento = g_oImpostazioni.sArgomento;
+int& g_nOrdine = g_oImpostazioni.nOrdine;
+int& g_nNumero = g_oImpostazioni.nNumero;
+int& g_nIDIniziale = g_oImpostazioni.nIDIniziale;
+bool& g_bDontMixAnswers = g_oImpostazioni.bDontMixAnswers;
+bool& g_bRecordErrors = g_oImpostazioni.bRecordErrors;
+bool& g_bLowerCase = g_oImpostazioni.bLowerCase;
+int& g_nOre = g_oImpostazioni.nOre;
+int& g_nMinuti = g_oImpostazioni.nMinuti;
 
 int g_nPosizione = 0;
 int g_nEsatte = 0;
@@ -49,17 +50,7 @@ void Reset() {
     RilasciaTest();
     g_sFileDati = std::string(Edizione::kFileDati);
     g_sTitoloConcorso.clear();
-    g_sArea.clear();
-    g_nArgomento = 0;
-    g_sArgomento.clear();
-    g_nOrdine = 0;
-    g_nNumero = 0;
-    g_nIDIniziale = 0;
-    g_bDontMixAnswers = false;
-    g_bRecordErrors = false;
-    g_bLowerCase = false;
-    g_nOre = 0;
-    g_nMinuti = 0;
+    g_oImpostazioni = {};
     g_nPosizione = 0;
     g_nEsatte = 0;
     g_bStampaInSospeso = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "documento.h"
+#include "logic/impostazionitest.h"
 #include "quesiti.h"
 #include "recordbase.h"
 #include "sorter.h"
@@ -24,18 +25,22 @@ namespace ModGlobal {
 extern std::string g_sFileDati;       // bank file name, "zel7.dat"
 extern std::string g_sTitoloConcorso; // after "Quorvia - " in titles; empty here
 
-// Test settings (set-up screen, session load).
-extern std::string g_sArea;      // "I", "F", "T", "S"; empty = no language chosen
-extern int g_nArgomento;         // 0 = all topics, k = k-th topic of the bank
-extern std::string g_sArgomento; // text of that topic-list entry
-extern int g_nOrdine;            // order mode 0-5; anything else = bank order
-extern int g_nNumero;            // questions wanted, 0 = all
-extern int g_nIDIniziale;        // first official number for order mode 3
-extern bool g_bDontMixAnswers;
-extern bool g_bRecordErrors;
-extern bool g_bLowerCase;
-extern int g_nOre;    // time limit; both 0 = none
-extern int g_nMinuti; //
+// Test settings (set-up screen, session load, repeat of a review), one
+// value copied whole.
+extern cImpostazioniTest g_oImpostazioni;
+// The same settings under the names the whole team uses: each names a
+// member of g_oImpostazioni.
+extern std::string& g_sArea;      // "I", "F", "T", "S"; empty = no language chosen
+extern int& g_nArgomento;         // 0 = all topics, k = k-th topic of the bank
+extern std::string& g_sArgomento; // text of that topic-list entry
+extern int& g_nOrdine;            // order mode 0-5; anything else = bank order
+extern int& g_nNumero;            // questions wanted, 0 = all
+extern int& g_nIDIniziale;        // first official number for order mode 3
+extern bool& g_bDontMixAnswers;
+extern bool& g_bRecordErrors;
+extern bool& g_bLowerCase;
+extern int& g_nOre;    // time limit; both 0 = none
+extern int& g_nMinuti; //
 
 // Resume values: -1 / 0 for a new test.
 extern int g_nPosizione; // saved 1-based position minus one

@@ -73,4 +73,31 @@ int IndiceOZero(const QString& testo) {
     return Intero(testo).value_or(0);
 }
 
+cScelte LeggiScelte() {
+    cScelte s;
+    s.nArea = IndiceOZero(Leggi(kArea, QStringLiteral("0")));
+    s.nArgomento = IndiceOZero(Leggi(kArgomento, QStringLiteral("0")));
+    s.sNumero = Leggi(kNumero, QStringLiteral("Tutti")).trimmed();
+    s.nOrdine = Intero(Leggi(kOrdine, QStringLiteral("0"))).value_or(-1);
+    s.sIDIniziale = Leggi(kIDIniziale, QStringLiteral("1"));
+    const auto booleano = [](const char* chiave, const char* predefinito) {
+        return Booleano(Leggi(chiave, QString::fromLatin1(predefinito))).value_or(true);
+    };
+    s.bDontMixAnswers = booleano(kDontMixAnswers, "False");
+    s.bRecordErrors = booleano(kRecordErrors, "True");
+    s.bLowerCase = booleano(kLowerCase, "False");
+    return s;
+}
+
+void ScriviScelte(const cScelte& s) {
+    Scrivi(kArea, QString::number(s.nArea));
+    Scrivi(kArgomento, QString::number(s.nArgomento));
+    Scrivi(kNumero, s.sNumero);
+    Scrivi(kOrdine, QString::number(s.nOrdine));
+    Scrivi(kIDIniziale, s.sIDIniziale.trimmed());
+    Scrivi(kDontMixAnswers, TestoBooleano(s.bDontMixAnswers));
+    Scrivi(kRecordErrors, TestoBooleano(s.bRecordErrors));
+    Scrivi(kLowerCase, TestoBooleano(s.bLowerCase));
+}
+
 } // namespace Impostazioni

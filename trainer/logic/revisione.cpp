@@ -11,36 +11,6 @@ namespace ModRevisione {
 
 using namespace ModGlobal;
 
-cImpostazioni cImpostazioni::Attuali() {
-    cImpostazioni i;
-    i.sArea = g_sArea;
-    i.nArgomento = g_nArgomento;
-    i.sArgomento = g_sArgomento;
-    i.nOrdine = g_nOrdine;
-    i.nNumero = g_nNumero;
-    i.nIDIniziale = g_nIDIniziale;
-    i.bDontMixAnswers = g_bDontMixAnswers;
-    i.bRecordErrors = g_bRecordErrors;
-    i.bLowerCase = g_bLowerCase;
-    i.nOre = g_nOre;
-    i.nMinuti = g_nMinuti;
-    return i;
-}
-
-void cImpostazioni::Applica() const {
-    g_sArea = sArea;
-    g_nArgomento = nArgomento;
-    g_sArgomento = sArgomento;
-    g_nOrdine = nOrdine;
-    g_nNumero = nNumero;
-    g_nIDIniziale = nIDIniziale;
-    g_bDontMixAnswers = bDontMixAnswers;
-    g_bRecordErrors = bRecordErrors;
-    g_bLowerCase = bLowerCase;
-    g_nOre = nOre;
-    g_nMinuti = nMinuti;
-}
-
 namespace {
 
 std::string TestoRisposta(const cQuesito& q, int nSlot) {
@@ -54,7 +24,7 @@ std::string TestoRisposta(const cQuesito& q, int nSlot) {
 cRevisione Raccogli(const cQuesiti& test, bool bLowerCase) {
     cRevisione r;
     r.nTotale = test.Count();
-    r.impostazioni = cImpostazioni::Attuali();
+    r.impostazioni = g_oImpostazioni;
     int n = 0;
     for (const QuesitoPtr& q : test) {
         ++n;
@@ -75,31 +45,31 @@ cRevisione Raccogli(const cQuesiti& test, bool bLowerCase) {
 }
 
 bool PreparaRipetizione(const cRevisione& revisione, QString& sErrore) {
-    const cImpostazioni prima = cImpostazioni::Attuali();
+    const cImpostazioniTest prima = g_oImpostazioni;
     const int nPosizionePrima = g_nPosizione;
     const int nEsattePrima = g_nEsatte;
     const auto rinuncia = [&](QString sMotivo) {
         RilasciaTest();
-        prima.Applica();
+        g_oImpostazioni = prima;
         g_nPosizione = nPosizionePrima;
         g_nEsatte = nEsattePrima;
         sErrore = std::move(sMotivo);
         return false;
     };
-    revisione.impostazioni.Applica();
+    // The extraction may make the start number absolute; the settings stay
+    // those of the ended test, so it works on a copy.
+    g_oImpostazioni = revisione.impostazioni;
     g_nPosizione = -1;
     g_nEsatte = 0;
     try {
         // Only the loaded bank, its language marks, the statistics file and
         // the shuffle are wanted; the questions are then taken by code, so
         // an ordering failure does not matter here.
-        (void)EstraiQuesiti();
+        cImpostazioniTest copia = revisione.impostazioni;
+        (void)EstraiQuesiti(copia);
     } catch (const std::exception& e) {
         return rinuncia(QString::fromUtf8(e.what()));
     }
-    // The extraction may have made the start number absolute; the settings
-    // stay those of the ended test.
-    revisione.impostazioni.Applica();
     cQuesiti test;
     if (g_oDocumento) {
         for (const cVoce& v : revisione.voci) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "logic/impostazionitest.h"
+
 class cQuesiti;
 
 namespace ModRevisione {
@@ -26,29 +28,12 @@ struct cVoce {
     std::string sCorretta;
 };
 
-// The test settings of the globals, kept so that a later test can run with
-// them again after the set-up screen has changed the globals.
-struct cImpostazioni {
-    std::string sArea;
-    int nArgomento = 0;
-    std::string sArgomento;
-    int nOrdine = 0;
-    int nNumero = 0;
-    int nIDIniziale = 0;
-    bool bDontMixAnswers = false;
-    bool bRecordErrors = true;
-    bool bLowerCase = false;
-    int nOre = 0;
-    int nMinuti = 0;
-
-    static cImpostazioni Attuali();
-    void Applica() const;
-};
-
 struct cRevisione {
     int nTotale = 0; // questions in the test
     std::vector<cVoce> voci;
-    cImpostazioni impostazioni;
+    // The settings of the ended test, kept so that a repeat runs with them
+    // after the set-up screen has changed the current ones.
+    ModGlobal::cImpostazioniTest impostazioni;
     // The score when the time limit ran out, as the final message gave it;
     // empty when there was no limit or it did not run out.
     QString sScadenza;

@@ -101,20 +101,13 @@ private:
     std::vector<std::string_view> m_righe;
 };
 
-// The globals a session load sets, plus the ones the extraction may
-// rewrite; Scambia exchanges every member with its global.
+// The globals a session load sets: the test settings (whole), the resume
+// values and the running test. Scambia exchanges every member with its
+// global.
 struct cGlobaliSessione {
-    int nArgomento = 0;
-    std::string sArgomento;
+    cImpostazioniTest impostazioni;
     int nPosizione = -1;
     int nEsatte = 0;
-    int nOrdine = 0;
-    int nNumero = 0;
-    int nIDIniziale = 0;
-    bool bDontMixAnswers = false;
-    bool bRecordErrors = true;
-    int nOre = 0;
-    int nMinuti = 0;
     std::unique_ptr<cDocumento> oDocumento;
     std::unique_ptr<cRecordBase> oRecordBase;
     std::unique_ptr<cQuesiti> oQuesiti;
@@ -126,20 +119,11 @@ struct cGlobaliSessione {
         swap(oRecordBase, g_oRecordBase);
         swap(oQuesiti, g_oQuesiti);
         swap(oDocumento, g_oDocumento);
-        swap(nArgomento, g_nArgomento);
-        swap(sArgomento, g_sArgomento);
+        swap(impostazioni, g_oImpostazioni);
         swap(nPosizione, g_nPosizione);
         swap(nEsatte, g_nEsatte);
-        swap(nOrdine, g_nOrdine);
-        swap(nNumero, g_nNumero);
-        swap(nIDIniziale, g_nIDIniziale);
-        swap(bDontMixAnswers, g_bDontMixAnswers);
-        swap(bRecordErrors, g_bRecordErrors);
-        swap(nOre, g_nOre);
-        swap(nMinuti, g_nMinuti);
     }
 };
-
 
 } // namespace
 
@@ -437,13 +421,18 @@ contenuto, g_sFileDati);
     // in, and swapped out again if the session is refused after it, so that
     // a refused session leaves everything as it was.
     cGlobaliSessione globali;
-    globali.nArgomento = s.nArgomento;
-    globali.sArgomento = std::move(sArgomento);
+    // The language and the lower-case display stay those chosen now; the
+    // number and the time limit are not saved, so a resumed test has none.
+    globali.impostazioni = g_oImpostazioni;
+    globali.impostazioni.nArgomento = s.nArgomento;
+    globali.impostazioni.sArgomento = std::move(sArgomento);
+    globali.impostazioni.nOrdine = s.nOrdine;
+    globali.impostazioni.nNumero = 0;
+    globali.impostazioni.bDontMixAnswers = s.bDontMixAnswers;
+    globali.impostazioni.bRecordErrors = s.bRecordErrors;
+    globali.impostazioni.nOre = 0;
+    globali.impostazioni.nMinuti = 0;
     globali.nPosizione = s.nPosizione - 1;
-    globali.nOrdine = s.nOrdine;
-    globali.bDontMixAnswers = s.bDontMixAnswers;
-    globali.bRecordErrors = s.bRecordErrors;
-    globali.nIDIniziale = g_nIDIniziale; // the extraction may rewrite it
     globali.Scambia();
 
     std::optional<TestRicostruito> test;
@@ -451,7 +440,7 @@ contenuto, g_sFileDati);
         // Only the loaded bank, its language marks, the statistics file and
         // the shuffled answers are wanted: the saved questions are taken by
         // code from the whole bank, so ordering failures do not matter.
-        (void)EstraiQuesiti();
+        (void)EstraiQuesiti(g_oImpostazioni);
         if (!g_oDocumento) {
             esito.sErrore = QStringLiteral("archivio dei quesiti non caricato");
         } else {

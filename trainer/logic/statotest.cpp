@@ -5,25 +5,29 @@
 
 namespace ModGlobal {
 
-std::string StatoTest() {
+std::string StatoTest(const cImpostazioniTest& imp) {
     const auto b = [](bool v) { return std::string(v ? "True" : "False"); };
     const auto n = [](int v) { return std::to_string(v); };
     const std::string campi[] = {
         DataOraTesto().toStdString(), // digits, "/", ":" and a blank only
-        n(g_nArgomento),
+        n(imp.nArgomento),
         g_sFileDati,
-        n(g_nOrdine),
-        n(g_nNumero),
-        b(g_bDontMixAnswers),
-        b(g_bRecordErrors),
-        n(g_nOre),
-        n(g_nMinuti),
-        n(g_nIDIniziale),
+        n(imp.nOrdine),
+        n(imp.nNumero),
+        b(imp.bDontMixAnswers),
+        b(imp.bRecordErrors),
+        n(imp.nOre),
+        n(imp.nMinuti),
+        n(imp.nIDIniziale),
     };
     std::string s = campi[0];
     for (std::size_t i = 1; i < std::size(campi); ++i)
         s += '|' + campi[i];
     return s;
+}
+
+std::string StatoTest() {
+    return StatoTest(g_oImpostazioni);
 }
 
 } // namespace ModGlobal

@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "logic/impostazionitest.h"
+
 namespace ModGlobal {
 
-// date|g_nArgomento|g_sFileDati|g_nOrdine|g_nNumero|g_bDontMixAnswers|
-// g_bRecordErrors|g_nOre|g_nMinuti|g_nIDIniziale, Booleans as "True"/"False",
+// date|nArgomento|g_sFileDati|nOrdine|nNumero|bDontMixAnswers|bRecordErrors|
+// nOre|nMinuti|nIDIniziale of `impostazioni`, Booleans as "True"/"False",
 // the date from the trainer's clock. Windows-1252 bytes.
+std::string StatoTest(const cImpostazioniTest& impostazioni);
+// Of the current settings, g_oImpostazioni.
 std::string StatoTest();
 
 } // namespace ModGlobal

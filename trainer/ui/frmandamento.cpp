@@ -34,6 +34,7 @@
 #include "ui/grafico.h"
 #include "ui/scala.h"
 #include "ui/twips.h"
+#include "ui/testoschermo.h"
 
 using namespace ModGlobal;
 
@@ -58,13 +59,6 @@ QString DataLunga(int nGiorno) {
         .arg(g, 2, 10, QLatin1Char('0'))
         .arg(m, 2, 10, QLatin1Char('0'))
         .arg(a);
-}
-
-// Bank texts carry CR LF line breaks; message boxes want LF.
-QString PerMessaggio(const std::string& sCp1252) {
-    QString s = Testo::Qs(sCp1252);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return s;
 }
 
 QScrollArea* Scorrevole(QWidget* contenuto) {
@@ -212,9 +206,12 @@ void frmAndamento::Carica() {
 
     std::vector<cVoceSbagliata> sbagliate;
     for (const ModAndamento::cQuesitoSbagliato& q :
-         ModAndamento::PiuSbagliati(*m_oDocumento, pBase, 20))
-        sbagliate.push_back(
-            {q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate, q.nEsatte});
+         ModAndamento::PiuSbagliati(*m_oDocumento, pBase, 20)) {
+        const QuesitoPtr oq = m_oDocumento->Quesiti().ItemByCodice(q.nCodice);
+        sbagliate.push_back({q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate,
+                             q.nEsatte,
+                             oq ? TestoSchermo::PerSchermo(oq->VisualDescrizione(g_bLowerCase)) : QString()});
+    }
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
     m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));
@@ -327,10 +324,10 @@ void frmAndamento::OnApriQuesito(int nCodice) {
     const QuesitoPtr q = m_oDocumento ? m_oDocumento->Quesiti().ItemByCodice(nCodice) : nullptr;
     if (!q)
         return;
-    QString sTesto = PerMessaggio(q->VisualDescrizione(g_bLowerCase));
+    QString sTesto = TestoSchermo::PerSchermo(q->VisualDescrizione(g_bLowerCase));
     if (q->RispostaCorretta >= 1 && q->RispostaCorretta <= cQuesito::kMaxRisposte)
         sTesto += QStringLiteral("\n\nRisposta corretta: ") +
-                  PerMessaggio(q->VisualRisposta(q->RispostaCorretta));
+                  TestoSchermo::PerSchermo(q->VisualRisposta(q->RispostaCorretta));
     DialogService().Avvisa(this, sTesto, QStringLiteral("Quesito codice %1").arg(q->IDGazzetta),
                            Icona::Informazione);
 }

@@ -38,7 +38,8 @@ namespace {
 constexpr char kEnte[] = "Commissione esaminatrice per i concorsi pubblici";
 constexpr char kConcorso[] = "Concorso pubblico per esami\nBanca dati ufficiale dei quesiti\n"
                              "della prova preselettiva";
-constexpr char kAvviso[] = "Programma distribuito gratuitamente: ne \u00e8 vietata la vendita.";
+constexpr char kAvviso[] =
+    "Software libero: si pu\u00f2 ridistribuire e modificare secondo la GNU GPL, versione 3 o successiva.";
 
 const QString kAttenzione = QStringLiteral("Attenzione!");
 const QString kTuttiGliArgomenti = QStringLiteral("TUTTI GLI ARGOMENTI");
@@ -397,52 +398,49 @@ void frmStart::showEvent(QShowEvent* e) {
 }
 
 void frmStart::CaricaImpostazioni() {
-    using namespace Impostazioni;
+    const Impostazioni::cScelte scelte = Impostazioni::LeggiScelte();
 
-    ScegliArea(IndiceOZero(Leggi(kArea, QStringLiteral("0"))));
+    ScegliArea(scelte.nArea);
 
-    const int nArgomento = IndiceOZero(Leggi(kArgomento, QStringLiteral("0")));
     if (lstArgomenti->count() >= 3)
-        lstArgomenti->setCurrentRow(
-            nArgomento >= 0 && nArgomento < lstArgomenti->count() ? nArgomento : -1);
+        lstArgomenti->setCurrentRow(scelte.nArgomento >= 0 &&
+                                            scelte.nArgomento < lstArgomenti->count()
+                                        ? scelte.nArgomento
+                                        : -1);
     else
         lstArgomenti->setCurrentRow(0);
 
     cbNumero->setCurrentIndex(0);
-    const int nNumero = cbNumero->findText(Leggi(kNumero, QStringLiteral("Tutti")).trimmed(),
-                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int nNumero =
+        cbNumero->findText(scelte.sNumero, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (nNumero >= 0)
         cbNumero->setCurrentIndex(nNumero);
 
-    const std::optional<int> nOrdine = Intero(Leggi(kOrdine, QStringLiteral("0")));
-    cbOrdine->setCurrentIndex(nOrdine && *nOrdine >= 0 && *nOrdine < cbOrdine->count() ? *nOrdine
-                                                                                       : -1);
+    cbOrdine->setCurrentIndex(scelte.nOrdine >= 0 && scelte.nOrdine < cbOrdine->count()
+                                  ? scelte.nOrdine
+                                  : -1);
 
-    txtNumeroIniziale->setText(Leggi(kIDIniziale, QStringLiteral("1")));
+    txtNumeroIniziale->setText(scelte.sIDIniziale);
 
-    const auto casella = [](QCheckBox* c, const char* chiave, const char* predefinito) {
-        c->setChecked(true);
-        if (const std::optional<bool> b = Booleano(Leggi(chiave, QString::fromLatin1(predefinito))))
-            c->setChecked(*b);
-    };
-    casella(ckDontMixAnswers, kDontMixAnswers, "False");
-    casella(ckRecordBad, kRecordErrors, "True");
-    casella(ckLowerCase, kLowerCase, "False");
+    ckDontMixAnswers->setChecked(scelte.bDontMixAnswers);
+    ckRecordBad->setChecked(scelte.bRecordErrors);
+    ckLowerCase->setChecked(scelte.bLowerCase);
 
     m_impostazioniCaricate = true;
     AggiornaControlli();
 }
 
 void frmStart::SalvaImpostazioni() {
-    using namespace Impostazioni;
-    Scrivi(kArea, QString::number(AreaSelezionata()));
-    Scrivi(kArgomento, QString::number(lstArgomenti->currentRow()));
-    Scrivi(kNumero, cbNumero->currentText());
-    Scrivi(kOrdine, QString::number(cbOrdine->currentIndex()));
-    Scrivi(kIDIniziale, txtNumeroIniziale->text().trimmed());
-    Scrivi(kDontMixAnswers, TestoBooleano(ckDontMixAnswers->isChecked()));
-    Scrivi(kRecordErrors, TestoBooleano(ckRecordBad->isChecked()));
-    Scrivi(kLowerCase, TestoBooleano(ckLowerCase->isChecked()));
+    Impostazioni::cScelte scelte;
+    scelte.nArea = AreaSelezionata();
+    scelte.nArgomento = lstArgomenti->currentRow();
+    scelte.sNumero = cbNumero->currentText();
+    scelte.nOrdine = cbOrdine->currentIndex();
+    scelte.sIDIniziale = txtNumeroIniziale->text();
+    scelte.bDontMixAnswers = ckDontMixAnswers->isChecked();
+    scelte.bRecordErrors = ckRecordBad->isChecked();
+    scelte.bLowerCase = ckLowerCase->isChecked();
+    Impostazioni::ScriviScelte(scelte);
 }
 
 int frmStart::AreaSelezionata() const {
@@ -577,7 +575,7 @@ void frmStart::AvviaTest(bool bStampa) {
 
 void frmStart::Execute() {
     RegistraEstrazione();
-    for (const std::string& errore : EstraiQuesiti())
+    for (const std::string& errore : EstraiQuesiti(g_oImpostazioni))
         DialogService().Messaggio(this, cMessaggio{Testo::Qs(MessaggioErroreEstrazione(errore)),
                                                    QStringLiteral("Quorvia"), Icona::Nessuna,
                                                    Pulsanti::Ok, Risposta::Ok});

@@ -604,7 +604,7 @@ cGraficoSbagliati::cGeometria cGraficoSbagliati::Geometria(const QSizeF& dim) co
     cGeometria g;
     g.legenda =
         QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
-    const qreal nEtichetta = std::clamp<qreal>(dim.width() * 0.34, 150, 280);
+    const qreal nEtichetta = std::clamp<qreal>(dim.width() * 0.5, 150, 520);
     const qreal nNumeri = 150;
     const qreal x0 = kMargine + nEtichetta + 8;
     const qreal w = std::max<qreal>(0, dim.width() - x0 - nNumeri - kMargine - 8);
@@ -661,8 +661,12 @@ void cGraficoSbagliati::Disegna(QPainter& p, const QRectF& area) const {
             }
         }
         p.setPen(Aspetto::Testo());
-        const QString sEtichetta =
+        // The start of the question says which one it is; the code alone
+        // does not.
+        QString sEtichetta =
             QStringLiteral("%1. cod. %2 – %3").arg(i + 1).arg(v.nIDGazzetta).arg(v.sArgomento);
+        if (!v.sTesto.isEmpty())
+            sEtichetta += QStringLiteral(": ") + QString(v.sTesto).simplified();
         p.drawText(r.etichetta, Qt::AlignLeft | Qt::AlignVCenter,
                    fm.elidedText(sEtichetta, Qt::ElideRight, r.etichetta.width()));
         BarraSbagliate(p, r.barraSbagliate);
@@ -677,12 +681,13 @@ QString cGraficoSbagliati::Descrizione() const {
     QStringList righe;
     for (std::size_t i = 0; i < m_voci.size(); ++i) {
         const cVoceSbagliata& v = m_voci[i];
-        righe << QStringLiteral("%1. codice %2, %3: %4 errate, %5 esatte")
+        righe << QStringLiteral("%1. codice %2, %3: %4 errate, %5 esatte. %6")
                      .arg(i + 1)
                      .arg(v.nIDGazzetta)
                      .arg(v.sArgomento)
                      .arg(v.nSbagliate)
-                     .arg(v.nEsatte);
+                     .arg(v.nEsatte)
+                     .arg(QString(v.sTesto).simplified());
     }
     if (righe.isEmpty())
         righe << QStringLiteral("Nessuna risposta errata registrata");

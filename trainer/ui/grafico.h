@@ -160,6 +160,7 @@ struct cVoceSbagliata {
     QString sArgomento;
     int nSbagliate = 0;
     int nEsatte = 0;
+    QString sTesto; // the question's text, of which the row shows the start
 };
 
 class cGraficoSbagliati : public cGrafico {
