@@ -15,8 +15,9 @@
 // weights ("modello") and fitted to the history so far every 15 days
 // ("adattato"); both also without the guess floor, to show what it brings.
 //
-// The other benchmarks time the exact exam distribution and the history
-// built from a million answers.
+// The other benchmarks time the exact exam distribution, the history built
+// from a million answers in memory and from a million-line log file with a
+// 10,000-question bank, and the fit.
 
 #include <benchmark/benchmark.h>
 
@@ -25,12 +26,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "documento.h"
 #include "esame.h"
 #include "modello.h"
+#include "padronanza.h"
 #include "storico.h"
 
 using namespace ModMemoria;
@@ -320,6 +326,73 @@ void BM_Adatta(benchmark::State& state) {
         benchmark::DoNotOptimize(AdattaParametri(eventi, 10000, kRisposte));
 }
 BENCHMARK(BM_Adatta)->Unit(benchmark::kMillisecond);
+
+// What the trainer does: a log of a million lines read from its file into
+// the history of a 10,000-question bank, in one pass; with and without the
+// fit. The log: answer lines over a year, an extraction line every 30.
+class cLogMilione {
+public:
+    cLogMilione() {
+        m_cartella = std::filesystem::temp_directory_path() /
+                     ("zel7_bench_memoria_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(m_cartella);
+        std::mt19937 rng(11);
+        std::string testo;
+        testo.reserve(32 << 20);
+        int a = 2025, m = 1, g = 1;
+        for (int i = 0; i < 1000000; ++i) {
+            if (i % 2740 == 2739 && ++g > 28) {
+                g = 1;
+                if (++m > 12) {
+                    m = 1;
+                    ++a;
+                }
+            }
+            char riga[128];
+            if (i % 30 == 0)
+                std::snprintf(riga, sizeof riga, "DOM:%02d/%02d/%04d 10:00:00|1|zel7.dat|0|30|False|True|0|0|1\r\n",
+                              g, m, a);
+            else
+                std::snprintf(riga, sizeof riga, "DOM:%02d/%02d/%04d 10:%02d:%02d|%u|%u\r\n", g, m, a,
+                              i % 60, (i / 60) % 60, static_cast<unsigned>(rng() % 10000 + 1), rng() % 3 != 0 ? 1u : 0u);
+            testo += riga;
+        }
+        std::ofstream(m_cartella / "zel7.log", std::ios::binary) << testo;
+        std::string banco;
+        for (int t = 1; t <= 10; ++t)
+            banco += "AM:Argomento " + std::to_string(t) + "\r\n";
+        for (int q = 1; q <= 10000; ++q)
+            banco += "QI:" + std::to_string(q) + "," + std::to_string(q % 10 + 1) +
+                     ",0,1\r\nQD:d\r\nR1:a\r\nR2:b\r\nR3:c\r\nR4:e\r\n";
+        m_doc.LoadFromBuffer(banco);
+    }
+    ~cLogMilione() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_cartella, ec);
+    }
+    std::filesystem::path Log() const { return m_cartella / "zel7.log"; }
+    const cDocumento& Documento() const { return m_doc; }
+
+private:
+    std::filesystem::path m_cartella;
+    cDocumento m_doc;
+};
+
+const cLogMilione& LogMilione() {
+    static const cLogMilione log;
+    return log;
+}
+
+void BM_StoricoDaLog(benchmark::State& state) {
+    const cLogMilione& l = LogMilione();
+    const bool bAdatta = state.range(0) != 0;
+    for (auto _ : state) {
+        const cStorico s = LeggiStorico(l.Log(), l.Documento(), nullptr, bAdatta);
+        benchmark::DoNotOptimize(s.nEventi);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_StoricoDaLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

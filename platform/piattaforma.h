@@ -118,6 +118,11 @@ private:
     std::uint64_t m_letti = 0;
 };
 
+// Appends `dati` to the regular file at `percorso`, creating it when missing.
+// A FIFO, a device or a folder in its place is refused (ErroreFileSpeciale,
+// is_a_directory) without waiting for a reader. False with the reason.
+bool AccodaAFile(const std::filesystem::path& percorso, std::string_view dati, std::error_code& errore);
+
 // The reason cFileLettura gives for a path that names no regular file and
 // no folder (a device, a pipe, a socket).
 std::error_code ErroreFileSpeciale();

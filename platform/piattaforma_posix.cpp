@@ -55,10 +55,23 @@ cFileCasuale::~cFileCasuale() { Chiudi(); }
 
 bool cFileCasuale::Apri(const std::filesystem::path& percorso, Modo modo, std::error_code& errore) {
     Chiudi();
-    const int flags = O_RDWR | O_CLOEXEC | (modo == Modo::Nuovo ? O_CREAT | O_EXCL : 0);
+    // Only a regular file holds records: a FIFO or a device put in its place
+    // is refused, without waiting for the other end of a FIFO.
+    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (modo == Modo::Nuovo ? O_CREAT | O_EXCL : 0);
     const int fd = ::open(percorso.c_str(), flags, 0644);
     if (fd < 0) {
         errore.assign(errno, std::generic_category());
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        errore.assign(errno, std::generic_category());
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errore = ErroreFileSpeciale();
+        ::close(fd);
         return false;
     }
     errore.clear();
@@ -169,6 +182,41 @@ bool cFileLettura::Leggi(void* dati, std::size_t size, std::size_t& letti, std::
             return false;
         }
     }
+}
+
+bool AccodaAFile(const std::filesystem::path& percorso, std::string_view dati, std::error_code& errore) {
+    const int fd = ::open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        // A FIFO without a reader answers ENXIO to a non-blocking open.
+        errore = errno == ENXIO ? ErroreFileSpeciale() : std::error_code(errno, std::generic_category());
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errore = ErroreFileSpeciale();
+        ::close(fd);
+        return false;
+    }
+    const char* p = dati.data();
+    std::size_t resto = dati.size();
+    while (resto > 0) {
+        const ssize_t n = ::write(fd, p, resto);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            errore.assign(errno, std::generic_category());
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        resto -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        errore.assign(errno, std::generic_category());
+        return false;
+    }
+    errore.clear();
+    return true;
 }
 
 std::vector<std::string> ArgomentiUtf8(int argc, char* argv[]) { return {argv, argv + argc}; }

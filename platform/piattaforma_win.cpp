@@ -139,6 +139,12 @@ bool cFileCasuale::Apri(const std::filesystem::path& percorso, Modo modo, std::e
         errore.assign(static_cast<int>(::GetLastError()), std::system_category());
         return false;
     }
+    // Only a file on disk holds records, not a device or a pipe.
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        errore = ErroreFileSpeciale();
+        return false;
+    }
     errore.clear();
     m_handle = reinterpret_cast<std::intptr_t>(h);
     return true;
@@ -250,6 +256,36 @@ bool cFileLettura::Leggi(void* dati, std::size_t size, std::size_t& letti, std::
     }
     letti = n;
     m_letti += n;
+    return true;
+}
+
+bool AccodaAFile(const std::filesystem::path& percorso, std::string_view dati, std::error_code& errore) {
+    const HANDLE h = ::CreateFileW(percorso.c_str(), FILE_APPEND_DATA,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errore.assign(static_cast<int>(::GetLastError()), std::system_category());
+        return false;
+    }
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        errore = ErroreFileSpeciale();
+        return false;
+    }
+    const char* p = dati.data();
+    std::size_t resto = dati.size();
+    while (resto > 0) {
+        DWORD scritti = 0;
+        if (!::WriteFile(h, p, static_cast<DWORD>(std::min(resto, kMassimo)), &scritti, nullptr)) {
+            errore.assign(static_cast<int>(::GetLastError()), std::system_category());
+            ::CloseHandle(h);
+            return false;
+        }
+        p += scritti;
+        resto -= scritti;
+    }
+    ::CloseHandle(h);
+    errore.clear();
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "filelog.h"
 
+#include "piattaforma.h"
+
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace ModLog {
@@ -183,13 +185,12 @@ std::string RigaEstrazione(std::string_view sStato) {
 
 bool AggiungiRiga(const std::filesystem::path& percorso, std::string_view sRiga) {
     try {
-        std::ofstream file(percorso, std::ios::binary | std::ios::app);
-        if (!file)
-            return false;
-        file.write(sRiga.data(), static_cast<std::streamsize>(sRiga.size()));
-        file.write("\r\n", 2);
-        file.close();
-        return !file.fail();
+        // One write of the whole line; a FIFO or a device in the log's
+        // place is refused rather than waited on.
+        std::string riga(sRiga);
+        riga += "\r\n";
+        std::error_code ec;
+        return Piattaforma::AccodaAFile(percorso, riga, ec);
     } catch (...) {
         return false;
     }
@@ -299,18 +300,17 @@ void cLettoreLog::Fine() {
 cRiepilogoLog LeggiLog(const std::filesystem::path& percorso, const FnRisposta& suRisposta) {
     cLettoreLog lettore(suRisposta);
     try {
-        std::ifstream file(percorso, std::ios::binary);
-        if (!file)
+        // Only a regular file, and only what it held when opened: a FIFO or
+        // a link to an endless device in its place would keep the reader
+        // going for ever.
+        Piattaforma::cFileLettura file;
+        std::error_code ec;
+        if (!file.Apri(percorso, ec))
             return lettore.Riepilogo();
         lettore.Riepilogo().bAperto = true;
         std::vector<char> blocco(1 << 20);
-        while (file) {
-            file.read(blocco.data(), static_cast<std::streamsize>(blocco.size()));
-            const std::streamsize n = file.gcount();
-            if (n <= 0)
-                break;
-            lettore.Aggiungi(blocco.data(), static_cast<std::size_t>(n));
-        }
+        for (std::size_t n = 0; file.Leggi(blocco.data(), blocco.size(), n, ec) && n > 0;)
+            lettore.Aggiungi(blocco.data(), n);
         lettore.Fine();
     } catch (...) {
         // A damaged or vanishing file gives what was read up to there.

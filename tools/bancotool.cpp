@@ -629,7 +629,7 @@ std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::
            std::string(sLingua) + "): " + Decimale(e.dAttese) +
            " risposte esatte attese, fra " + std::to_string(e.nMinimo) + " e " +
            std::to_string(e.nMassimo) + " con l'80% di probabilit\xC3\xA0.\n";
-    if (storico.bRegistroMancante)
+    if (storico.bRegistroMancante && storico.nDaStatistiche > 0)
         out += "Registro mancante: le stime vengono dalle sole statistiche, senza date.\n";
     else if (storico.nDaStatistiche > 0)
         out += "Registro incompleto: " + std::to_string(storico.nDaStatistiche) +

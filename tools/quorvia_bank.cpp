@@ -12,7 +12,12 @@
 #include "edizione.h"
 #include "encoding.h"
 #include "errori.h"
+#include "filelog.h"
+#include "lingue.h"
+#include "linguebanco.h"
+#include "padronanza.h"
 #include "piattaforma.h"
+#include "recordbase.h"
 #include "sostituzione.h"
 #include "versione.h"
 
@@ -97,6 +102,17 @@ const std::vector<Comando>& Comandi() {
          "  quorvia-bank show BANCO             stampa ogni quesito (di un banco cifrato o in\n"
          "                                      chiaro) in forma leggibile\n",
          1, 1, "un BANCO", {}},
+        {"padronanza",
+         "  quorvia-bank padronanza [--csv] [--log FILE] [--statistiche FILE] [--lingua LINGUA]\n"
+         "                          [BANCO]\n"
+         "                                      per argomento i quesiti nuovi, in apprendimento e\n"
+         "                                      consolidati, quanti ripassare oggi e la stima\n"
+         "                                      dell'esame, da registro e statistiche (predefiniti:\n"
+         "                                      quelli del trainer); LINGUA inglese (predefinita),\n"
+         "                                      francese, tedesco o spagnolo; --csv: righe\n"
+         "                                      separate da \";\" per i fogli di calcolo\n",
+         0, 1, "al pi\xC3\xB9 un BANCO",
+         {{"--csv"}, {"--log", true}, {"--statistiche", true}, {"--lingua", true}}},
     };
     return comandi;
 }
@@ -475,6 +491,61 @@ int Show(const fs::path& path) {
     return ScriviStdout(BancoTool::MostraBanco(doc));
 }
 
+// The languages of the set-up screen: name and letter of the language table.
+struct Lingua {
+    std::string_view nome;
+    std::string_view lettera;
+};
+constexpr Lingua kLingue[] = {
+    {"inglese", "I"}, {"francese", "F"}, {"tedesco", "T"}, {"spagnolo", "S"}};
+
+// Today as a day number of the log: the user's local date.
+int Oggi() {
+    const std::time_t adesso = std::time(nullptr);
+    const std::tm* t = std::localtime(&adesso);
+    return t == nullptr ? 0 : ModLog::NumeroGiorno(t->tm_year + 1900, t->tm_mon + 1, t->tm_mday);
+}
+
+int Padronanza(const Comando& c, const Argomenti& a, const char* argv0) {
+    // The trainer's files by default: the bank by the same look-up,
+    // statistics and log in the same data folder.
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const fs::path dati = Cartelle::CartellaDati(programma);
+    fs::path banco = a.posizionali.empty() ? Cartelle::TrovaBanco(programma, Edizione::kFileDati)
+                                           : Piattaforma::PercorsoDaUtf8(a.posizionali[0]);
+    fs::path statistiche = dati / (std::string(Edizione::kFileDati) + ".rec");
+    fs::path log = dati / (fs::path(Edizione::kFileDati).stem().string() + ".log");
+    const Lingua* lingua = &kLingue[0];
+    for (const auto& [opzione, valore] : a.opzioni) {
+        if (opzione == "--log") {
+            log = Piattaforma::PercorsoDaUtf8(valore);
+        } else if (opzione == "--statistiche") {
+            statistiche = Piattaforma::PercorsoDaUtf8(valore);
+        } else if (opzione == "--lingua") {
+            const auto l = std::find_if(std::begin(kLingue), std::end(kLingue), [&](const Lingua& x) {
+                return Cp1252::EqualsNoCase(valore, x.nome) || Cp1252::EqualsNoCase(valore, x.lettera);
+            });
+            if (l == std::end(kLingue))
+                return UsoErrato(c, "padronanza: lingua sconosciuta " + std::string(valore));
+            lingua = &*l;
+        }
+    }
+    const auto cifrato = BancoCifrato(banco);
+    if (!cifrato)
+        return kProblema;
+    cDocumento doc;
+    if (!doc.LoadFromBuffer(*cifrato))
+        return NonLeggibile(banco, Memoria());
+    // The exam and the figures see the bank as the trainer does for that
+    // language.
+    ModLingue::ApplicaLingue(doc.Quesiti(), lingua->lettera, TabellaLingue());
+    cRecordBase base; // only opened: a missing file means no counts
+    base.OpenExisting(statistiche);
+    const ModMemoria::cStorico storico = ModMemoria::LeggiStorico(log, doc, &base);
+    const ModMemoria::cPadronanza p = ModMemoria::CalcolaPadronanza(doc, storico, Oggi());
+    return ScriviStdout(BancoTool::TestoPadronanza(p, storico, lingua->nome, a.Ha("--csv")));
+}
+
 int Esegui(const std::vector<std::string>& argv) {
     if (argv.size() < 2)
         return UsoErrato("manca il comando");
@@ -513,6 +584,8 @@ int Esegui(const std::vector<std::string>& argv) {
             timbro = valore;
         return Backup(CartellaScelta(arg, 0, argv0), timbro, argv0);
     }
+    if (nome == "padronanza")
+        return Padronanza(*c, *a, argv0);
     if (nome == "scramble")
         return Scramble(percorso(0), percorso(1));
     if (nome == "encode")

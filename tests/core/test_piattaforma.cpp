@@ -6,6 +6,7 @@
 #include "bancotool.h"
 #include "documento.h"
 #include "errori.h"
+#include "filelog.h"
 #include "filesessione.h"
 #include "piattaforma.h"
 #include "recordbase.h"
@@ -319,6 +320,37 @@ TEST_P(FileSpeciali, BankReadersLoadNothing) {
     EXPECT_EQ(doc.Quesiti().Count(), 0);
     EXPECT_FALSE(doc.LoadArgomentiFromText(file));
     EXPECT_EQ(doc.Argomenti().Count(), 0);
+}
+
+TEST_P(FileSpeciali, StatisticsStoreRefusesThem) {
+    zel7test::Sorvegliante guardia(20, "opening statistics on a special file");
+    cRecordBase base;
+    EXPECT_FALSE(base.OpenExisting(file));
+    EXPECT_FALSE(base.Initialized());
+    Piattaforma::cFileCasuale casuale;
+    std::error_code ec;
+    EXPECT_FALSE(casuale.Apri(file, Piattaforma::cFileCasuale::Modo::Esistente, ec));
+    EXPECT_EQ(ec, Piattaforma::ErroreFileSpeciale());
+}
+
+// The progress window reads the log whole; every answer appends to it.
+TEST_P(FileSpeciali, TheLogIsNeitherReadNorWritten) {
+    zel7test::Sorvegliante guardia(20, "reading and writing a log that is a special file");
+    const ModLog::cRiepilogoLog r = ModLog::LeggiLog(file);
+    EXPECT_FALSE(r.bAperto);
+    EXPECT_FALSE(ModLog::AggiungiRiga(file, "DOM:persa"));
+    std::error_code ec;
+    EXPECT_FALSE(Piattaforma::AccodaAFile(file, "x", ec));
+    EXPECT_EQ(ec, Piattaforma::ErroreFileSpeciale());
+}
+
+TEST(AccodaAFile, AppendsAndCreates) {
+    TempDir dir;
+    std::error_code ec;
+    ASSERT_TRUE(Piattaforma::AccodaAFile(dir / "f", "uno\r\n", ec)) << ec.message();
+    ASSERT_TRUE(Piattaforma::AccodaAFile(dir / "f", "due\r\n", ec)) << ec.message();
+    EXPECT_EQ(LeggiFile(dir / "f"), "uno\r\ndue\r\n");
+    EXPECT_FALSE(Piattaforma::AccodaAFile(dir.Path(), "x", ec));
 }
 
 TEST_P(FileSpeciali, SessionReaderSaysWhy) {

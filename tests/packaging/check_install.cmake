@@ -16,8 +16,8 @@ set(attesi
   usr/bin/carteo-print
   usr/share/quorvia-zel7/zel7.dat
   usr/share/quorvia-zel7/installato
-  usr/share/man/man1/quorvia-bank.1
-  usr/share/man/man1/carteo-print.1
+  usr/share/man/man1/quorvia-bank.1.gz
+  usr/share/man/man1/carteo-print.1.gz
   usr/share/doc/quorvia-zel7/README.md
   usr/share/doc/quorvia-zel7/README.banco.md)
 if(GUI)
@@ -53,8 +53,8 @@ foreach(f IN LISTS tutti)
   endif()
 endforeach()
 
-# The metainfo names the same version.
-file(READ ${WORK}/usr/share/man/man1/quorvia-bank.1 man)
+# The man page names the same version (read before its compression).
+file(READ ${BUILD}/packaging/quorvia-bank.1 man)
 if(NOT man MATCHES "Quorvia ZEL7 ${VERSIONE}")
   message(FATAL_ERROR "the man page does not name version ${VERSIONE}")
 endif()

@@ -32,14 +32,8 @@ protected:
     void SetUp() override {
         fs::create_directories(Programma());
         fs::create_directories(Condivisa());
-        // The variable that names the user's data home: Windows has its own.
-#if defined(_WIN32)
-        constexpr const char* kDatiUtente = "APPDATA";
-#else
-        constexpr const char* kDatiUtente = "XDG_DATA_HOME";
-#endif
         m_variabile = std::make_unique<zel7test::VariabileTemporanea>(
-            kDatiUtente, Piattaforma::Utf8DaPercorso(m_dir / "dati"));
+            zel7test::kVariabileDatiUtente, Piattaforma::Utf8DaPercorso(m_dir / "dati"));
         zel7test::ScriviFile(m_dir / "s.test", Sessione("1;2;3"));
     }
     void TearDown() override {

@@ -97,6 +97,7 @@ private slots:
     void invioSulPulsante();
     void salvataggioSaltato();
     void bancaDiAltraEdizione();
+    void avvisoDiLicenza();
 
 private:
     frmStart* Apri();
@@ -244,8 +245,9 @@ void tst_frmstart::impostazioniRovinate_data() {
                                          << "primo"
                                          << "ordine"
                                          << "-1";
+    // The list holds the six orders and "Ripasso programmato": 7 is outside.
     QTest::newRow("Ordine fuori elenco") << "Ordine"
-                                         << "6"
+                                         << "7"
                                          << "ordine"
                                          << "-1";
     QTest::newRow("Ordine 4") << "Ordine"
@@ -683,6 +685,24 @@ void tst_frmstart::bancaDiAltraEdizione() {
     QVERIFY(StartAperto() == nullptr);
     QVERIFY(s_motivo.contains("9"));
     QVERIFY(s_motivo.contains("10"));
+}
+
+// The one-line distribution notice says the program is free software
+// under the GPL, and fits the window's width on one line.
+void tst_frmstart::avvisoDiLicenza() {
+    frmStart* f = Apri();
+    QVERIFY(f);
+    QList<QLabel*> avvisi;
+    for (QLabel* l : f->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("GNU GPL")))
+            avvisi.append(l);
+    QCOMPARE(avvisi.size(), 1);
+    QLabel* avviso = avvisi.front();
+    QCOMPARE(avviso->text(), QStringLiteral("Software libero: si pu\u00f2 ridistribuire e modificare secondo "
+                                            "la GNU GPL, versione 3 o successiva."));
+    for (QLabel* l : f->findChildren<QLabel*>())
+        QVERIFY2(!l->text().contains(QStringLiteral("vendita")), qPrintable(l->text()));
+    QVERIFY(avviso->fontMetrics().horizontalAdvance(avviso->text()) <= f->width());
 }
 
 QTEST_MAIN(tst_frmstart)

@@ -10,6 +10,7 @@
 #include "lingue.h"
 #include "linguebanco.h"
 #include "logic/globals.h"
+#include "logic/ripasso.h"
 #include "quesiti.h"
 #include "recordbase.h"
 #include "sorter.h"
@@ -144,6 +145,13 @@ std::vector<std::string> EstraiQuesiti(cImpostazioniTest& impostazioni) {
     case OrdineEsame:
         quesiti = EstraiEsame(quesiti, errori);
         break;
+    case OrdineRipasso: {
+        // The history is read afresh: the last test's answers are in it.
+        const ModMemoria::cStorico storico = ModRipasso::Storico(doc, recordBase);
+        ModMemoria::cRipassoSorter sorter(storico, ModRipasso::Oggi());
+        quesiti = Ordina(quesiti, &sorter, errori);
+        break;
+    }
     default:
         break; // no order chosen: bank order as filtered
     }

@@ -22,15 +22,17 @@ enum eOrdine : int {
     OrdineGazzetta = 3,
     OrdineSoloErrate = 4,
     OrdineEsame = 5,
+    OrdineRipasso = 6,
 };
 
-inline constexpr std::array<std::string_view, 6> kVociOrdine = {
+inline constexpr std::array<std::string_view, 7> kVociOrdine = {
     "Casuale",
     "Prima le risposte errate",
     "Prima i quesiti meno proposti",
     "Originale come da gazzetta",
     "Solo le risposte errate",
     "SIMULAZIONE ESAME",
+    "Ripasso programmato",
 };
 
 // Number choices; "Tutti" stands for 0 (all questions).

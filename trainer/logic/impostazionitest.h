@@ -15,7 +15,7 @@ struct cImpostazioniTest {
     std::string sArea;      // "I", "F", "T", "S"; empty = no language chosen
     int nArgomento = 0;     // 0 = all topics, k = k-th topic of the bank
     std::string sArgomento; // text of that topic-list entry
-    int nOrdine = 0;        // order mode 0-5; anything else = bank order
+    int nOrdine = 0;        // order mode 0-6; anything else = bank order
     int nNumero = 0;        // questions wanted, 0 = all
     int nIDIniziale = 0;    // first official number for order mode 3
     bool bDontMixAnswers = false;

@@ -27,13 +27,16 @@
 #include "logic/andamento.h"
 #include "logic/globals.h"
 #include "logic/orologio.h"
+#include "logic/ripasso.h"
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "dialogservice.h"
 #include "fuoco.h"
 #include "ui/grafico.h"
+#include "ui/grafico_padronanza.h"
 #include "scala.h"
 #include "twips.h"
+#include "ui/testoschermo.h"
 
 using namespace ModGlobal;
 
@@ -58,13 +61,6 @@ QString DataLunga(int nGiorno) {
         .arg(g, 2, 10, QLatin1Char('0'))
         .arg(m, 2, 10, QLatin1Char('0'))
         .arg(a);
-}
-
-// Bank texts carry CR LF line breaks; message boxes want LF.
-QString PerMessaggio(const std::string& sCp1252) {
-    QString s = Testo::Qs(sCp1252);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return s;
 }
 
 QScrollArea* Scorrevole(QWidget* contenuto) {
@@ -137,6 +133,17 @@ frmAndamento::frmAndamento(QWidget* parent)
 
     m_grafSbagliati = new cGraficoSbagliati;
     m_tab->addTab(Scorrevole(m_grafSbagliati), QStringLiteral("Quesiti più sbagliati"));
+
+    auto* paginaPadronanza = new QWidget;
+    auto* lPadronanza = new QVBoxLayout(paginaPadronanza);
+    m_lbPadronanza = new QLabel;
+    m_lbPadronanza->setObjectName(QStringLiteral("lbPadronanza"));
+    m_lbPadronanza->setWordWrap(true);
+    m_lbPadronanza->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lPadronanza->addWidget(m_lbPadronanza);
+    m_grafPadronanza = new cGraficoPadronanza;
+    lPadronanza->addWidget(Scorrevole(m_grafPadronanza), 1);
+    m_tab->addTab(paginaPadronanza, QStringLiteral("Padronanza"));
 
     m_cmdSalvaImmagine = new QPushButton(QStringLiteral("&Salva immagine…"));
     m_cmdSalvaImmagine->setObjectName(QStringLiteral("cmdSalvaImmagine"));
@@ -216,7 +223,7 @@ void frmAndamento::Carica() {
         const QuesitoPtr oq = m_oDocumento->Quesiti().ItemByCodice(q.nCodice);
         sbagliate.push_back({q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate,
                              q.nEsatte,
-                             oq ? PerMessaggio(oq->VisualDescrizione(g_bLowerCase)) : QString()});
+                             oq ? TestoSchermo::PerSchermo(oq->VisualDescrizione(g_bLowerCase)) : QString()});
     }
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
@@ -224,7 +231,33 @@ void frmAndamento::Carica() {
     const QDate oggi = Orologio().Adesso().date();
     m_nOggi = ModLog::NumeroGiorno(oggi.year(), oggi.month(), oggi.day());
     OnPeriodo(m_cbPeriodo->currentIndex());
+    CaricaPadronanza();
     QApplication::restoreOverrideCursor();
+}
+
+void frmAndamento::CaricaPadronanza() {
+    // Its own copy of the bank: the language marks it needs would change
+    // the other pages' counts.
+    const std::optional<ModRipasso::cStato> stato = ModRipasso::CaricaStato();
+    if (!stato) {
+        m_grafPadronanza->ImpostaDati({});
+        m_lbPadronanza->clear();
+        return;
+    }
+    const ModMemoria::cPadronanza p =
+        ModMemoria::CalcolaPadronanza(*stato->documento, *stato->storico, stato->nOggi);
+    std::vector<cVocePadronanza> voci;
+    for (const ModMemoria::cFiguraPadronanza& f : p.argomenti)
+        voci.push_back({Testo::Qs(f.sTitolo), f.nNuove, f.nInApprendimento, f.nConsolidate,
+                        f.nDaRipassare});
+    m_grafPadronanza->ImpostaDati(std::move(voci));
+    QString sTesto = QStringLiteral("Domande da ripassare oggi: %1\n").arg(p.nDaRipassare) +
+                     ModRipasso::TestoStimaEsame(p.esame);
+    const QString sFonte = ModRipasso::TestoFonte(*stato->storico);
+    if (!sFonte.isEmpty())
+        sTesto += QLatin1Char('\n') + sFonte;
+    m_lbPadronanza->setText(sTesto);
+    m_lbPadronanza->setAccessibleName(sTesto);
 }
 
 void frmAndamento::OnPeriodo(int indice) {
@@ -253,18 +286,15 @@ void frmAndamento::OnPeriodo(int indice) {
 }
 
 cGrafico* frmAndamento::GraficoCorrente() const {
-    switch (m_tab->currentIndex()) {
-    case 0:
-        return m_grafArgomenti;
-    case 1:
-        return m_grafGiorni;
-    default:
-        return m_grafSbagliati;
-    }
+    // Each page holds one picture, directly or inside a scroll area.
+    QWidget* pagina = m_tab->currentWidget();
+    return pagina != nullptr ? pagina->findChild<cGrafico*>() : nullptr;
 }
 
 QImage frmAndamento::ImmagineDaSalvare() const {
     cGrafico* grafico = GraficoCorrente();
+    if (grafico == nullptr)
+        return {};
     // At the screen's own density, so that the file is as sharp as the window.
     const qreal dDpr = std::max<qreal>(1, grafico->devicePixelRatioF());
     const QImage figura = grafico->Immagine(dDpr);
@@ -330,10 +360,10 @@ void frmAndamento::OnApriQuesito(int nCodice) {
     const QuesitoPtr q = m_oDocumento ? m_oDocumento->Quesiti().ItemByCodice(nCodice) : nullptr;
     if (!q)
         return;
-    QString sTesto = PerMessaggio(q->VisualDescrizione(g_bLowerCase));
+    QString sTesto = TestoSchermo::PerSchermo(q->VisualDescrizione(g_bLowerCase));
     if (q->RispostaCorretta >= 1 && q->RispostaCorretta <= cQuesito::kMaxRisposte)
         sTesto += QStringLiteral("\n\nRisposta corretta: ") +
-                  PerMessaggio(q->VisualRisposta(q->RispostaCorretta));
+                  TestoSchermo::PerSchermo(q->VisualRisposta(q->RispostaCorretta));
     DialogService().Avvisa(this, sTesto, QStringLiteral("Quesito codice %1").arg(q->IDGazzetta),
                            Icona::Informazione);
 }

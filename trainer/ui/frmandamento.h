@@ -3,14 +3,17 @@
 // questions were seen and the share of right answers (statistics file);
 // per day, the answers given and their right share over the last 7, 30 or
 // 90 days or the whole log (log's answer lines); the 20 questions answered
-// wrong most often, each opening its text on a double click. "Salva
+// wrong most often, each opening its text on a double click; "Padronanza":
+// per topic the questions new, in learning and consolidated, those due
+// today and "Se l'esame fosse oggi" (memory model, memoria/). "Salva
 // immagine…" writes the picture on screen as PNG.
 //
 // It reads its own copy of the bank (ModGlobal::PercorsoBanco), opens the statistics file only for
 // reading (never creating it) and reads the log once when it opens.
 //
 // Child widgets carry the names used in tests: tbAndamento, grafArgomenti,
-// grafGiorni, grafSbagliati, cbPeriodo, cmdSalvaImmagine, cmdChiudi.
+// grafGiorni, grafSbagliati, grafPadronanza, lbPadronanza, cbPeriodo,
+// cmdSalvaImmagine, cmdChiudi.
 
 #include <QDialog>
 #include <QImage>
@@ -20,12 +23,14 @@
 #include "filelog.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class cDocumento;
 class cGrafico;
 class cGraficoArgomenti;
 class cGraficoGiorni;
+class cGraficoPadronanza;
 class cGraficoSbagliati;
 
 class frmAndamento : public QDialog {
@@ -57,6 +62,7 @@ protected:
 
 private:
     void Carica();
+    void CaricaPadronanza();
     void OnPeriodo(int indice);
     void OnSalvaImmagine();
     void OnApriQuesito(int nCodice);
@@ -65,6 +71,8 @@ private:
     cGraficoArgomenti* m_grafArgomenti = nullptr;
     cGraficoGiorni* m_grafGiorni = nullptr;
     cGraficoSbagliati* m_grafSbagliati = nullptr;
+    cGraficoPadronanza* m_grafPadronanza = nullptr;
+    QLabel* m_lbPadronanza = nullptr;
     QComboBox* m_cbPeriodo = nullptr;
     QPushButton* m_cmdSalvaImmagine = nullptr;
     QPushButton* m_cmdChiudi = nullptr;

@@ -1,9 +1,11 @@
 #include "ui/frmmain.h"
 
 #include "bank/edizione.h"
+#include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/orologio.h"
 #include "logic/registro.h"
+#include "logic/ripasso.h"
 #include "logic/testo.h"
 #include "dialogservice.h"
 #include "ui/frmmessage.h"
@@ -526,6 +528,9 @@ void frmMain::MostraFinale() {
     m_timUI->stop();
     const auto finale = [this] {
         QString sFinale = ModRunner::TestoFinale(m_nRisposteEsatte, Conteggio());
+        // After an exam simulation, the estimate beside the score just got.
+        if (g_nOrdine == OrdineEsame)
+            sFinale += ModRipasso::TestoDopoEsame();
         const QString sScadenza = TestoScadenza();
         if (!sScadenza.isEmpty())
             sFinale += QStringLiteral("\r\n\r\n") + sScadenza;

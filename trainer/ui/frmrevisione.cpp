@@ -19,20 +19,13 @@
 #include "dialogservice.h"
 #include "ui/frmstart.h"
 #include "ui/navigatore.h"
+#include "ui/testoschermo.h"
 #include "twips.h"
 
 namespace {
 
-QString Lettera(int nSlot) {
-    return nSlot >= 1 && nSlot <= 5 ? QString(QChar(u'A' + nSlot - 1)) : QStringLiteral("?");
-}
-
-// Bank texts carry CR LF line breaks; drawing wants LF.
-QString PerSchermo(const std::string& sCp1252) {
-    QString s = Testo::Qs(sCp1252);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return s;
-}
+using TestoSchermo::Lettera;
+using TestoSchermo::PerSchermo;
 
 const QColor kSfondoCorretta(206, 238, 206);
 const QColor kBordoCorretta(20, 100, 20);

@@ -25,6 +25,7 @@
 #include "dialogservice.h"
 #include "fuoco.h"
 #include "ui/navigatore.h"
+#include "ui/ripasso_ui.h"
 #include "scala.h"
 #include "twips.h"
 #include "versione.h"
@@ -38,7 +39,8 @@ namespace {
 constexpr char kEnte[] = "Commissione esaminatrice per i concorsi pubblici";
 constexpr char kConcorso[] = "Concorso pubblico per esami\nBanca dati ufficiale dei quesiti\n"
                              "della prova preselettiva";
-constexpr char kAvviso[] = "Programma distribuito gratuitamente: ne \u00e8 vietata la vendita.";
+constexpr char kAvviso[] =
+    "Software libero: si pu\u00f2 ridistribuire e modificare secondo la GNU GPL, versione 3 o successiva.";
 
 const QString kAttenzione = QStringLiteral("Attenzione!");
 const QString kTuttiGliArgomenti = QStringLiteral("TUTTI GLI ARGOMENTI");
@@ -340,6 +342,7 @@ void frmStart::ImpostaTastiera() {
     setAccessibleName(QStringLiteral("Impostazione del test"));
     lstArgomenti->setAccessibleName(QStringLiteral("Argomento"));
     cbOrdine->setAccessibleName(QStringLiteral("Sequenza dei quesiti"));
+    RipassoUi::InstallaSuggerimento(cbOrdine);
     cbNumero->setAccessibleName(QStringLiteral("Numero di quesiti"));
     txtNumeroIniziale->setAccessibleName(QStringLiteral("A partire dal quesito N."));
     ckAbilitaTempo->setAccessibleName(QStringLiteral("Tempo massimo"));

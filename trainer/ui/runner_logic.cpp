@@ -4,12 +4,6 @@
 
 namespace ModRunner {
 
-QString Lettera(int nSlot) {
-    if (nSlot < 1 || nSlot > kMaxBox)
-        return QStringLiteral("?");
-    return QString(QChar(u'A' + (nSlot - 1)));
-}
-
 QString TestoNumero(int nPosizione, int nTotale, int nIDGazzetta) {
     return QStringLiteral("Quesito n.%1 su %2 totali - (codice %3)")
         .arg(nPosizione)

@@ -16,6 +16,8 @@
 #include <QSize>
 #include <QString>
 
+#include "ui/testoschermo.h"
+
 namespace ModRunner {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -24,7 +26,7 @@ inline constexpr int kMaxBox = 5;
 // --- Texts -------------------------------------------------------------
 
 // "A" for slot 1 ... "E" for slot 5; "?" outside 1-5.
-QString Lettera(int nSlot);
+using TestoSchermo::Lettera;
 
 // "Quesito n.5 su 30 totali - (codice 1207)".
 QString TestoNumero(int nPosizione, int nTotale, int nIDGazzetta);

@@ -79,6 +79,13 @@ private:
 
 // Sets an environment variable (nullopt removes it) for the object's life;
 // the old value comes back when it goes.
+// The variable that names the user's data home: Windows has its own.
+#if defined(_WIN32)
+inline constexpr const char* kVariabileDatiUtente = "APPDATA";
+#else
+inline constexpr const char* kVariabileDatiUtente = "XDG_DATA_HOME";
+#endif
+
 class VariabileTemporanea {
 public:
     VariabileTemporanea(std::string nome, const std::optional<std::string>& valore);

@@ -1,0 +1,227 @@
+// Studying until the bank is mastered: the order "Ripasso programmato" on a
+// log of a learner who knows one topic well and another badly, the number
+// due today in the order list's tooltip, the "Padronanza" page of the
+// progress window and its picture at 100 % and 200 %, and the exam estimate.
+
+#include "documento.h"
+#include "logic/estrazione.h"
+#include "logic/globals.h"
+#include "logic/ripasso.h"
+#include "trainertest.h"
+#include "dialogservice.h"
+#include "ui/frmandamento.h"
+#include "ui/frmstart.h"
+#include "ui/grafico_padronanza.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+using namespace ModGlobal;
+using namespace zel7test;
+
+namespace {
+
+int Codice(const cDocumento& doc, int id) {
+    for (const QuesitoPtr& q : doc.Quesiti())
+        if (q->IDGazzetta == id)
+            return q->Codice;
+    return 0;
+}
+
+QColor Pixel(const QImage& img, QPointF p) {
+    const qreal dpr = img.devicePixelRatio();
+    return img.pixelColor(static_cast<int>(p.x() * dpr), static_cast<int>(p.y() * dpr));
+}
+
+QString Data(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 10:00:00");
+}
+
+} // namespace
+
+class TestPadronanza : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<cAmbienteProva> m_ambiente;
+    std::unique_ptr<cDialogServiceFinto> m_dialoghi;
+    const QDate m_oggi{2024, 3, 5};
+
+    // Topic 1 (1201-1206) answered right on four spaced days, the last two
+    // days ago: known. Topic 2 (101-105) answered wrong three times, the
+    // last ten days ago; 105 right that last time. Everything else new.
+    void ScriviLog() {
+        cDocumento doc;
+        doc.LoadFromText(PercorsoBanco());
+        std::ofstream log(PercorsoDati(NomeFileLog()), std::ios::binary);
+        for (int fa : {60, 50, 30, 2})
+            for (int id = 1201; id <= 1206; ++id)
+                log << "DOM:" << Data(m_oggi.addDays(-fa)).toStdString() << '|'
+                    << Codice(doc, id) << "|1\r\n";
+        for (int fa : {40, 20, 10})
+            for (int id = 101; id <= 105; ++id)
+                log << "DOM:" << Data(m_oggi.addDays(-fa)).toStdString() << '|'
+                    << Codice(doc, id) << '|' << (id == 105 && fa == 10 ? 1 : 0) << "\r\n";
+    }
+
+private slots:
+    void init() {
+        m_ambiente = std::make_unique<cAmbienteProva>();
+        m_dialoghi = std::make_unique<cDialogServiceFinto>();
+        m_ambiente->Orologio.ImpostaAdesso(QDateTime(m_oggi, QTime(12, 0)));
+    }
+
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_dialoghi.reset();
+        m_ambiente.reset();
+    }
+
+    // The learner's weak topic comes first, the least known question of it
+    // first of all; then the questions never answered, in bank order; the
+    // known topic last. The order is entry 6, after the six of before.
+    void testOrdineRipasso() {
+        ScriviLog();
+        QCOMPARE(kVociOrdine.size(), std::size_t(7));
+        QCOMPARE(kVociOrdine[6], std::string_view("Ripasso programmato"));
+        g_sArea = "I";
+        g_nArgomento = 0;
+        g_nOrdine = OrdineRipasso;
+        g_nNumero = 0;
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
+        const cQuesiti& test = *g_oQuesiti;
+        QVERIFY(test.Count() > 20);
+        for (int i = 1; i <= 5; ++i) {
+            const int id = test.Item(i)->IDGazzetta;
+            QVERIFY2(id >= 101 && id <= 105, qPrintable(QString::number(id)));
+        }
+        QCOMPARE(test.Item(5)->IDGazzetta, 105); // right last time: the most likely known
+        // Then the new ones in bank order: 1207 is cancelled, so 1208 first.
+        QCOMPARE(test.Item(6)->IDGazzetta, 1208);
+        QVERIFY(test.Item(7)->Codice > test.Item(6)->Codice);
+        // The known topic at the end.
+        for (int i = test.Count() - 5; i <= test.Count(); ++i) {
+            const int id = test.Item(i)->IDGazzetta;
+            QVERIFY2(id >= 1201 && id <= 1206, qPrintable(QString::number(id)));
+        }
+
+        // A topic chosen: only its questions, the same rule inside it.
+        g_nArgomento = 2;
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
+        QCOMPARE(g_oQuesiti->Count(), 10);
+        QVERIFY(g_oQuesiti->Item(1)->IDGazzetta <= 105);
+        QCOMPARE(g_oQuesiti->Item(6)->IDGazzetta, 106);
+        // The count cut applies.
+        g_nNumero = 3;
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
+        QCOMPARE(g_oQuesiti->Count(), 3);
+    }
+
+    void testDaRipassareOggi() {
+        ScriviLog();
+        g_sArea = "I";
+        QCOMPARE(ModRipasso::TestoDaRipassare(), QStringLiteral("da ripassare oggi: 5"));
+        auto* start = new frmStart;
+        start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(start));
+        auto* ordine = start->findChild<QComboBox*>(QStringLiteral("cbOrdine"));
+        QCOMPARE(ordine->count(), 7);
+        QCOMPARE(ordine->itemText(6), QStringLiteral("Ripasso programmato"));
+        // Counted when the tooltip is about to show.
+        QHelpEvent evento(QEvent::ToolTip, QPoint(5, 5), ordine->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(ordine, &evento);
+        QVERIFY2(ordine->toolTip().contains(QStringLiteral("da ripassare oggi: 5")),
+                 qPrintable(ordine->toolTip()));
+    }
+
+    void testImmagine_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("200 %") << 2.0;
+    }
+
+    // Parts of the right length, told apart without colour: dark solid,
+    // hatched, light plain.
+    void testImmagine() {
+        QFETCH(qreal, dpr);
+        cGraficoPadronanza g;
+        g.ImpostaDati({{QStringLiteral("Diritto costituzionale"), 2, 3, 5, 4},
+                       {QStringLiteral("Storia"), 10, 0, 0, 0}});
+        const QSize dim(700, 200);
+        const QImage img = g.Immagine(dim, dpr);
+        QCOMPARE(img.size(), dim * dpr);
+        if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+            img.save(QStringLiteral("%1/padronanza_%2.png").arg(cartella).arg(dpr * 100));
+        const auto geo = g.Geometria(QSizeF(dim));
+        QCOMPARE(geo.righe.size(), std::size_t(2));
+        const auto& r = geo.righe[0];
+        QCOMPARE(r.consolidate.width() / r.traccia.width(), 0.5);
+        QCOMPARE(r.apprendimento.width() / r.traccia.width(), 0.3);
+        QCOMPARE(r.nuove.width() / r.traccia.width(), 0.2);
+        const auto punto = [](const QRectF& parte, qreal quota) {
+            return QPointF(parte.left() + parte.width() * quota, parte.bottom() - 2);
+        };
+        QCOMPARE(Pixel(img, punto(r.consolidate, 0.1)), Aspetto::Visti());
+        QCOMPARE(Pixel(img, punto(r.nuove, 0.9)), Aspetto::Traccia());
+        // The hatched part: somewhere along its bottom edge, a hatch line.
+        bool bLinea = false;
+        for (qreal q = 0.05; q < 0.95; q += 0.02) {
+            const QColor c = Pixel(img, punto(r.apprendimento, q));
+            bLinea = bLinea || (c != Aspetto::Esatte() && c != Aspetto::Traccia());
+        }
+        QVERIFY(bLinea);
+        // In grey: three different levels.
+        const auto grigio = [&](QPointF p) { return qGray(Pixel(img, p).rgb()); };
+        QVERIFY(grigio(punto(r.consolidate, 0.1)) + 40 < grigio(punto(r.nuove, 0.9)));
+        // All new: the bar is the plain track.
+        const auto& s = geo.righe[1];
+        QCOMPARE(s.nuove.width(), s.traccia.width());
+        QVERIFY(g.Descrizione().contains(
+            QStringLiteral("Diritto costituzionale: 5 consolidate · 3 in apprendimento · 2 nuove")));
+    }
+
+    void testPaginaAndamento() {
+        ScriviLog();
+        g_sArea = "I";
+        frmAndamento dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* tab = dlg.findChild<QTabWidget*>(QStringLiteral("tbAndamento"));
+        int nPagina = -1;
+        for (int i = 0; i < tab->count(); ++i)
+            if (tab->tabText(i) == QStringLiteral("Padronanza"))
+                nPagina = i;
+        QVERIFY(nPagina >= 0);
+        tab->setCurrentIndex(nPagina);
+        auto* graf = dlg.findChild<cGraficoPadronanza*>(QStringLiteral("grafPadronanza"));
+        QVERIFY(graf != nullptr);
+        QCOMPARE(dlg.GraficoCorrente(), static_cast<cGrafico*>(graf));
+        QCOMPARE(graf->Dati().size(), std::size_t(10));
+        QCOMPARE(graf->Dati()[0].nConsolidate, 6);
+        QCOMPARE(graf->Dati()[0].nNuove, 5); // 12 less the cancelled 1207, less the six
+        QCOMPARE(graf->Dati()[1].nInApprendimento, 5);
+        QCOMPARE(graf->Dati()[1].nDaRipassare, 5);
+        // The language topic counts only the chosen language's questions.
+        QCOMPARE(graf->Dati()[9].Totale(), 3);
+        auto* riepilogo = dlg.findChild<QLabel*>(QStringLiteral("lbPadronanza"));
+        QVERIFY(riepilogo != nullptr);
+        QVERIFY2(riepilogo->text().contains(QStringLiteral("da ripassare oggi: 5")),
+                 qPrintable(riepilogo->text()));
+        QVERIFY(riepilogo->text().contains(QStringLiteral("Se l'esame fosse oggi: ")));
+        if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+            dlg.grab().save(QStringLiteral("%1/andamento_padronanza.png").arg(cartella));
+    }
+};
+
+QTEST_MAIN(TestPadronanza)
+#include "tst_padronanza.moc"

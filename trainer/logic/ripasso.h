@@ -1,0 +1,54 @@
+#pragma once
+// The trainer's side of the memory model (memoria/): the history of the
+// trainer's own log and statistics file, today as the trainer's clock says,
+// and the texts that show the figures. The order "Ripasso programmato",
+// the tooltip of the order list, the "Padronanza" page and the exam
+// estimate after an exam simulation all come through here.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "documento.h"
+#include "padronanza.h"
+
+class cRecordBase;
+
+namespace ModRipasso {
+
+// Today's day number by Orologio().
+int Oggi();
+
+// The history of `doc` from the trainer's log and the statistics file
+// `pBase` (null or closed: no counts).
+ModMemoria::cStorico Storico(const cDocumento& doc, const cRecordBase* pBase);
+
+// The bank as an exam would see it (language marks of g_sArea), read afresh,
+// with its history; nullopt when the bank cannot be read.
+struct cStato {
+    std::unique_ptr<cDocumento> documento;
+    std::unique_ptr<ModMemoria::cStorico> storico;
+    int nOggi = 0;
+};
+std::optional<cStato> CaricaStato();
+
+// "da ripassare oggi: N", for the whole bank in the chosen language; empty
+// when the bank cannot be read.
+QString TestoDaRipassare();
+QString TestoDaRipassare(const cStato& stato);
+
+// "Se l'esame fosse oggi: ..." with the expected right answers, the 80%
+// interval and the number of questions.
+QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima);
+
+// The estimate shown beside the score of a finished exam simulation, from
+// the test's own bank (g_oDocumento, language marks applied) and statistics
+// (g_oRecordBase); starts with a blank line. Empty without a bank.
+QString TestoDopoEsame();
+
+// What the figures rest on, when it is less than the whole log: empty when
+// the log covers every answered question.
+QString TestoFonte(const ModMemoria::cStorico& storico);
+
+} // namespace ModRipasso

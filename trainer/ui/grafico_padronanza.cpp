@@ -1,0 +1,215 @@
+#include "ui/grafico_padronanza.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kMargine = 12;
+constexpr qreal kLegenda = 26;
+constexpr qreal kRiga = 56;
+constexpr qreal kBarra = 24;
+
+QColor ColoreConsolidate() {
+    return Aspetto::Visti(); // dark, solid
+}
+QColor ColoreApprendimento() {
+    return Aspetto::Esatte(); // lighter, hatched
+}
+QColor ColoreTratteggio() {
+    return QColor(30, 90, 30);
+}
+QColor ColoreNuove() {
+    return Aspetto::Traccia(); // light, plain
+}
+
+QFont Carattere(const QFont& base, int nPixel, bool bGrassetto = false) {
+    QFont f = base;
+    f.setPixelSize(nPixel);
+    f.setBold(bGrassetto);
+    return f;
+}
+
+// Hatch lines drawn as vectors (not a pixel pattern), so they stay sharp
+// and keep their spacing at any scaling.
+void Tratteggio(QPainter& p, const QRectF& r) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(ColoreTratteggio(), 1.2));
+    QVector<QLineF> linee;
+    for (qreal x = r.left() - r.height(); x < r.right(); x += 6)
+        linee.append(QLineF(x, r.bottom(), x + r.height(), r.top()));
+    p.drawLines(linee);
+    p.restore();
+}
+
+void Parte(QPainter& p, const QRectF& r, int nTipo) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    switch (nTipo) {
+    case 0:
+        p.fillRect(r, ColoreConsolidate());
+        break;
+    case 1:
+        p.fillRect(r, ColoreApprendimento());
+        Tratteggio(p, r);
+        break;
+    default:
+        p.fillRect(r, ColoreNuove());
+        break;
+    }
+}
+
+// A count inside its part, on a white plate, when it fits.
+void Conteggio(QPainter& p, const QRectF& parte, int n) {
+    if (n <= 0)
+        return;
+    const QString testo = QString::number(n);
+    const QFontMetricsF fm(p.font());
+    const qreal w = fm.horizontalAdvance(testo) + 8;
+    const qreal h = fm.height();
+    if (w + 4 > parte.width())
+        return;
+    const QRectF piastra(parte.center().x() - w / 2, parte.center().y() - h / 2, w, h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(piastra, 3, 3);
+    p.setPen(Aspetto::Testo());
+    p.drawText(piastra, Qt::AlignCenter, testo);
+    p.restore();
+}
+
+QString Numeri(const cVocePadronanza& v) {
+    return QStringLiteral("%1 consolidate · %2 in apprendimento · %3 nuove · da ripassare oggi: %4")
+        .arg(v.nConsolidate)
+        .arg(v.nInApprendimento)
+        .arg(v.nNuove)
+        .arg(v.nDaRipassare);
+}
+
+} // namespace
+
+cGraficoPadronanza::cGraficoPadronanza(QWidget* parent) : cGrafico(parent) {
+    setObjectName(QStringLiteral("grafPadronanza"));
+    setAccessibleName(QStringLiteral("Padronanza per argomento"));
+}
+
+void cGraficoPadronanza::ImpostaDati(std::vector<cVocePadronanza> voci) {
+    m_voci = std::move(voci);
+    updateGeometry();
+    AggiornaDescrizione();
+}
+
+cGraficoPadronanza::cGeometria cGraficoPadronanza::Geometria(const QSizeF& dim) const {
+    cGeometria g;
+    g.legenda =
+        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    const qreal nTitolo = std::clamp<qreal>(dim.width() * 0.3, 120, 260);
+    const qreal x0 = kMargine + nTitolo + 10;
+    const qreal w = std::max<qreal>(0, dim.width() - x0 - kMargine);
+    qreal y = g.legenda.bottom() + 8;
+    for (const cVocePadronanza& v : m_voci) {
+        cRiga r;
+        r.traccia = QRectF(x0, y + 2, w, kBarra);
+        // Beside its bar; a title on two lines stays centred on it.
+        r.titolo = QRectF(kMargine, r.traccia.top(), nTitolo, kBarra);
+        const qreal nTot = std::max(1, v.Totale());
+        const qreal wc = w * v.nConsolidate / nTot;
+        const qreal wa = w * v.nInApprendimento / nTot;
+        r.consolidate = QRectF(x0, r.traccia.top(), wc, kBarra);
+        r.apprendimento = QRectF(x0 + wc, r.traccia.top(), wa, kBarra);
+        r.nuove = QRectF(x0 + wc + wa, r.traccia.top(),
+                         v.Totale() > 0 ? std::max<qreal>(0, w - wc - wa) : 0, kBarra);
+        r.numeri = QRectF(x0, r.traccia.bottom() + 2, w, kRiga - kBarra - 10);
+        g.righe.push_back(r);
+        y += kRiga;
+    }
+    return g;
+}
+
+void cGraficoPadronanza::Disegna(QPainter& p, const QRectF& area) const {
+    p.fillRect(area, Aspetto::Sfondo());
+    const QFont base = p.font();
+    p.setFont(Carattere(base, 12));
+    const cGeometria g = Geometria(area.size());
+
+    // Legend: a sample of each part and its name.
+    {
+        const QFontMetricsF fm(p.font());
+        qreal x = g.legenda.left();
+        const qreal y = g.legenda.center().y();
+        const std::pair<int, QString> voci[] = {
+            {0, QStringLiteral("Consolidate (note al 90% fra una settimana)")},
+            {1, QStringLiteral("In apprendimento")},
+            {2, QStringLiteral("Nuove (mai risposte)")}};
+        for (const auto& [nTipo, sTesto] : voci) {
+            const QRectF campione(x, y - 7, 26, 14);
+            Parte(p, campione, nTipo);
+            p.setPen(QPen(QColor(90, 90, 90), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(campione);
+            x += 32;
+            p.setPen(Aspetto::Testo());
+            p.drawText(QRectF(x, g.legenda.top(), fm.horizontalAdvance(sTesto) + 2,
+                              g.legenda.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, sTesto);
+            x += fm.horizontalAdvance(sTesto) + 22;
+        }
+    }
+    if (m_voci.empty()) {
+        p.setPen(Aspetto::Testo());
+        p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessun argomento nell'archivio."));
+        return;
+    }
+    for (std::size_t i = 0; i < m_voci.size(); ++i) {
+        const cVocePadronanza& v = m_voci[i];
+        const cRiga& r = g.righe[i];
+        p.setPen(Aspetto::Testo());
+        p.setFont(Carattere(base, 12, true));
+        p.drawText(r.titolo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, v.sTitolo);
+        p.setFont(Carattere(base, 12));
+
+        p.fillRect(r.traccia, ColoreNuove());
+        Parte(p, r.consolidate, 0);
+        Parte(p, r.apprendimento, 1);
+        Parte(p, r.nuove, 2);
+        // Thin white seams between parts, and a frame around the bar.
+        p.setPen(QPen(Qt::white, 1.5));
+        if (r.consolidate.width() > 0 && v.nInApprendimento + v.nNuove > 0)
+            p.drawLine(r.consolidate.topRight(), r.consolidate.bottomRight());
+        if (r.apprendimento.width() > 0 && v.nNuove > 0)
+            p.drawLine(r.apprendimento.topRight(), r.apprendimento.bottomRight());
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.traccia);
+        Conteggio(p, r.consolidate, v.nConsolidate);
+        Conteggio(p, r.apprendimento, v.nInApprendimento);
+        Conteggio(p, r.nuove, v.nNuove);
+
+        p.setPen(Aspetto::Testo());
+        p.drawText(r.numeri, Qt::AlignLeft | Qt::AlignTop, Numeri(v));
+    }
+}
+
+QString cGraficoPadronanza::Descrizione() const {
+    QStringList righe;
+    for (const cVocePadronanza& v : m_voci)
+        righe << v.sTitolo + QStringLiteral(": ") + Numeri(v);
+    return righe.join(QStringLiteral(".\n"));
+}
+
+QSize cGraficoPadronanza::sizeHint() const {
+    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
+                                       kRiga * static_cast<qreal>(
+                                                   std::max<std::size_t>(1, m_voci.size()))));
+}
+
+QSize cGraficoPadronanza::minimumSizeHint() const {
+    return QSize(420, sizeHint().height());
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The core's texts as the windows show them: answer slots as letters, and
+// Windows-1252 bank texts as screen text.
+
+#include <QString>
+
+#include <string>
+
+#include "logic/testo.h"
+
+namespace TestoSchermo {
+
+// "A" for slot 1 ... "E" for slot 5; "?" outside 1-5.
+inline QString Lettera(int nSlot) {
+    return nSlot >= 1 && nSlot <= 5 ? QString(QChar(u'A' + nSlot - 1)) : QStringLiteral("?");
+}
+
+// A Windows-1252 text of the bank for a label, a list or a message box: bank
+// texts carry CR LF line breaks, drawing wants LF.
+inline QString PerSchermo(const std::string& sCp1252) {
+    QString s = Testo::Qs(sCp1252);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+} // namespace TestoSchermo
