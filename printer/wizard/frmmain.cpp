@@ -158,7 +158,7 @@ void frmMain::CollectSteps() {
         pagina->hide();
         connect(pagina, &cPagina::PulsantiRichiesti, this, &frmMain::EnableButtons);
         connect(pagina, &cPagina::AvantiRichiesto, this, &frmMain::MoveNext);
-        connect(pagina, &cPagina::TerminaRichiesto, this, &frmMain::TerminaInSilenzio);
+        connect(pagina, &cPagina::TerminaRichiesto, this, &frmMain::Termina);
         connect(pagina, &cPagina::FuocoAllaFinestraRichiesto, this,
                 [this] { setFocus(); });
     }
@@ -238,7 +238,7 @@ void frmMain::Esci() {
         CloseWizard();
 }
 
-void frmMain::TerminaInSilenzio(const QString& sMotivo) {
+void frmMain::Termina(const QString& sMotivo) {
     const QString sRiga =
         sMotivo.isEmpty() ? QStringLiteral("lavoro di stampa non caricabile") : sMotivo;
     std::cerr << "CarteoZEL7: " << sRiga.toStdString() << '\n';

@@ -38,16 +38,14 @@ void ucsStartup::LoadPrintJob() {
 
     const RisultatoCaricamento risultato =
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
-    if (DaRifiutare(risultato.Esito)) {
-        // Nothing to print: say so, as carteo-print does, and end.
+    if (risultato.Esito != EsitoCaricamento::Caricato) {
+        // Nothing to print, or nothing that can be loaded: say why, as
+        // carteo-print does, and end. A user who opened a .test from the
+        // file manager has no terminal to read it in.
         DialogService().Messaggio(window(),
                                   cMessaggio{QString::fromStdString(risultato.Descrizione),
                                              QStringLiteral("Attenzione!"), Icona::Avviso,
                                              Pulsanti::Ok, Risposta::Ok, true});
-        emit TerminaRichiesto(QString::fromStdString(risultato.Descrizione));
-        return;
-    }
-    if (risultato.Esito == EsitoCaricamento::Termina) {
         emit TerminaRichiesto(QString::fromStdString(risultato.Descrizione));
         return;
     }
