@@ -241,7 +241,12 @@ void frmMain::Esci() {
 void frmMain::Termina(const QString& sMotivo) {
     const QString sRiga =
         sMotivo.isEmpty() ? QStringLiteral("lavoro di stampa non caricabile") : sMotivo;
-    std::cerr << "CarteoZEL7: " << sRiga.toStdString() << '\n';
+    // Standard error first, for scripts and for a reader of the log while
+    // the box waits; then the box, since a user who opened the session from
+    // the file manager has no terminal.
+    std::cerr << "CarteoZEL7: " << sRiga.toStdString() << std::endl;
+    DialogService().Messaggio(this, cMessaggio{sRiga, QStringLiteral("Attenzione!"),
+                                               Icona::Avviso, Pulsanti::Ok, Risposta::Ok, true});
     m_nCodiceUscita = 1;
     CloseWizard();
 }

@@ -37,9 +37,9 @@ public:
     // Enabled state of the back, forward and exit buttons.
     void EnableButtons(bool bBack, bool bForward, bool bExit);
 
-    // Ends the program for a print job that cannot be loaded, after the
-    // page has shown why; the reason goes to standard error too and the
-    // exit code is 1.
+    // Ends the program for a print job that cannot be loaded or has nothing
+    // to print: the reason goes to standard error, then into a box
+    // "Attenzione!"; the exit code is 1.
     void Termina(const QString& sMotivo);
 
     // 0 normally, 1 after Termina or a start-up failure.

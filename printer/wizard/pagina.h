@@ -29,7 +29,7 @@ signals:
     void PulsantiRichiesti(bool bBack, bool bForward, bool bExit);
     // Exactly what pressing the forward button does.
     void AvantiRichiesto();
-    // End the program once the page has shown why (see frmMain::Termina).
+    // End the program, saying why (see frmMain::Termina).
     void TerminaRichiesto(const QString& sMotivo);
     // The keyboard focus to the window itself, off every control.
     void FuocoAllaFinestraRichiesto();

@@ -1,6 +1,5 @@
 #include "ucsstartup.h"
 
-#include "dialogservice.h"
 #include "job/ccarteo.h"
 #include "modglobalqp.h"
 #include "rigacomando.h"
@@ -39,13 +38,8 @@ void ucsStartup::LoadPrintJob() {
     const RisultatoCaricamento risultato =
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
     if (risultato.Esito != EsitoCaricamento::Caricato) {
-        // Nothing to print, or nothing that can be loaded: say why, as
-        // carteo-print does, and end. A user who opened a .test from the
-        // file manager has no terminal to read it in.
-        DialogService().Messaggio(window(),
-                                  cMessaggio{QString::fromStdString(risultato.Descrizione),
-                                             QStringLiteral("Attenzione!"), Icona::Avviso,
-                                             Pulsanti::Ok, Risposta::Ok, true});
+        // Nothing to print, or nothing that can be loaded: the window says
+        // why, as carteo-print does, and ends.
         emit TerminaRichiesto(QString::fromStdString(risultato.Descrizione));
         return;
     }
