@@ -1,5 +1,8 @@
 #include "ui/runner_widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -7,7 +10,8 @@
 
 cPulsanteColorato::cPulsanteColorato(const QString& testo, const QColor& faccia, QWidget* parent)
     : QPushButton(testo, parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     ImpostaFaccia(faccia);
 }
 
@@ -60,8 +64,82 @@ QColor cPannello::Sfondo() const {
     return palette().color(QPalette::Window);
 }
 
+namespace {
+
+// What a screen reader sees of an answer box: a push button with the
+// answer's name whose default action answers it. Its strip, letter and text
+// are drawing only: the button is read as one object, as a push button is.
+class cAccessibileBoxRisposta : public QAccessibleWidget {
+public:
+    explicit cAccessibileBoxRisposta(cBoxRisposta* box)
+        : QAccessibleWidget(box, QAccessible::Button) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override {
+        QStringList nomi = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled() && widget()->isVisible())
+            nomi.prepend(pressAction());
+        return nomi;
+    }
+
+    void doAction(const QString& sAzione) override {
+        if (sAzione == pressAction()) {
+            if (widget()->isEnabled() && widget()->isVisible())
+                static_cast<cBoxRisposta*>(widget())->Premi();
+            return;
+        }
+        QAccessibleWidget::doAction(sAzione);
+    }
+
+    QStringList keyBindingsForAction(const QString& sAzione) const override {
+        if (sAzione == pressAction()) {
+            const auto* box = static_cast<const cBoxRisposta*>(widget());
+            return {QString(QChar(u'A' + box->Indice()))};
+        }
+        return QAccessibleWidget::keyBindingsForAction(sAzione);
+    }
+};
+
+QAccessibleInterface* FabbricaAccessibili(const QString& sClasse, QObject* oggetto) {
+    if (sClasse == QLatin1String("cBoxRisposta"))
+        if (auto* box = qobject_cast<cBoxRisposta*>(oggetto))
+            return new cAccessibileBoxRisposta(box);
+    return nullptr;
+}
+
+} // namespace
+
 cBoxRisposta::cBoxRisposta(int nIndice, QWidget* parent)
-    : cPannello(QColor(255, 224, 192), parent), m_nIndice(nIndice) {}
+    : cPannello(QColor(255, 224, 192), parent), m_nIndice(nIndice) {
+    static const bool bFabbrica = [] {
+        QAccessible::installFactory(FabbricaAccessibili);
+        return true;
+    }();
+    (void)bFabbrica;
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void cBoxRisposta::Premi() {
+    emit cliccato(m_nIndice);
+}
+
+void cBoxRisposta::keyPressEvent(QKeyEvent* event) {
+    const int nTasto = event->key();
+    const bool bPremi = nTasto == Qt::Key_Space || nTasto == Qt::Key_Return ||
+                        nTasto == Qt::Key_Enter;
+    if (bPremi && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        // A held key answers once, not the questions that follow as well.
+        if (!event->isAutoRepeat())
+            Premi();
+        return;
+    }
+    cPannello::keyPressEvent(event);
+}
 
 void cBoxRisposta::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
