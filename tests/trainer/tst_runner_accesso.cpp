@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -374,7 +375,10 @@ private slots:
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(
             W(QStringLiteral("picBoxRisposta%1").arg(nPremuta)));
         a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, nPremuta + 1);
+        // The reader's call returns before the feedback dialog's modal loop
+        // starts; the answer follows from the event loop.
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 0);
+        QTRY_COMPARE(g_oQuesiti->Item(1)->RispostaData, nPremuta + 1);
         // Right is B: recorded as a click records it, and the test moves on.
         QCOMPARE(Record(1).nEsatte, 0);
         QCOMPARE(Record(1).nSbagliate, 1);
@@ -386,8 +390,40 @@ private slots:
             QAccessibleInterface* e =
                 QAccessible::queryAccessibleInterface(W(QStringLiteral("picBoxRisposta4")));
             e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(20);
             QCOMPARE(g_oQuesiti->Item(2)->RispostaData, 0);
         }
+    }
+
+    // The side buttons too are push buttons whose press action presses
+    // them, after the reader's call has returned.
+    void pulsantiDaPremere_data() {
+        QTest::addColumn<QString>("sPulsante");
+        QTest::addColumn<QString>("sNome");
+        QTest::newRow("registra") << QStringLiteral("cmdSalva") << QStringLiteral("Registra sessione");
+        QTest::newRow("dopo") << QStringLiteral("cmdRispDopo") << QStringLiteral("Rispondi dopo");
+        QTest::newRow("contrassegno") << QStringLiteral("cmdAddRipetere")
+                                      << QStringLiteral("Clicca qui per contrassegnare questo "
+                                                        "quesito come \"ERRATO\"");
+        QTest::newRow("corretta") << QStringLiteral("cmdRispostaCorretta")
+                                  << QStringLiteral("Mostra la risposta corretta");
+    }
+    void pulsantiDaPremere() {
+        QFETCH(QString, sPulsante);
+        QFETCH(QString, sNome);
+        Prepara(Domande());
+        Apri();
+        auto* pulsante = W<QPushButton>(sPulsante);
+        QSignalSpy premuto(pulsante, &QPushButton::clicked);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(pulsante);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), sNome);
+        QVERIFY(a->state().focusable);
+        QCOMPARE(a->actionInterface()->actionNames().value(0),
+                 QAccessibleActionInterface::pressAction());
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(premuto.count(), 0);
+        QTRY_COMPARE(premuto.count(), 1);
     }
 
     // Tab goes through the visible answers, then down the side column, and
