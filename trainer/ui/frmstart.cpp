@@ -26,6 +26,7 @@
 #include "fuoco.h"
 #include "ui/navigatore.h"
 #include "ui/ripasso_ui.h"
+#include "ui/titoli.h"
 #include "scala.h"
 #include "twips.h"
 #include "versione.h"
@@ -169,6 +170,7 @@ void frmStart::CreaControlli() {
     lstArgomenti->setFont(Font(QStringLiteral("Tahoma"), 9, true));
     Colori(lstArgomenti, Qt::black);
     Posiziona(lstArgomenti, 5340, 1320, 5355, 3000);
+    Titoli::Segui(lstArgomenti);
     connect(lstArgomenti, &QListWidget::currentRowChanged, this, [this] { AggiornaControlli(); });
 
     Label12 = new QLabel(QStringLiteral("Sequenza dei quesiti: "), this);
@@ -371,9 +373,9 @@ void frmStart::CaricaArgomenti(const std::string& sFileDati, bool bTutti) {
     cDocumento doc;
     doc.LoadArgomentiFromText(Cartelle::TrovaBanco(CartellaProgramma(), sFileDati));
     if (bTutti)
-        lstArgomenti->addItem(kTuttiGliArgomenti);
+        Titoli::Aggiungi(lstArgomenti, kTuttiGliArgomenti);
     for (const ArgomentoPtr& a : doc.Argomenti())
-        lstArgomenti->addItem(Testo::Qs(a->Descrizione));
+        Titoli::Aggiungi(lstArgomenti, Testo::Qs(a->Descrizione));
     const int n = doc.Argomenti().Count();
     if (n > 0 && n != Edizione::kNumeroArgomenti) {
         m_valido = false;
@@ -519,8 +521,8 @@ cImpostazioniTest frmStart::Scelte() const {
 }
 
 std::string frmStart::TestoArgomento(int n) const {
-    const QListWidgetItem* item = lstArgomenti->item(n);
-    return item != nullptr ? Testo::Cp(item->text()) : std::string();
+    // The whole title: the entry may show it cut short.
+    return Testo::Cp(Titoli::Titolo(lstArgomenti, n));
 }
 
 bool frmStart::LeggiTempo() {

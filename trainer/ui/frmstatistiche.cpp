@@ -1,6 +1,7 @@
 #include "ui/frmstatistiche.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,17 +12,19 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <map>
 #include <exception>
 
 #include "cp1252.h"
 #include "documento.h"
-#include "encoding.h"
 #include "logic/globals.h"
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "dialogservice.h"
 #include "fuoco.h"
 #include "ui/navigatore.h"
+#include "ui/testoschermo.h"
+#include "ui/titoli.h"
 #include "scala.h"
 #include "twips.h"
 
@@ -99,6 +102,7 @@ void frmStatistiche::CreaControlli() {
     cbArgomenti->setEditable(false);
     cbArgomenti->move(Px(2040), Px(150));
     cbArgomenti->resize(Px(3675), cbArgomenti->sizeHint().height());
+    Titoli::Segui(cbArgomenti);
     connect(cbArgomenti, &QComboBox::currentIndexChanged, this, &frmStatistiche::OnArgomento);
 
     lbSuggerimento = new QLabel(
@@ -223,11 +227,11 @@ void frmStatistiche::RiempiArgomenti() {
     cbArgomenti->clear();
     cDocumento doc;
     doc.LoadArgomentiFromText(PercorsoBanco());
-    cbArgomenti->addItem(kTutti);
+    Titoli::Aggiungi(cbArgomenti, kTutti);
     cbArgomenti->setCurrentIndex(0);
     if (doc.Argomenti().Count() >= 2) {
         for (const ArgomentoPtr& a : doc.Argomenti()) {
-            cbArgomenti->addItem(Testo::Qs(a->Descrizione));
+            Titoli::Aggiungi(cbArgomenti, Testo::Qs(a->Descrizione));
             if (Cp1252::EqualsNoCase(a->Descrizione, g_sArgomento))
                 cbArgomenti->setCurrentIndex(cbArgomenti->count() - 1);
         }
@@ -265,9 +269,28 @@ void frmStatistiche::RiempiLista() {
         // A topic the bank no longer has lists nothing.
         const ArgomentoPtr argomento = m_oDocumento->Argomenti().SafeItem(m_nArgomento);
         m_oQuesiti = argomento ? m_oQuesiti.FilterByArgomento(argomento) : cQuesiti();
+        // A title bar shows one line; a very long title is cut to the window.
+        const QString sTitolo = argomento ? Testo::Qs(argomento->Descrizione) : QString();
         setWindowTitle(QStringLiteral("Statistiche dell'argomento:  ") +
-                       (argomento ? Testo::Qs(argomento->Descrizione) : QString()));
+                       Titoli::Eliso(sTitolo, font(), width()));
     }
+
+    // One text and tooltip per topic, shared by its rows.
+    struct cCellaArgomento {
+        QString sTesto;
+        QString sSuggerimento;
+    };
+    std::map<const cArgomento*, cCellaArgomento> celle;
+    const auto cellaArgomento = [&celle, this](const cQuesito& q) -> const cCellaArgomento& {
+        const auto [it, bNuova] = celle.try_emplace(q.Argomento().get());
+        if (bNuova && q.Argomento()) {
+            it->second.sTesto = Testo::Qs(q.Argomento()->Descrizione);
+            const int nColonna = lvDomande->columnWidth(ColArgomento);
+            if (QFontMetrics(lvDomande->font()).horizontalAdvance(it->second.sTesto) > nColonna)
+                it->second.sSuggerimento = TestoSchermo::Suggerimento(it->second.sTesto);
+        }
+        return it->second;
+    };
 
     // Rows go in unsorted and unpainted; one sort at the end.
     lvDomande->setUpdatesEnabled(false);
@@ -287,9 +310,14 @@ void frmStatistiche::RiempiLista() {
         }
         auto* riga = new cRiga();
         riga->setText(ColCodice, NumeroAllineato(q->IDGazzetta));
-        riga->setText(ColArgomento,
-                      q->Argomento() ? Testo::Qs(q->Argomento()->Descrizione) : QString());
-        riga->setText(ColTesto, Testo::Qs(ModEncoding::DecodificaTesto(q->Descrizione)));
+        const cCellaArgomento& argomento = cellaArgomento(*q);
+        riga->setText(ColArgomento, argomento.sTesto);
+        riga->setToolTip(ColArgomento, argomento.sSuggerimento);
+        // As the test window shows it (markup converted, lower-case option
+        // applied), on one line; the tooltip keeps its line breaks.
+        const QString sTesto = TestoSchermo::PerSchermo(q->VisualDescrizione(g_bLowerCase));
+        riga->setText(ColTesto, sTesto.simplified());
+        riga->setToolTip(ColTesto, TestoSchermo::Suggerimento(sTesto));
         riga->setText(ColVis, NumeroAllineato(r.nVisualizzate));
         riga->setText(ColOk, NumeroAllineato(r.nEsatte));
         riga->setText(ColErr, NumeroAllineato(r.nSbagliate));

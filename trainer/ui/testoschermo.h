@@ -23,4 +23,13 @@ inline QString PerSchermo(const std::string& sCp1252) {
     return s;
 }
 
+// A tooltip that shows a long text whole, line breaks kept. Given as rich
+// text, which a tooltip wraps; plain text would run past the screen's edge
+// on one line.
+inline QString Suggerimento(const QString& sTesto) {
+    QString s = sTesto.toHtmlEscaped();
+    s.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p>") + s + QStringLiteral("</p>");
+}
+
 } // namespace TestoSchermo
