@@ -34,6 +34,7 @@
 #include "fuoco.h"
 #include "ui/grafico.h"
 #include "ui/grafico_padronanza.h"
+#include "ui/navigatore.h"
 #include "scala.h"
 #include "twips.h"
 #include "ui/testoschermo.h"
@@ -74,26 +75,11 @@ QScrollArea* Scorrevole(QWidget* contenuto) {
 
 } // namespace
 
-QPushButton* frmAndamento::AggiungiPulsante(QWidget* statistiche) {
-    // A strip of 510 twips below the screen's bottom row; the button sits
-    // under "Chiudi", at the same left and width.
-    constexpr int kStrisciaTw = 510;
-    auto* cmd = new QPushButton(QStringLiteral("A&ndamento"), statistiche);
-    cmd->setObjectName(QStringLiteral("cmdAndamento"));
-    cmd->setAutoDefault(false);
-    cmd->setToolTip(QStringLiteral("Mostra l'andamento per argomento e per giorno (Alt+N)"));
-    cmd->setAccessibleName(QStringLiteral("Andamento"));
-    cmd->setAccessibleDescription(
-        QStringLiteral("Apre i grafici dell'andamento: argomenti, giorni e quesiti più sbagliati"));
-    const int nAltezza = statistiche->height();
-    Twips::Posiziona(cmd, 8280, 0, 1635, 435);
-    cmd->move(cmd->x(), nAltezza + Twips::Px(30));
-    statistiche->setFixedSize(statistiche->width(), nAltezza + Twips::Px(kStrisciaTw));
-    QObject::connect(cmd, &QPushButton::clicked, statistiche, [statistiche] {
-        frmAndamento dlg(statistiche);
+void Finestre::ApriAndamento(QWidget* owner) {
+    FinestraModale([owner] {
+        frmAndamento dlg(owner);
         dlg.exec();
     });
-    return cmd;
 }
 
 frmAndamento::frmAndamento(QWidget* parent)
@@ -137,8 +123,23 @@ frmAndamento::frmAndamento(QWidget* parent)
     lGiorni->addWidget(m_lbFuoriData);
     m_tab->addTab(paginaGiorni, QStringLiteral("Giorni"));
 
+    auto* paginaSbagliati = new QWidget;
+    auto* lSbagliati = new QVBoxLayout(paginaSbagliati);
     m_grafSbagliati = new cGraficoSbagliati;
-    m_tab->addTab(Scorrevole(m_grafSbagliati), QStringLiteral("Quesiti più sbagliati"));
+    lSbagliati->addWidget(Scorrevole(m_grafSbagliati), 1);
+    m_cmdEsercita = new QPushButton(QStringLiteral("&Esercitati su questi quesiti"));
+    m_cmdEsercita->setObjectName(QStringLiteral("cmdEsercita"));
+    m_cmdEsercita->setAutoDefault(false);
+    m_cmdEsercita->setToolTip(
+        QStringLiteral("Chiude le statistiche e inizia un test con i quesiti elencati (Alt+E)"));
+    m_cmdEsercita->setAccessibleName(QStringLiteral("Esercitati su questi quesiti"));
+    m_cmdEsercita->setAccessibleDescription(
+        QStringLiteral("Inizia un test con i quesiti più sbagliati elencati, nello stesso ordine"));
+    auto* rigaEsercita = new QHBoxLayout;
+    rigaEsercita->addWidget(m_cmdEsercita);
+    rigaEsercita->addStretch(1);
+    lSbagliati->addLayout(rigaEsercita);
+    m_tab->addTab(paginaSbagliati, QStringLiteral("Quesiti più sbagliati"));
 
     auto* paginaPadronanza = new QWidget;
     auto* lPadronanza = new QVBoxLayout(paginaPadronanza);
@@ -175,6 +176,7 @@ frmAndamento::frmAndamento(QWidget* parent)
     connect(m_cmdSalvaImmagine, &QPushButton::clicked, this, &frmAndamento::OnSalvaImmagine);
     connect(m_cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grafSbagliati, &cGraficoSbagliati::apriQuesito, this, &frmAndamento::OnApriQuesito);
+    connect(m_cmdEsercita, &QPushButton::clicked, this, &frmAndamento::OnEsercita);
 
     // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from any control, not only
     // from inside the page area as the tab widget does by itself.
@@ -231,6 +233,7 @@ void frmAndamento::Carica() {
                              q.nEsatte,
                              oq ? TestoSchermo::PerSchermo(oq->VisualDescrizione(g_bLowerCase)) : QString()});
     }
+    m_cmdEsercita->setEnabled(!sbagliate.empty());
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
     m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));
@@ -374,6 +377,19 @@ void frmAndamento::OnSalvaImmagine() {
                            QStringLiteral("Impossibile salvare l'immagine nel file %1.")
                                .arg(QDir::toNativeSeparators(sPercorso)),
                            QStringLiteral("Attenzione!"), Icona::Avviso);
+}
+
+std::vector<int> frmAndamento::CodiciSbagliati() const {
+    std::vector<int> codici;
+    for (const cVoceSbagliata& v : m_grafSbagliati->Dati())
+        codici.push_back(v.nCodice);
+    return codici;
+}
+
+void frmAndamento::OnEsercita() {
+    const std::vector<int> codici = CodiciSbagliati();
+    if (!codici.empty())
+        Navigatore().Esercita(this, codici);
 }
 
 void frmAndamento::OnApriQuesito(int nCodice) {

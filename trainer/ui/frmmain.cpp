@@ -556,7 +556,7 @@ void frmMain::MostraFinale() {
             revisione->sScadenza = sScadenza;
         close();
         if (revisione)
-            frmRevisione::Apri(std::move(*revisione));
+            Navigatore().ApriRevisione(*revisione);
     };
     // Reached while loading (an empty or fully answered test): the window is
     // not up yet, so the message waits for the event loop.

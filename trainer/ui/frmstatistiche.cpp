@@ -21,7 +21,6 @@
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "dialogservice.h"
-#include "ui/frmandamento.h"
 #include "fuoco.h"
 #include "ui/navigatore.h"
 #include "ui/testoschermo.h"
@@ -175,7 +174,21 @@ void frmStatistiche::CreaControlli() {
     Posiziona(cmdChiudi, 8280, 6450, 1635, 435);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
-    frmAndamento::AggiungiPulsante(this);
+    // "Andamento" sits in a strip of 510 twips below the bottom row, under
+    // "Chiudi" at its left and width, so that no control drawn above moves.
+    cmdAndamento = new QPushButton(QStringLiteral("A&ndamento"), this);
+    cmdAndamento->setObjectName(QStringLiteral("cmdAndamento"));
+    cmdAndamento->setAutoDefault(false);
+    cmdAndamento->setToolTip(
+        QStringLiteral("Mostra l'andamento per argomento e per giorno (Alt+N)"));
+    cmdAndamento->setAccessibleName(QStringLiteral("Andamento"));
+    cmdAndamento->setAccessibleDescription(
+        QStringLiteral("Apre i grafici dell'andamento: argomenti, giorni e quesiti più sbagliati"));
+    Posiziona(cmdAndamento, 8280, 0, 1635, 435);
+    cmdAndamento->move(cmdAndamento->x(), Px(6990) + Px(30));
+    setFixedSize(width(), Px(6990) + Px(510));
+    connect(cmdAndamento, &QPushButton::clicked, this, [this] { Navigatore().ApriAndamento(this); });
+
     InvioPremePulsanti(this);
     ImpostaTastiera();
 }
@@ -387,6 +400,8 @@ void frmStatistiche::OnAzzeraRispErrate() {
 }
 
 void Finestre::ApriStatistiche(QWidget* owner) {
-    frmStatistiche finestra(owner);
-    finestra.exec();
+    FinestraModale([owner] {
+        frmStatistiche finestra(owner);
+        finestra.exec();
+    });
 }

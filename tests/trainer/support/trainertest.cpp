@@ -154,6 +154,34 @@ void cNavigatoreFinto::LanciaStampaInSospeso(frmStart&) {
     Chiamate << QStringLiteral("LanciaStampaInSospeso");
 }
 
+void cNavigatoreFinto::ApriRevisione(const ModRevisione::cRevisione& revisione) {
+    Chiamate << QStringLiteral("ApriRevisione");
+    if (bApriRevisioneVera)
+        Finestre::ApriRevisione(revisione);
+}
+
+void cNavigatoreFinto::ApriAndamento(QWidget* owner) {
+    Chiamate << QStringLiteral("ApriAndamento");
+    UltimoOwner = owner;
+    if (AllApriAndamento)
+        AllApriAndamento(owner);
+    else
+        Finestre::ApriAndamento(owner);
+}
+
+void cNavigatoreFinto::RipetiQuesiti(QWidget* da, const std::vector<int>& codici,
+                                     const ModGlobal::cImpostazioniTest& impostazioni) {
+    Ripetizioni.push_back({QStringLiteral("RipetiQuesiti"), da, codici, impostazioni});
+    if (bRipetizioniVere)
+        Finestre::RipetiQuesiti(da, codici, impostazioni);
+}
+
+void cNavigatoreFinto::Esercita(QWidget* da, const std::vector<int>& codici) {
+    Ripetizioni.push_back({QStringLiteral("Esercita"), da, codici, {}});
+    if (bRipetizioniVere)
+        Finestre::Esercita(da, codici);
+}
+
 frmStart* StartAperto() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
