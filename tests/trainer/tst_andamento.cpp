@@ -314,11 +314,25 @@ private slots:
         periodo->setCurrentIndex(1);
         QCOMPARE(giorni->Dati().back().sEtichetta, QStringLiteral("05/03"));
         periodo->setCurrentIndex(3);
-        QVERIFY(giorni->Dati().back().sEtichetta.endsWith(QStringLiteral("05/03/2024")));
-        const QRegularExpression conAnni(
-            QStringLiteral("^\\d\\d/\\d\\d/\\d{4}-\\d\\d/\\d\\d/\\d{4}$"));
+        // 786 days, 7 per bar: each bar labelled by its first day, the
+        // span in its details.
+        QCOMPARE(giorni->Dati().back().sEtichetta, QStringLiteral("28/02/2024"));
+        QCOMPARE(giorni->Dati().back().sData, QStringLiteral("28/02/2024 – 05/03/2024"));
+        const QRegularExpression conAnni(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
         for (const cVoceGiorno& v : giorni->Dati())
             QVERIFY2(conAnni.match(v.sEtichetta).hasMatch(), qPrintable(v.sEtichetta));
+        // Today's label is moved inside the picture, not cut at its edge.
+        for (const QSize dim : {QSize(640, 360), QSize(330, 200)}) {
+            const QImage img = giorni->Immagine(dim, 1);
+            const QRectF r = giorni->Geometria(QSizeF(dim)).grafico;
+            bool bInchiostro = false;
+            for (qreal y = r.bottom() + 6; y < r.bottom() + 20; y += 1)
+                for (qreal x = dim.width() - 30; x < dim.width() - 8; x += 1)
+                    bInchiostro = bInchiostro || Pixel(img, {x, y}).lightness() < 128;
+            QVERIFY(bInchiostro); // the label reaches the right side...
+            for (qreal y = r.bottom() + 6; y < r.bottom() + 20; y += 1)
+                QCOMPARE(Pixel(img, {dim.width() - 1.0, y}), Aspetto::Sfondo()); // ...within it
+        }
         QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lbFuoriData"))->isHidden());
     }
 
@@ -413,7 +427,7 @@ private slots:
             // Without an extraction line the stray day stays, over 24
             // years: grouped bars, labels with whole years.
             const QString s = giorni->Dati().front().sEtichetta;
-            QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/(1999|2000)-")).match(s).hasMatch(),
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/(1999|2000)$")).match(s).hasMatch(),
                      qPrintable(s));
             return;
         }
@@ -466,14 +480,14 @@ private slots:
         QVERIFY(!inchiostro(t.center().y() + 12, t.bottom()));
 
         lunga.resize(dim);
-        QVERIFY(lunga.SuggerimentoIn(t.center()).contains(lungo));
+        QVERIFY(lunga.SuggerimentoIn(t.center()).contains(lungo.left(500)));
         QVERIFY(lunga.SuggerimentoIn(g.righe[1].titolo.center()).isEmpty());
 
         cGraficoPadronanza padronanza;
         padronanza.ImpostaDati({{lungo, 1, 2, 3, 0}, {QStringLiteral("Storia"), 1, 1, 1, 0}});
         padronanza.resize(dim);
         const auto gp = padronanza.Geometria(QSizeF(dim));
-        QVERIFY(padronanza.SuggerimentoIn(gp.righe[0].titolo.center()).contains(lungo));
+        QVERIFY(padronanza.SuggerimentoIn(gp.righe[0].titolo.center()).contains(lungo.left(500)));
         QVERIFY(padronanza.SuggerimentoIn(gp.righe[1].titolo.center()).isEmpty());
 
         // The most-wrong list: the topic takes part of the row, the question
@@ -483,7 +497,7 @@ private slots:
                                {2, 1202, QStringLiteral("Storia"), 2, 0, QStringLiteral("Altra")}});
         sbagliati.resize(dim);
         const auto gs = sbagliati.Geometria(QSizeF(dim));
-        QVERIFY(sbagliati.SuggerimentoIn(gs.righe[0].etichetta.center()).contains(lungo));
+        QVERIFY(sbagliati.SuggerimentoIn(gs.righe[0].etichetta.center()).contains(lungo.left(500)));
         QVERIFY(sbagliati.SuggerimentoIn(gs.righe[1].etichetta.center()).isEmpty());
     }
 

@@ -416,7 +416,8 @@ void tst_frmstatistiche::testiComeNelTest() {
 
 // A topic title of 10,000 characters stays on one line everywhere: cut
 // with "…" in the topic box, the window title and the "Argomento" cells,
-// whole in their tooltips; the reset question names the cut title.
+// in their tooltips as far as a tooltip can hold (500 characters); the
+// reset question names the cut title.
 void tst_frmstatistiche::titoloLunghissimo() {
     const std::string sLungo = TitoloLunghissimo();
     const QString titolo = Testo::Qs(sLungo);
@@ -435,7 +436,7 @@ void tst_frmstatistiche::titoloLunghissimo() {
     QVERIFY2(voce.endsWith(QChar(0x2026)) && voce.size() < 100, qPrintable(voce));
     QVERIFY(titolo.startsWith(voce.chopped(1)));
     QVERIFY(QFontMetrics(cb->font()).horizontalAdvance(voce) <= cb->width());
-    QVERIFY(cb->itemData(1, Qt::ToolTipRole).toString().contains(titolo));
+    QVERIFY(cb->itemData(1, Qt::ToolTipRole).toString().contains(titolo.left(500)));
     // Short entries are whole and need no tooltip.
     QCOMPARE(cb->itemText(2), QStringLiteral("Diritto costituzionale"));
     QVERIFY(cb->itemData(2, Qt::ToolTipRole).toString().isEmpty());
@@ -445,7 +446,7 @@ void tst_frmstatistiche::titoloLunghissimo() {
 
     QTreeWidgetItem* riga = m_lv->topLevelItem(0);
     QCOMPARE(riga->text(frmStatistiche::ColArgomento), titolo);
-    QVERIFY(riga->toolTip(frmStatistiche::ColArgomento).contains(titolo));
+    QVERIFY(riga->toolTip(frmStatistiche::ColArgomento).contains(titolo.left(500)));
     QCOMPARE(m_lv->textElideMode(), Qt::ElideRight);
 
     m_dialoghi->AccodaRisposta(Risposta::No);

@@ -278,9 +278,9 @@ void frmAndamento::OnPeriodo(int indice) {
     std::vector<cVoceGiorno> voci;
     const bool bAnni = !barre.empty() && barre.back().nA - barre.front().nDa >= 365;
     for (const ModAndamento::cBarraGiorni& b : barre) {
-        const QString s = b.nDa == b.nA ? DataBreve(b.nA, bAnni)
-                                        : DataBreve(b.nDa, bAnni) + QLatin1Char('-') +
-                                              DataBreve(b.nA, bAnni);
+        // A span of days is labelled by its first day: the period line says
+        // how many days a bar holds, the bar's details give the span.
+        const QString s = DataBreve(b.nDa, bAnni);
         const QString sData = b.nDa == b.nA
                                   ? DataLunga(b.nA)
                                   : DataLunga(b.nDa) + QStringLiteral(" – ") + DataLunga(b.nA);

@@ -287,7 +287,7 @@ void frmStatistiche::RiempiLista() {
             it->second.sTesto = Testo::Qs(q.Argomento()->Descrizione);
             const int nColonna = lvDomande->columnWidth(ColArgomento);
             if (QFontMetrics(lvDomande->font()).horizontalAdvance(it->second.sTesto) > nColonna)
-                it->second.sSuggerimento = TestoSchermo::Suggerimento(it->second.sTesto);
+                it->second.sSuggerimento = TestoSchermo::SuggerimentoTitolo(it->second.sTesto);
         }
         return it->second;
     };

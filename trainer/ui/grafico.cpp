@@ -333,7 +333,7 @@ QString cGraficoArgomenti::SuggerimentoIn(const QPointF& punto) const {
     for (std::size_t i = 0; i < g.righe.size(); ++i) {
         const QRectF& r = g.righe[i].titolo;
         if (r.contains(punto) && TitoloTagliato(FontTitolo(font()), r, m_voci[i].sTitolo))
-            return TestoSchermo::Suggerimento(m_voci[i].sTitolo);
+            return TestoSchermo::SuggerimentoTitolo(m_voci[i].sTitolo);
     }
     return {};
 }
@@ -498,14 +498,24 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
     const qreal passo = r.width() / static_cast<qreal>(std::max<std::size_t>(1, m_voci.size()));
     const auto nOgni = static_cast<std::size_t>(
         std::max<qreal>(1, std::ceil(nLargEtichetta / std::max<qreal>(1, passo))));
-    for (std::size_t i = 0; i < m_voci.size(); ++i) {
-        // Counted from the end, so that today is always labelled.
-        if ((m_voci.size() - 1 - i) % nOgni != 0)
-            continue;
+    // From the end, so that today is always labelled. A label wider than
+    // the room beside its bar is moved inside the picture rather than cut
+    // at its edge (a cut date reads as another date); one that would then
+    // touch its neighbour is left out.
+    qreal nLiberoFinoA = area.right();
+    for (std::size_t k = 0; k < m_voci.size(); k += nOgni) {
+        const std::size_t i = m_voci.size() - 1 - k;
         const qreal cx = r.left() + passo * (static_cast<qreal>(i) + 0.5);
+        QRectF etichetta(cx - nLargEtichetta / 2, r.bottom() + 6, nLargEtichetta, 16);
+        if (etichetta.right() > area.right())
+            etichetta.moveRight(area.right());
+        if (etichetta.left() < area.left())
+            etichetta.moveLeft(area.left());
+        if (etichetta.right() > nLiberoFinoA)
+            continue;
+        nLiberoFinoA = etichetta.left();
         p.drawLine(QPointF(cx, r.bottom()), QPointF(cx, r.bottom() + 4));
-        p.drawText(QRectF(cx - nLargEtichetta / 2, r.bottom() + 6, nLargEtichetta, 16),
-                   Qt::AlignHCenter | Qt::AlignTop, m_voci[i].sEtichetta);
+        p.drawText(etichetta, Qt::AlignHCenter | Qt::AlignTop, m_voci[i].sEtichetta);
     }
     p.setFont(Carattere(base, 11, true));
     p.drawText(QRectF(r.left(), r.bottom() + 20, r.width(), 16), Qt::AlignHCenter | Qt::AlignTop,
@@ -754,7 +764,7 @@ QString cGraficoSbagliati::SuggerimentoIn(const QPointF& punto) const {
     if (QFontMetricsF(f).horizontalAdvance(v.sArgomento) <= LarghezzaArgomento(etichetta))
         return {};
     // The whole topic, then what the row's own tooltip says.
-    return TestoSchermo::Suggerimento(v.sArgomento) + QStringLiteral("<p>") +
+    return TestoSchermo::SuggerimentoTitolo(v.sArgomento) + QStringLiteral("<p>") +
            toolTip().toHtmlEscaped() + QStringLiteral("</p>");
 }
 

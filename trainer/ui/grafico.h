@@ -109,7 +109,7 @@ private:
 // --- Per day -------------------------------------------------------------------
 
 struct cVoceGiorno {
-    QString sEtichetta; // under the bar: "05/03", "05/03-11/03", "05/03/23" over long spans
+    QString sEtichetta; // under the bar: "05/03", its first day "05/03/2023" over long spans
     qint64 nRisposte = 0;
     qint64 nEsatte = 0;
     QString sData; // the whole date or span, for the exact values: "05/03/2024"

@@ -211,7 +211,7 @@ QString cGraficoPadronanza::SuggerimentoIn(const QPointF& punto) const {
     for (std::size_t i = 0; i < g.righe.size(); ++i) {
         const QRectF& r = g.righe[i].titolo;
         if (r.contains(punto) && TitoloTagliato(FontTitolo(font()), r, m_voci[i].sTitolo))
-            return TestoSchermo::Suggerimento(m_voci[i].sTitolo);
+            return TestoSchermo::SuggerimentoTitolo(m_voci[i].sTitolo);
     }
     return {};
 }

@@ -32,4 +32,15 @@ inline QString Suggerimento(const QString& sTesto) {
     return QStringLiteral("<p>") + s + QStringLiteral("</p>");
 }
 
+// A title's tooltip: the whole title, up to a length no bank the bank tool
+// accepts reaches (it refuses titles over 200 characters); a hand-made
+// title beyond it is cut with "…", since a page of text would cover the
+// screen.
+inline constexpr qsizetype kMaxTitoloSuggerimento = 500;
+inline QString SuggerimentoTitolo(const QString& sTitolo) {
+    return Suggerimento(sTitolo.size() > kMaxTitoloSuggerimento
+                            ? sTitolo.left(kMaxTitoloSuggerimento) + QChar(0x2026)
+                            : sTitolo);
+}
+
 } // namespace TestoSchermo

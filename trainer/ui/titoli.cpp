@@ -32,7 +32,7 @@ int Larghezza(const QComboBox* combo) {
 
 QString Suggerimento(const QString& sTitolo, const QString& sEliso) {
     // Only where something was cut off: a short title needs no tooltip.
-    return sEliso == sTitolo ? QString() : TestoSchermo::Suggerimento(sTitolo);
+    return sEliso == sTitolo ? QString() : TestoSchermo::SuggerimentoTitolo(sTitolo);
 }
 
 void Imposta(QListWidgetItem* item, const QFont& font, int nLarghezza) {
