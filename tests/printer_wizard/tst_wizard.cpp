@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +95,7 @@ private slots:
     void statiDeiPulsantiLungoIlPercorso();
     void headerEDescrizioneDiOgniPagina_data();
     void headerEDescrizioneDiOgniPagina();
+    void confermaDiceDelleTreRisposte();
     void sceltaDelFormato_data();
     void sceltaDelFormato();
     void formatoNonSceltoTieneAvantiSpento();
@@ -243,6 +245,38 @@ void TestWizard::headerEDescrizioneDiOgniPagina() {
     QCOMPARE(sTitoloReale, sTitolo);
     // The page fills the page area.
     QCOMPARE(pagina->size(), pagina->parentWidget()->size());
+}
+
+// The confirmation page keeps its texts and adds a note: only answers A-C
+// are printed, a correct D or E takes the place of C. The whole note shows,
+// on the page, over none of the other texts.
+void TestWizard::confermaDiceDelleTreRisposte() {
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.VaiAPagina(5, 0));
+    QWidget* pagina = g.PaginaCorrente();
+    QCOMPARE(pagina->objectName(), QStringLiteral("ucsConferma"));
+
+    auto* nota = pagina->findChild<QLabel*>(QStringLiteral("lbNotaRisposte"));
+    QVERIFY(nota != nullptr);
+    QVERIFY(nota->isVisible());
+    QCOMPARE(nota->text(),
+             QStringLiteral("Nota: si stampano solo le risposte A, B e C; una risposta corretta "
+                            "D\u00a0o\u00a0E prende il posto della C, che non viene stampata."));
+    QVERIFY(nota->height() >= nota->heightForWidth(nota->width()));
+    QVERIFY(pagina->rect().contains(nota->geometry()));
+
+    QStringList testi;
+    for (QLabel* l : pagina->findChildren<QLabel*>()) {
+        testi << l->text();
+        if (l != nota)
+            QVERIFY2(!l->geometry().intersects(nota->geometry()), qPrintable(l->text()));
+    }
+    QVERIFY(testi.contains(QStringLiteral("Sono state raccolte tutte le informazioni necessarie "
+                                          "per generare l'elenco dei quesiti.")));
+    QVERIFY(testi.contains(QStringLiteral("Verrà creato un documento Word, che potrai stampare, "
+                                          "inviare, registrare su disco, ecc...")));
 }
 
 void TestWizard::sceltaDelFormato_data() {

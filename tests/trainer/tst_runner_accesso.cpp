@@ -444,7 +444,7 @@ private slots:
         QFETCH(int, nRisposte);
         Prepara(Domande(nRisposte), nRisposte);
         Apri();
-        QApplication::setActiveWindow(m_runner);
+        m_runner->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_runner));
         auto* cornice = m_runner->findChild<cCorniceFuoco*>(QStringLiteral("corniceFuoco"));
         QVERIFY(cornice != nullptr);
@@ -519,7 +519,7 @@ private slots:
         QFETCH(int, nRispostaData);
         Prepara(Domande());
         Apri();
-        QApplication::setActiveWindow(m_runner);
+        m_runner->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_runner));
         QWidget* fuoco = W(sFuoco);
         fuoco->setFocus(Qt::TabFocusReason);

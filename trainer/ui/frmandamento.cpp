@@ -43,15 +43,16 @@ using namespace ModGlobal;
 
 namespace {
 
-// "05/03", or "05/03/24" where the picture spans more than a year and the
-// same day and month come back.
+// "05/03", or "05/03/2024" where the picture spans more than a year and the
+// same day and month come back. The whole year: two digits cannot tell 2000
+// from 1900 or year 1.
 QString DataBreve(int nGiorno, bool bAnno = false) {
     int a = 0, m = 0, g = 0;
     ModLog::DataDaNumero(nGiorno, a, m, g);
     QString s =
         QStringLiteral("%1/%2").arg(g, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
     if (bAnno)
-        s += QStringLiteral("/%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+        s += QStringLiteral("/%1").arg(a, 4, 10, QLatin1Char('0'));
     return s;
 }
 
@@ -115,6 +116,11 @@ frmAndamento::frmAndamento(QWidget* parent)
     lGiorni->addLayout(riga);
     m_grafGiorni = new cGraficoGiorni;
     lGiorni->addWidget(m_grafGiorni, 1);
+    m_lbFuoriData = new QLabel;
+    m_lbFuoriData->setObjectName(QStringLiteral("lbFuoriData"));
+    m_lbFuoriData->setWordWrap(true);
+    m_lbFuoriData->hide();
+    lGiorni->addWidget(m_lbFuoriData);
     m_tab->addTab(paginaGiorni, QStringLiteral("Giorni"));
 
     auto* paginaSbagliati = new QWidget;
@@ -286,6 +292,20 @@ void frmAndamento::OnPeriodo(int indice) {
         sPeriodo +=
             QStringLiteral(" (%1 giorni per barra)").arg(barre.front().nA - barre.front().nDa + 1);
     m_grafGiorni->ImpostaDati(std::move(voci), sPeriodo);
+
+    // Which answers the bars leave out, and why (see RisposteFuoriData).
+    const ModAndamento::cFuoriData fuori = ModAndamento::RisposteFuoriData(m_log, m_nOggi);
+    m_lbFuoriData->setVisible(fuori.nRisposte > 0);
+    if (fuori.nRisposte > 0) {
+        const QString sQuante = fuori.nRisposte == 1
+                                    ? QStringLiteral("Non contata 1 risposta")
+                                    : QStringLiteral("Non contate %1 risposte").arg(fuori.nRisposte);
+        m_lbFuoriData->setText(
+            sQuante + QStringLiteral(" con una data anteriore al primo test del registro (%1): "
+                                     "l'orologio del PC era indietro. \"Tutto\" parte dal "
+                                     "primo test.")
+                          .arg(DataLunga(fuori.nPrimoGiorno)));
+    }
 }
 
 cGrafico* frmAndamento::GraficoCorrente() const {

@@ -76,6 +76,7 @@ private:
     cGraficoSbagliati* m_grafSbagliati = nullptr;
     cGraficoPadronanza* m_grafPadronanza = nullptr;
     QLabel* m_lbPadronanza = nullptr;
+    QLabel* m_lbFuoriData = nullptr; // answers the daily bars leave out
     QComboBox* m_cbPeriodo = nullptr;
     QPushButton* m_cmdEsercita = nullptr;
     QPushButton* m_cmdSalvaImmagine = nullptr;

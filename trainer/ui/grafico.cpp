@@ -1,5 +1,7 @@
 #include "ui/grafico.h"
 
+#include "ui/testoschermo.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -193,6 +195,35 @@ void cGrafico::AggiornaDescrizione() {
     update();
 }
 
+QString cGrafico::SuggerimentoIn(const QPointF&) const {
+    return {};
+}
+
+bool cGrafico::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const auto* h = static_cast<QHelpEvent*>(e);
+        const QString s = SuggerimentoIn(h->pos());
+        if (!s.isEmpty()) {
+            QToolTip::showText(h->globalPos(), s, this);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+QFont FontTitolo(const QFont& base) {
+    return Carattere(base, 12, true);
+}
+
+bool TitoloTagliato(const QFont& font, const QRectF& r, const QString& sTitolo) {
+    return QFontMetricsF(font).horizontalAdvance(sTitolo) > r.width();
+}
+
+void TitoloSuUnaRiga(QPainter& p, const QRectF& r, const QString& sTitolo) {
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetricsF(p.font()).elidedText(sTitolo, Qt::ElideRight, r.width()));
+}
+
 // ---------------------------------------------------------- per topic
 
 cGraficoArgomenti::cGraficoArgomenti(QWidget* parent) : cGrafico(parent) {
@@ -256,8 +287,8 @@ void cGraficoArgomenti::Disegna(QPainter& p, const QRectF& area) const {
         const cVoceArgomento& v = m_voci[i];
         const cRiga& r = g.righe[i];
         p.setPen(Aspetto::Testo());
-        p.setFont(Carattere(base, 12, true));
-        p.drawText(r.titolo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, v.sTitolo);
+        p.setFont(FontTitolo(base));
+        TitoloSuUnaRiga(p, r.titolo, v.sTitolo);
         p.setFont(Carattere(base, 12));
 
         p.fillRect(r.tracciaVisti, Aspetto::Traccia());
@@ -295,6 +326,16 @@ QString cGraficoArgomenti::Descrizione() const {
                               : QStringLiteral("nessuna risposta"));
     }
     return righe.join(QStringLiteral(".\n"));
+}
+
+QString cGraficoArgomenti::SuggerimentoIn(const QPointF& punto) const {
+    const cGeometria g = Geometria(size());
+    for (std::size_t i = 0; i < g.righe.size(); ++i) {
+        const QRectF& r = g.righe[i].titolo;
+        if (r.contains(punto) && TitoloTagliato(FontTitolo(font()), r, m_voci[i].sTitolo))
+            return TestoSchermo::Suggerimento(m_voci[i].sTitolo);
+    }
+    return {};
 }
 
 QSize cGraficoArgomenti::sizeHint() const {
@@ -576,6 +617,12 @@ QSize cGraficoGiorni::minimumSizeHint() const {
 
 namespace {
 constexpr qreal kRigaSbagliata = 26;
+
+// A long topic takes at most this much of a row's label, so that the start
+// of the question still shows after it.
+qreal LarghezzaArgomento(const QRectF& etichetta) {
+    return etichetta.width() * 0.4;
+}
 } // namespace
 
 cGraficoSbagliati::cGraficoSbagliati(QWidget* parent) : cGrafico(parent) {
@@ -663,8 +710,11 @@ void cGraficoSbagliati::Disegna(QPainter& p, const QRectF& area) const {
         p.setPen(Aspetto::Testo());
         // The start of the question says which one it is; the code alone
         // does not.
-        QString sEtichetta =
-            QStringLiteral("%1. cod. %2 – %3").arg(i + 1).arg(v.nIDGazzetta).arg(v.sArgomento);
+        QString sEtichetta = QStringLiteral("%1. cod. %2 – %3")
+                                 .arg(i + 1)
+                                 .arg(v.nIDGazzetta)
+                                 .arg(fm.elidedText(v.sArgomento, Qt::ElideRight,
+                                                    LarghezzaArgomento(r.etichetta)));
         if (!v.sTesto.isEmpty())
             sEtichetta += QStringLiteral(": ") + QString(v.sTesto).simplified();
         p.drawText(r.etichetta, Qt::AlignLeft | Qt::AlignVCenter,
@@ -692,6 +742,20 @@ QString cGraficoSbagliati::Descrizione() const {
     if (righe.isEmpty())
         righe << QStringLiteral("Nessuna risposta errata registrata");
     return righe.join(QStringLiteral(".\n"));
+}
+
+QString cGraficoSbagliati::SuggerimentoIn(const QPointF& punto) const {
+    const int n = RigaIn(punto);
+    if (n < 0)
+        return {};
+    const cVoceSbagliata& v = m_voci[static_cast<std::size_t>(n)];
+    const QRectF etichetta = Geometria(size()).righe[static_cast<std::size_t>(n)].etichetta;
+    const QFont f = Carattere(font(), 12);
+    if (QFontMetricsF(f).horizontalAdvance(v.sArgomento) <= LarghezzaArgomento(etichetta))
+        return {};
+    // The whole topic, then what the row's own tooltip says.
+    return TestoSchermo::Suggerimento(v.sArgomento) + QStringLiteral("<p>") +
+           toolTip().toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QSize cGraficoSbagliati::sizeHint() const {

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class QFont;
 class QPainter;
 
 // Base of the three pictures.
@@ -35,10 +36,25 @@ public:
     // What the picture shows, as text, for screen readers.
     virtual QString Descrizione() const = 0;
 
+    // The tooltip at `punto` (widget coordinates): the whole text of what is
+    // drawn cut short there; empty where nothing is (the widget's own
+    // tooltip then shows, if it has one).
+    virtual QString SuggerimentoIn(const QPointF& punto) const;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
     void AggiornaDescrizione();
 };
+
+// A topic title on one line of `r`, in the painter's font, cut with "…"
+// when it is longer: a title as long as a page must not spill over the
+// rows below. The whole title goes in the tooltip (SuggerimentoIn).
+void TitoloSuUnaRiga(QPainter& p, const QRectF& r, const QString& sTitolo);
+// Whether TitoloSuUnaRiga cuts `sTitolo` in `font`.
+bool TitoloTagliato(const QFont& font, const QRectF& r, const QString& sTitolo);
+// The font the pictures write topic titles in, from the widget's font.
+QFont FontTitolo(const QFont& base);
 
 // Shared look.
 namespace Aspetto {
@@ -82,6 +98,7 @@ public:
 
     void Disegna(QPainter& p, const QRectF& area) const override;
     QString Descrizione() const override;
+    QString SuggerimentoIn(const QPointF& punto) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -189,6 +206,7 @@ public:
 
     void Disegna(QPainter& p, const QRectF& area) const override;
     QString Descrizione() const override;
+    QString SuggerimentoIn(const QPointF& punto) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -1,5 +1,7 @@
 #include "ui/grafico_padronanza.h"
 
+#include "ui/testoschermo.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -117,7 +119,7 @@ cGraficoPadronanza::cGeometria cGraficoPadronanza::Geometria(const QSizeF& dim) 
     for (const cVocePadronanza& v : m_voci) {
         cRiga r;
         r.traccia = QRectF(x0, y + 2, w, kBarra);
-        // Beside its bar; a title on two lines stays centred on it.
+        // Beside its bar, on one line.
         r.titolo = QRectF(kMargine, r.traccia.top(), nTitolo, kBarra);
         const qreal nTot = std::max(1, v.Totale());
         const qreal wc = w * v.nConsolidate / nTot;
@@ -171,8 +173,8 @@ void cGraficoPadronanza::Disegna(QPainter& p, const QRectF& area) const {
         const cVocePadronanza& v = m_voci[i];
         const cRiga& r = g.righe[i];
         p.setPen(Aspetto::Testo());
-        p.setFont(Carattere(base, 12, true));
-        p.drawText(r.titolo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, v.sTitolo);
+        p.setFont(FontTitolo(base));
+        TitoloSuUnaRiga(p, r.titolo, v.sTitolo);
         p.setFont(Carattere(base, 12));
 
         p.fillRect(r.traccia, ColoreNuove());
@@ -202,6 +204,16 @@ QString cGraficoPadronanza::Descrizione() const {
     for (const cVocePadronanza& v : m_voci)
         righe << v.sTitolo + QStringLiteral(": ") + Numeri(v);
     return righe.join(QStringLiteral(".\n"));
+}
+
+QString cGraficoPadronanza::SuggerimentoIn(const QPointF& punto) const {
+    const cGeometria g = Geometria(size());
+    for (std::size_t i = 0; i < g.righe.size(); ++i) {
+        const QRectF& r = g.righe[i].titolo;
+        if (r.contains(punto) && TitoloTagliato(FontTitolo(font()), r, m_voci[i].sTitolo))
+            return TestoSchermo::Suggerimento(m_voci[i].sTitolo);
+    }
+    return {};
 }
 
 QSize cGraficoPadronanza::sizeHint() const {
