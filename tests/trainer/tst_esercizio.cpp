@@ -35,13 +35,6 @@ using namespace zel7test;
 
 namespace {
 
-int Codice(const cDocumento& doc, int id) {
-    for (const QuesitoPtr& q : doc.Quesiti())
-        if (q->IDGazzetta == id)
-            return q->Codice;
-    return 0;
-}
-
 cRecordSpec Rec(int vis, int ok, int err) {
     cRecordSpec r;
     r.nVisualizzate = vis;
@@ -58,10 +51,10 @@ void ScriviStatistiche() {
     doc.LoadFromText(PercorsoBanco());
     cRecordBase base;
     QVERIFY(base.CreateNew(PercorsoDati(NomeFileStatistiche())));
-    base.WriteRecord(Codice(doc, 1201), Rec(3, 2, 1));
-    base.WriteRecord(Codice(doc, 1202), Rec(1, 0, 1));
-    base.WriteRecord(Codice(doc, 1203), Rec(2, 2, 0));
-    base.WriteRecord(Codice(doc, 101), Rec(4, 1, 3));
+    base.WriteRecord(CodiceDaID(doc, 1201), Rec(3, 2, 1));
+    base.WriteRecord(CodiceDaID(doc, 1202), Rec(1, 0, 1));
+    base.WriteRecord(CodiceDaID(doc, 1203), Rec(2, 2, 0));
+    base.WriteRecord(CodiceDaID(doc, 101), Rec(4, 1, 3));
     base.CloseRecordBase();
 }
 
@@ -247,8 +240,8 @@ private slots:
         // The listed questions, in the list's order.
         cDocumento doc;
         doc.LoadFromText(PercorsoBanco());
-        QCOMPARE(elencati, (std::vector<int>{Codice(doc, 101), Codice(doc, 1202),
-                                             Codice(doc, 1201)}));
+        QCOMPARE(elencati, (std::vector<int>{CodiceDaID(doc, 101), CodiceDaID(doc, 1202),
+                                             CodiceDaID(doc, 1201)}));
         QVERIFY(g_oQuesiti);
         std::vector<int> test;
         for (const QuesitoPtr& q : *g_oQuesiti) {

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
 #include "lingue.h"
@@ -26,6 +27,13 @@ std::vector<std::string> ArgomentiStandard() {
             "Logica",
             "Storia",
             "Lingue straniere"};
+}
+
+int CodiceDaID(const cDocumento& doc, int nIDGazzetta) {
+    for (const QuesitoPtr& q : doc.Quesiti())
+        if (q->IDGazzetta == nIDGazzetta)
+            return q->Codice;
+    return 0;
 }
 
 std::vector<int> IDLingua(char lettera, int n) {

@@ -18,6 +18,7 @@
 
 class QObject;
 class QTimer;
+class cDocumento;
 
 namespace zel7test {
 
@@ -49,6 +50,10 @@ std::string BancaStandard();
 
 // The first `n` official numbers whose language letter is `lettera`.
 std::vector<int> IDLingua(char lettera, int n);
+
+// Codice of the question with official number `nIDGazzetta` in `doc`; 0 when
+// there is none.
+int CodiceDaID(const cDocumento& doc, int nIDGazzetta);
 
 // A temporary program folder holding zel7.dat, with the trainer's globals
 // reset, the settings section emptied, the dialog and navigator left alone
