@@ -222,9 +222,9 @@ private slots:
 
         // Days: one scale of answers, right answers stacked under wrong ones.
         cGraficoGiorni giorni;
-        giorni.ImpostaDati({{QStringLiteral("04/03"), 10, 5},
-                            {QStringLiteral("05/03"), 0, 0},
-                            {QStringLiteral("06/03"), 20, 20}},
+        giorni.ImpostaDati({{QStringLiteral("04/03"), 10, 5, {}},
+                            {QStringLiteral("05/03"), 0, 0, {}},
+                            {QStringLiteral("06/03"), 20, 20, {}}},
                            QStringLiteral("prova"));
         const QImage img2 = giorni.Immagine(dim * 2, dpr);
         const auto gg = giorni.Geometria(QSizeF(dim * 2));

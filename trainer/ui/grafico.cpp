@@ -32,20 +32,24 @@ QColor Sbagliate() {
 }
 } // namespace Aspetto
 
-namespace {
+namespace Disegno {
 
-constexpr qreal kMargine = 12;
-constexpr qreal kLegenda = 26;
-
-QFont Carattere(const QFont& base, int nPixel, bool bGrassetto = false) {
+QFont Carattere(const QFont& base, int nPixel, bool bGrassetto) {
     QFont f = base;
     f.setPixelSize(nPixel);
     f.setBold(bGrassetto);
     return f;
 }
 
-// Diagonal lines across `r`, clipped to it: the texture that tells a series
-// apart without colour.
+QRectF StrisciaLegenda(const QSizeF& dim) {
+    return QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+}
+
+QSize DimensioneARighe(std::size_t nRighe, qreal dRiga) {
+    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
+                                       dRiga * static_cast<qreal>(std::max<std::size_t>(1, nRighe))));
+}
+
 void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo, bool bIncrociato) {
     if (r.width() <= 0 || r.height() <= 0)
         return;
@@ -61,6 +65,31 @@ void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo,
     }
     p.restore();
 }
+
+void Legenda(QPainter& p, const QRectF& r, const std::vector<QString>& testi,
+             const std::function<void(QPainter&, const QRectF&, std::size_t)>& campione) {
+    qreal x = r.left();
+    const qreal y = r.center().y();
+    const QFontMetricsF fm(p.font());
+    for (std::size_t i = 0; i < testi.size(); ++i) {
+        const QRectF riquadro(x, y - 7, 26, 14);
+        campione(p, riquadro, i);
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(riquadro);
+        x += 32;
+        p.setPen(Aspetto::Testo());
+        p.drawText(QRectF(x, r.top(), fm.horizontalAdvance(testi[i]) + 2, r.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, testi[i]);
+        x += fm.horizontalAdvance(testi[i]) + 22;
+    }
+}
+
+} // namespace Disegno
+
+using namespace Disegno;
+
+namespace {
 
 void BarraVisti(QPainter& p, const QRectF& r) {
     if (r.width() > 0)
@@ -99,45 +128,31 @@ void TestoSuBarra(QPainter& p, const QRectF& traccia, const QString& testo) {
     p.restore();
 }
 
-void Campione(QPainter& p, qreal x, qreal y, int nTipo) {
-    const QRectF r(x, y, 26, 14);
-    p.fillRect(r, Aspetto::Traccia());
-    switch (nTipo) {
-    case 0:
-        BarraVisti(p, r);
-        break;
-    case 1:
-        BarraEsatte(p, r);
-        break;
-    case 2:
-        BarraSbagliate(p, r);
-        break;
-    default:
-        break;
-    }
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r);
-}
-
-// Legend entries side by side: a sample and its text.
+// The series of these pictures, as legend entries.
+enum class Serie { Visti, Esatte, Sbagliate };
 struct cVoceLegenda {
-    int nTipo; // as Campione
+    Serie serie;
     QString sTesto;
 };
 
 void Legenda(QPainter& p, const QRectF& r, const std::vector<cVoceLegenda>& voci) {
-    qreal x = r.left();
-    const qreal y = r.center().y();
-    const QFontMetricsF fm(p.font());
-    for (const cVoceLegenda& v : voci) {
-        Campione(p, x, y - 7, v.nTipo);
-        x += 32;
-        p.setPen(Aspetto::Testo());
-        p.drawText(QRectF(x, r.top(), fm.horizontalAdvance(v.sTesto) + 2, r.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, v.sTesto);
-        x += fm.horizontalAdvance(v.sTesto) + 22;
-    }
+    std::vector<QString> testi;
+    for (const cVoceLegenda& v : voci)
+        testi.push_back(v.sTesto);
+    Disegno::Legenda(p, r, testi, [&voci](QPainter& q, const QRectF& riquadro, std::size_t i) {
+        q.fillRect(riquadro, Aspetto::Traccia());
+        switch (voci[i].serie) {
+        case Serie::Visti:
+            BarraVisti(q, riquadro);
+            break;
+        case Serie::Esatte:
+            BarraEsatte(q, riquadro);
+            break;
+        case Serie::Sbagliate:
+            BarraSbagliate(q, riquadro);
+            break;
+        }
+    });
 }
 
 // Integer part, as every percentage of the trainer is shown.
@@ -244,8 +259,7 @@ constexpr qreal kTraccia = 22;
 
 cGraficoArgomenti::cGeometria cGraficoArgomenti::Geometria(const QSizeF& dim) const {
     cGeometria g;
-    g.legenda =
-        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.legenda = StrisciaLegenda(dim);
     const qreal nTitolo = std::clamp<qreal>(dim.width() * 0.3, 120, 260);
     const qreal x0 = kMargine + nTitolo + 10;
     const qreal w = std::max<qreal>(0, dim.width() - x0 - kMargine);
@@ -276,8 +290,8 @@ void cGraficoArgomenti::Disegna(QPainter& p, const QRectF& area) const {
     p.setFont(Carattere(base, 12));
     const cGeometria g = Geometria(area.size());
     Legenda(p, g.legenda,
-            {{0, QStringLiteral("Quesiti visti, sul totale dell'argomento")},
-             {1, QStringLiteral("Risposte esatte, sul totale delle risposte")}});
+            {{Serie::Visti, QStringLiteral("Quesiti visti, sul totale dell'argomento")},
+             {Serie::Esatte, QStringLiteral("Risposte esatte, sul totale delle risposte")}});
     if (m_voci.empty()) {
         p.setPen(Aspetto::Testo());
         p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessun argomento nell'archivio."));
@@ -329,19 +343,11 @@ QString cGraficoArgomenti::Descrizione() const {
 }
 
 QString cGraficoArgomenti::SuggerimentoIn(const QPointF& punto) const {
-    const cGeometria g = Geometria(size());
-    for (std::size_t i = 0; i < g.righe.size(); ++i) {
-        const QRectF& r = g.righe[i].titolo;
-        if (r.contains(punto) && TitoloTagliato(FontTitolo(font()), r, m_voci[i].sTitolo))
-            return TestoSchermo::SuggerimentoTitolo(m_voci[i].sTitolo);
-    }
-    return {};
+    return TitoloInteroIn(punto, Geometria(size()).righe, m_voci);
 }
 
 QSize cGraficoArgomenti::sizeHint() const {
-    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
-                                       kRigaArgomento * static_cast<qreal>(std::max<std::size_t>(
-                                                            1, m_voci.size()))));
+    return DimensioneARighe(m_voci.size(), kRigaArgomento);
 }
 
 QSize cGraficoArgomenti::minimumSizeHint() const {
@@ -375,8 +381,7 @@ void cGraficoGiorni::ImpostaDati(std::vector<cVoceGiorno> voci, const QString& s
 
 cGraficoGiorni::cGeometria cGraficoGiorni::Geometria(const QSizeF& dim) const {
     cGeometria g;
-    g.legenda =
-        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.legenda = StrisciaLegenda(dim);
     g.dettaglio = QRectF(kMargine, g.legenda.bottom() + 2,
                          std::max<qreal>(0, dim.width() - 2 * kMargine), 18);
     const qreal sinistra = kMargine + 46;
@@ -453,7 +458,7 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
     p.setFont(Carattere(base, 12));
     const cGeometria g = Geometria(area.size());
     Legenda(p, g.legenda,
-            {{1, QStringLiteral("Risposte esatte")}, {2, QStringLiteral("Risposte errate")}});
+            {{Serie::Esatte, QStringLiteral("Risposte esatte")}, {Serie::Sbagliate, QStringLiteral("Risposte errate")}});
 
     // Grid and the one scale: answers given.
     const QRectF& r = g.grafico;
@@ -659,8 +664,7 @@ void cGraficoSbagliati::ImpostaRigaCorrente(int n) {
 
 cGraficoSbagliati::cGeometria cGraficoSbagliati::Geometria(const QSizeF& dim) const {
     cGeometria g;
-    g.legenda =
-        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.legenda = StrisciaLegenda(dim);
     const qreal nEtichetta = std::clamp<qreal>(dim.width() * 0.5, 150, 520);
     const qreal nNumeri = 150;
     const qreal x0 = kMargine + nEtichetta + 8;
@@ -699,7 +703,7 @@ void cGraficoSbagliati::Disegna(QPainter& p, const QRectF& area) const {
     p.setFont(Carattere(base, 12));
     const cGeometria g = Geometria(area.size());
     Legenda(p, g.legenda,
-            {{2, QStringLiteral("Risposte errate")}, {1, QStringLiteral("Risposte esatte")}});
+            {{Serie::Sbagliate, QStringLiteral("Risposte errate")}, {Serie::Esatte, QStringLiteral("Risposte esatte")}});
     if (m_voci.empty()) {
         p.setPen(Aspetto::Testo());
         p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessuna risposta errata registrata."));
@@ -769,9 +773,7 @@ QString cGraficoSbagliati::SuggerimentoIn(const QPointF& punto) const {
 }
 
 QSize cGraficoSbagliati::sizeHint() const {
-    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
-                                       kRigaSbagliata * static_cast<qreal>(std::max<std::size_t>(
-                                                            1, m_voci.size()))));
+    return DimensioneARighe(m_voci.size(), kRigaSbagliata);
 }
 
 QSize cGraficoSbagliati::minimumSizeHint() const {
