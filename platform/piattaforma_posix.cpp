@@ -17,6 +17,29 @@ namespace {
 
 [[noreturn]] void Fallisci(const char* cosa) { throw std::system_error(errno, std::generic_category(), cosa); }
 
+// Opens a path that must name a regular file: a FIFO or a device put in its
+// place is refused, and O_NONBLOCK keeps a FIFO from waiting for its other end.
+// Returns the descriptor, or -1 with the reason in errore.
+int ApriRegolare(const std::filesystem::path& percorso, int flags, struct stat& st, std::error_code& errore) {
+    const int fd = ::open(percorso.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        errore.assign(errno, std::generic_category());
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        errore.assign(errno, std::generic_category());
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errore = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory) : ErroreFileSpeciale();
+        ::close(fd);
+        return -1;
+    }
+    errore.clear();
+    return fd;
+}
+
 } // namespace
 
 bool CartellaScrivibile(const std::filesystem::path& cartella) {
@@ -55,26 +78,11 @@ cFileCasuale::~cFileCasuale() { Chiudi(); }
 
 bool cFileCasuale::Apri(const std::filesystem::path& percorso, Modo modo, std::error_code& errore) {
     Chiudi();
-    // Only a regular file holds records: a FIFO or a device put in its place
-    // is refused, without waiting for the other end of a FIFO.
-    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (modo == Modo::Nuovo ? O_CREAT | O_EXCL : 0);
-    const int fd = ::open(percorso.c_str(), flags, 0644);
-    if (fd < 0) {
-        errore.assign(errno, std::generic_category());
-        return false;
-    }
+    // Only a regular file holds records.
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        errore.assign(errno, std::generic_category());
-        ::close(fd);
+    const int fd = ApriRegolare(percorso, O_RDWR | (modo == Modo::Nuovo ? O_CREAT | O_EXCL : 0), st, errore);
+    if (fd < 0)
         return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        errore = ErroreFileSpeciale();
-        ::close(fd);
-        return false;
-    }
-    errore.clear();
     m_handle = fd;
     return true;
 }
@@ -126,25 +134,10 @@ cFileLettura::~cFileLettura() { Chiudi(); }
 
 bool cFileLettura::Apri(const std::filesystem::path& percorso, std::error_code& errore) {
     Chiudi();
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        errore.assign(errno, std::generic_category());
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        errore.assign(errno, std::generic_category());
-        ::close(fd);
+    const int fd = ApriRegolare(percorso, O_RDONLY, st, errore);
+    if (fd < 0)
         return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        errore = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                     : ErroreFileSpeciale();
-        ::close(fd);
-        return false;
-    }
-    errore.clear();
     m_handle = fd;
     m_dimensione = static_cast<std::uint64_t>(st.st_size);
     m_letti = 0;

@@ -135,8 +135,11 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
         }
     }
 
-    if (nCampi == 9)
+    if (nCampi == 9) {
+        risposta.nGiorno = nGiorno;
+        risposta.nSecondi = nSecondi;
         return TipoRiga::Estrazione;
+    }
 
     const std::size_t p2 = sResto.find('|');
     const std::string_view sCodice = sResto.substr(0, p2);
@@ -239,6 +242,8 @@ void cLettoreLog::Riga(std::string_view sRiga) {
         break;
     }
     case TipoRiga::Estrazione:
+        if (!m_riepilogo.nGiornoPrimaEstrazione)
+            m_riepilogo.nGiornoPrimaEstrazione = r.nGiorno;
         ++m_riepilogo.nEstrazioni;
         break;
     case TipoRiga::NonValida:

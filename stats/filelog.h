@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,9 +72,10 @@ struct cRisposta {
 };
 
 // Classifies one line (without its line end; a trailing CR is allowed).
-// Answer lines fill `risposta`. A "DOM:" line whose first field is a valid
-// date and time followed by nine more fields is an extraction line;
-// everything else is NonValida.
+// Answer lines fill `risposta`; extraction lines fill its nGiorno and
+// nSecondi. A "DOM:" line whose first field is a valid date and time
+// followed by nine more fields is an extraction line; everything else is
+// NonValida.
 TipoRiga AnalizzaRiga(std::string_view sRiga, cRisposta& risposta);
 
 // Answers of one day.
@@ -87,6 +89,9 @@ struct cRiepilogoLog {
     std::int64_t nRisposte = 0;
     std::int64_t nEsatte = 0;
     std::int64_t nEstrazioni = 0;
+    // Day of the first extraction line in file order, when there is one:
+    // the log is written in time order, so no answer can truly be older.
+    std::optional<int> nGiornoPrimaEstrazione;
     std::int64_t nScartate = 0; // malformed lines (empty lines not counted)
     bool bAperto = false;       // the file could be opened
 };

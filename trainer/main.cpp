@@ -8,6 +8,7 @@
 #include "edizione.h"
 #include "logic/globals.h"
 #include "dialogservice.h"
+#include "schermo.h"
 #include "ui/navigatore.h"
 #include "traduzioni.h"
 #include "versione.h"
@@ -28,6 +29,9 @@ int main(int argc, char* argv[]) {
                      "$XDG_DATA_HOME/Quorvia/ZEL7 (di solito ~/.local/share/Quorvia/ZEL7).\n";
         return 0;
     }
+    // Without a graphical session Qt would abort with its own English text.
+    if (!Schermo::SchermoDisponibile(QStringLiteral("Quorvia_ZEL7"), argc, argv))
+        return 1;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvia"));
     QApplication::setApplicationName(QStringLiteral("Quorvia"));

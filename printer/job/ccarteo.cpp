@@ -25,11 +25,14 @@ constexpr int kRispostePerQuesito = 3;
 
 constexpr const char* kFontStili = "Arial";
 
+// Blanks and TABs, as around the code items: a TAB typed beside the name
+// must not make the bank look missing.
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') {
+    const auto bianco = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && bianco(s.front())) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && s.back() == ' ') {
+    while (!s.empty() && bianco(s.back())) {
         s.remove_suffix(1);
     }
     return s;
@@ -102,8 +105,17 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
             return termina("\"" + nomeSessione + "\" è una cartella, non una sessione.");
         }
         const std::vector<std::string_view>& righe = file.righe;
-        if (file.contenuto.esito != ModFileSessione::EsitoLettura::Letto || righe.empty()) {
-            return termina("Impossibile leggere la sessione \"" + nomeSessione + "\".");
+        if (file.contenuto.esito != ModFileSessione::EsitoLettura::Letto) {
+            std::string motivo = "Impossibile leggere la sessione \"" + nomeSessione + "\"";
+            if (!file.contenuto.sCausa.empty()) {
+                motivo += ": " + file.contenuto.sCausa;
+            }
+            return termina(motivo + ".");
+        }
+        if (righe.empty()) {
+            // Read without trouble, but there is nothing in it.
+            return termina("Il file della sessione \"" + nomeSessione +
+                           "\" è vuoto: non c'è nessun test da stampare.");
         }
         if (righe[0] != ModFileSessione::kIntestazione) {
             return {EsitoCaricamento::NonRiconosciuto,

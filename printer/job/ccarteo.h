@@ -23,8 +23,8 @@ enum class EsitoCaricamento {
     Caricato,        // Quesiti holds the session's questions in print order
     NonRiconosciuto, // line 1 is not the session header: Quesiti is empty
     Vuoto,           // a session, but no question of it is left to print
-    Termina,         // session or bank unusable: the wizard ends at once and
-                     // silently; the job itself never ends the program
+    Termina,         // session or bank unusable: the wizard shows why and ends;
+                     // the job itself never ends the program
 };
 
 // NonRiconosciuto and Vuoto would give a document without questions: both
@@ -39,9 +39,8 @@ inline constexpr const char* kMessaggioTestVuoto =
 
 struct RisultatoCaricamento {
     EsitoCaricamento Esito = EsitoCaricamento::Termina;
-    // Why, in Italian (UTF-8), when not Caricato. On Termina the wizard
-    // shows nothing and the command-line printer prints it; a refusal
-    // (DaRifiutare) is shown by both.
+    // Why, in Italian (UTF-8), when not Caricato: the wizard shows it in a
+    // message box, the command-line printer prints it.
     std::string Descrizione;
 };
 

@@ -158,7 +158,7 @@ void frmMain::CollectSteps() {
         pagina->hide();
         connect(pagina, &cPagina::PulsantiRichiesti, this, &frmMain::EnableButtons);
         connect(pagina, &cPagina::AvantiRichiesto, this, &frmMain::MoveNext);
-        connect(pagina, &cPagina::TerminaRichiesto, this, &frmMain::TerminaInSilenzio);
+        connect(pagina, &cPagina::TerminaRichiesto, this, &frmMain::Termina);
         connect(pagina, &cPagina::FuocoAllaFinestraRichiesto, this,
                 [this] { setFocus(); });
     }
@@ -238,10 +238,15 @@ void frmMain::Esci() {
         CloseWizard();
 }
 
-void frmMain::TerminaInSilenzio(const QString& sMotivo) {
+void frmMain::Termina(const QString& sMotivo) {
     const QString sRiga =
         sMotivo.isEmpty() ? QStringLiteral("lavoro di stampa non caricabile") : sMotivo;
-    std::cerr << "CarteoZEL7: " << sRiga.toStdString() << '\n';
+    // Standard error first, for scripts and for a reader of the log while
+    // the box waits; then the box, since a user who opened the session from
+    // the file manager has no terminal.
+    std::cerr << "CarteoZEL7: " << sRiga.toStdString() << std::endl;
+    DialogService().Messaggio(this, cMessaggio{sRiga, QStringLiteral("Attenzione!"),
+                                               Icona::Avviso, Pulsanti::Ok, Risposta::Ok, true});
     m_nCodiceUscita = 1;
     CloseWizard();
 }

@@ -37,11 +37,12 @@ public:
     // Enabled state of the back, forward and exit buttons.
     void EnableButtons(bool bBack, bool bForward, bool bExit);
 
-    // Ends the program without a message, for a print job that cannot be
-    // loaded; the reason goes to standard error and the exit code is 1.
-    void TerminaInSilenzio(const QString& sMotivo);
+    // Ends the program for a print job that cannot be loaded or has nothing
+    // to print: the reason goes to standard error, then into a box
+    // "Attenzione!"; the exit code is 1.
+    void Termina(const QString& sMotivo);
 
-    // 0 normally, 1 after TerminaInSilenzio or a start-up failure.
+    // 0 normally, 1 after Termina or a start-up failure.
     int CodiceUscita() const { return m_nCodiceUscita; }
 
 protected:

@@ -4,6 +4,7 @@
 #include "frmmain.h"
 #include "rigacomando.h"
 
+#include "schermo.h"
 #include "traduzioni.h"
 #include "versione.h"
 
@@ -35,6 +36,12 @@ int main(int argc, char* argv[]) {
     const QString sRigaComando = TestoRigaComando(argomenti);
     if (LeggiRigaComando(sRigaComando).bVuota)
         return 0;
+    // Without a graphical session Qt would abort with its own English text.
+    if (!Schermo::SchermoDisponibile(
+            QStringLiteral("CarteoZEL7 SESSIONE"), argc, argv,
+            QStringLiteral("Per creare il documento senza finestre: carteo-print SESSIONE "
+                           "DOCUMENTO.docx")))
+        return 1;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CarteoZEL7"));

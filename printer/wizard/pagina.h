@@ -29,7 +29,7 @@ signals:
     void PulsantiRichiesti(bool bBack, bool bForward, bool bExit);
     // Exactly what pressing the forward button does.
     void AvantiRichiesto();
-    // End the program without a message (see frmMain::TerminaInSilenzio).
+    // End the program, saying why (see frmMain::Termina).
     void TerminaRichiesto(const QString& sMotivo);
     // The keyboard focus to the window itself, off every control.
     void FuocoAllaFinestraRichiesto();

@@ -1,5 +1,6 @@
 #pragma once
-// Page 5: everything is ready; forward starts the document.
+// Page 5: everything is ready; forward starts the document. A note says
+// that the printed test has answers A-C only (object name lbNotaRisposte).
 
 #include "pagina.h"
 

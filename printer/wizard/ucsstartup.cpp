@@ -1,6 +1,5 @@
 #include "ucsstartup.h"
 
-#include "dialogservice.h"
 #include "job/ccarteo.h"
 #include "modglobalqp.h"
 #include "rigacomando.h"
@@ -38,16 +37,9 @@ void ucsStartup::LoadPrintJob() {
 
     const RisultatoCaricamento risultato =
         g_oPrinter->CaricaQuesitiDaSessione(percorso, g_bShuffle);
-    if (DaRifiutare(risultato.Esito)) {
-        // Nothing to print: say so, as carteo-print does, and end.
-        DialogService().Messaggio(window(),
-                                  cMessaggio{QString::fromStdString(risultato.Descrizione),
-                                             QStringLiteral("Attenzione!"), Icona::Avviso,
-                                             Pulsanti::Ok, Risposta::Ok, true});
-        emit TerminaRichiesto(QString::fromStdString(risultato.Descrizione));
-        return;
-    }
-    if (risultato.Esito == EsitoCaricamento::Termina) {
+    if (risultato.Esito != EsitoCaricamento::Caricato) {
+        // Nothing to print, or nothing that can be loaded: the window says
+        // why, as carteo-print does, and ends.
         emit TerminaRichiesto(QString::fromStdString(risultato.Descrizione));
         return;
     }

@@ -14,7 +14,8 @@ public:
 
 private:
     // Creates the print job and loads the session into it. A session or a
-    // bank that cannot be used ends the program without a message.
+    // bank that cannot be used ends the program after a message that says
+    // why.
     void LoadPrintJob();
 
     // Lets the page paint before the loading holds the event loop.

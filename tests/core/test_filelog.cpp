@@ -74,6 +74,8 @@ TEST(FileLog, WrittenLinesReadBack) {
         percorso, [&lette](const ModLog::cRisposta& x) { lette.push_back(x); });
     EXPECT_TRUE(r.bAperto);
     EXPECT_EQ(r.nEstrazioni, static_cast<std::int64_t>(std::size(kDate)));
+    // The first extraction in file order, not the earliest date written.
+    EXPECT_EQ(r.nGiornoPrimaEstrazione, ModLog::NumeroGiorno(2025, 1, 2));
     EXPECT_EQ(r.nScartate, 0);
     ASSERT_EQ(lette.size(), scritte.size());
     std::int64_t nEsatte = 0;
@@ -93,6 +95,15 @@ TEST(FileLog, WrittenLinesReadBack) {
     }
     EXPECT_EQ(r.nRisposte, static_cast<std::int64_t>(scritte.size()));
     EXPECT_EQ(r.nEsatte, nEsatte);
+}
+
+TEST(FileLog, WithoutExtractionLinesNoFirstExtractionDay) {
+    ModLog::cLettoreLog lettore;
+    const std::string testo = "DOM:02/01/2025 03:04:05|12|1\r\nDOM:rotta|1|2|3|4|5|6|7|8|9\r\n";
+    lettore.Aggiungi(testo.data(), testo.size());
+    lettore.Fine();
+    EXPECT_EQ(lettore.Riepilogo().nRisposte, 1);
+    EXPECT_FALSE(lettore.Riepilogo().nGiornoPrimaEstrazione.has_value());
 }
 
 // Many answers of one day, fed to the streaming reader one byte at a time:

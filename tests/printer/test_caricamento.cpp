@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,9 +106,27 @@ TEST_F(Caricamento, SessioneSenzaQuesitiVaRifiutataConUnMessaggioChiaro) {
 }
 
 TEST_F(Caricamento, SessioneVuotaOTroncataFaTerminare) {
-    EXPECT_EQ(Carica("").Esito, EsitoCaricamento::Termina);
     EXPECT_EQ(Carica("Quorvia ZEL7 SaveFile\r\nx|0|zel7.dat|0\r\n0\r\n").Esito,
               EsitoCaricamento::Termina);
+}
+
+// A 0-byte file can be read: the reason is that it is empty, not that it
+// cannot be read.
+TEST_F(Caricamento, FileDiZeroByteDiceCheEVuoto) {
+    const RisultatoCaricamento r = Carica("");
+    EXPECT_EQ(r.Esito, EsitoCaricamento::Termina);
+    const std::string percorso = (cartella / "s.test").string();
+    EXPECT_EQ(r.Descrizione, "Il file della sessione \"" + percorso +
+                                 "\" è vuoto: non c'è nessun test da stampare.");
+}
+
+TEST_F(Caricamento, FileMancanteDiceIlMotivoDelSistema) {
+    const RisultatoCaricamento r = job.CaricaQuesitiDaSessione(cartella / "nessuno.test", false);
+    EXPECT_EQ(r.Esito, EsitoCaricamento::Termina);
+    const std::string inizio =
+        "Impossibile leggere la sessione \"" + (cartella / "nessuno.test").string() + "\": ";
+    ASSERT_EQ(r.Descrizione.rfind(inizio, 0), 0u) << r.Descrizione;
+    EXPECT_GT(r.Descrizione.size(), inizio.size() + 1) << r.Descrizione; // a cause follows
 }
 
 TEST_F(Caricamento, RigaDiStatoSenzaNomeDellaBancaFaTerminare) {
@@ -115,9 +134,23 @@ TEST_F(Caricamento, RigaDiStatoSenzaNomeDellaBancaFaTerminare) {
               EsitoCaricamento::Termina);
 }
 
-TEST_F(Caricamento, NomeDellaBancaERipulitoDaiBlanchi) {
-    EXPECT_EQ(Carica(Sessione("12;", "  zel7.dat  ")).Esito, EsitoCaricamento::Caricato);
+// Blanks and TABs around the bank's name go, as around the code items;
+// inside the name they stay part of it.
+class NomeDellaBanca : public Caricamento,
+                       public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(NomeDellaBanca, ERipulitoDaBlanchiETabulazioni) {
+    const auto& [nome, bTrovata] = GetParam();
+    const RisultatoCaricamento r = Carica(Sessione("12;", nome));
+    EXPECT_EQ(r.Esito, bTrovata ? EsitoCaricamento::Caricato : EsitoCaricamento::Termina)
+        << r.Descrizione;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NomeDellaBanca,
+    ::testing::Values(std::pair{"zel7.dat", true}, std::pair{"  zel7.dat  ", true},
+                      std::pair{"\tzel7.dat", true}, std::pair{"zel7.dat\t", true},
+                      std::pair{" \t zel7.dat \t ", true}, std::pair{"zel7\t.dat", false}));
 
 TEST_F(Caricamento, BancaFuoriDallaCartellaDelProgrammaNonELetta) {
     // The same bank one folder up must not be reachable through the session.

@@ -95,6 +95,16 @@ TEST_F(CartelleStampa, InstalledCarteoPrintReadsTheSharedBank) {
     EXPECT_NE(senza.err.find("zel7.dat"), std::string::npos) << senza.err;
 }
 
+TEST_F(CartelleStampa, CarteoPrintSaysAnEmptySessionIsEmpty) {
+    zel7test::ScriviFile(m_dir / "vuota.test", "");
+    const auto r = zel7test::EseguiProgramma(
+        ZEL7_CARTEO_PRINT, {(m_dir / "vuota.test").string(), (m_dir / "out.docx").string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("è vuoto"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Impossibile leggere"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(m_dir / "out.docx"));
+}
+
 TEST_F(CartelleStampa, CarteoPrintAnswersHelpAndVersion) {
     const auto v = zel7test::EseguiProgramma(ZEL7_CARTEO_PRINT, {"--version"});
     EXPECT_EQ(v.codice, 0);

@@ -5,6 +5,7 @@
 #include "progressslider.h"
 #include "rigacomando.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -221,20 +222,21 @@ void TestComponenti::cartellaNonScrivibile() {
 
 void TestComponenti::programma_data() {
     QTest::addColumn<QStringList>("argomenti");
-    QTest::addColumn<int>("nCodice");
-    QTest::newRow("no arguments") << QStringList{} << 0;
-    QTest::newRow("blank argument") << QStringList{QStringLiteral("   ")} << 0;
-    QTest::newRow("star alone") << QStringList{QStringLiteral("*")} << 1;
+    QTest::addColumn<bool>("bMessaggio"); // the load fails and a box says why
+    QTest::newRow("no arguments") << QStringList{} << false;
+    QTest::newRow("blank argument") << QStringList{QStringLiteral("   ")} << false;
+    QTest::newRow("star alone") << QStringList{QStringLiteral("*")} << true;
     QTest::newRow("missing session")
-        << QStringList{QStringLiteral("*/nessuna/cartella/qvprint.tmp")} << 1;
+        << QStringList{QStringLiteral("*/nessuna/cartella/qvprint.tmp")} << true;
 }
 
-// The real program: a blank line ends it at once and silently; a print job
-// that cannot be loaded ends it silently too, with at most one line on
-// standard error and no window left behind.
+// The real program: a blank line ends it at once and silently. A print job
+// that cannot be loaded is never silent: one line on standard error, then a
+// box that waits for the user (whose answer ends the program with status 1,
+// as the in-process tests show); here nobody answers, so it is stopped.
 void TestComponenti::programma() {
     QFETCH(QStringList, argomenti);
-    QFETCH(int, nCodice);
+    QFETCH(bool, bMessaggio);
 
     // A runtime folder of its own keeps Qt from warning on standard error.
     QTemporaryDir runtime;
@@ -244,14 +246,31 @@ void TestComponenti::programma() {
     ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     processo.setProcessEnvironment(ambiente);
     processo.start(QStringLiteral(CARTEO_EXE), argomenti);
+    if (!bMessaggio) {
+        QVERIFY(processo.waitForFinished(30000));
+        QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(processo.exitCode(), 0);
+        QCOMPARE(processo.readAllStandardOutput(), QByteArray());
+        QCOMPARE(processo.readAllStandardError(), QByteArray());
+        return;
+    }
+    QVERIFY(processo.waitForStarted(30000));
+    QByteArray errore;
+    QDeadlineTimer scadenza(30000);
+    while (!errore.contains('\n') && !scadenza.hasExpired() &&
+           processo.state() == QProcess::Running) {
+        processo.waitForReadyRead(200);
+        errore += processo.readAllStandardError();
+    }
+    // (The offscreen platform may add its own notes after the line.)
+    QVERIFY2(errore.startsWith("CarteoZEL7: ") && errore.contains('\n'), errore.constData());
+    // Still there: the box waits for its answer instead of the program
+    // vanishing.
+    QVERIFY(!processo.waitForFinished(500));
+    QCOMPARE(processo.state(), QProcess::Running);
+    processo.kill();
     QVERIFY(processo.waitForFinished(30000));
-    QCOMPARE(processo.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(processo.exitCode(), nCodice);
     QCOMPARE(processo.readAllStandardOutput(), QByteArray());
-    const QByteArray errore = processo.readAllStandardError();
-    QVERIFY2(errore.count('\n') <= 1, errore.constData());
-    if (nCodice == 0)
-        QCOMPARE(errore, QByteArray());
 }
 
 QTEST_MAIN(TestComponenti)

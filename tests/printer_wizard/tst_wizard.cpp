@@ -18,8 +18,10 @@
 #include <QCheckBox>
 #include <QSet>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -93,6 +95,7 @@ private slots:
     void statiDeiPulsantiLungoIlPercorso();
     void headerEDescrizioneDiOgniPagina_data();
     void headerEDescrizioneDiOgniPagina();
+    void confermaDiceDelleTreRisposte();
     void sceltaDelFormato_data();
     void sceltaDelFormato();
     void formatoNonSceltoTieneAvantiSpento();
@@ -107,8 +110,8 @@ private slots:
     void esciChiedeConferma();
     void rigaComandoGuidaIlCaricamento_data();
     void rigaComandoGuidaIlCaricamento();
-    void caricamentoImpossibileTerminaInSilenzio_data();
-    void caricamentoImpossibileTerminaInSilenzio();
+    void caricamentoImpossibileMostraIlMotivo_data();
+    void caricamentoImpossibileMostraIlMotivo();
     void percorsoNonUtf8();
     void soloTestiItaliani();
     void fuocoSempreVisibile();
@@ -242,6 +245,38 @@ void TestWizard::headerEDescrizioneDiOgniPagina() {
     QCOMPARE(sTitoloReale, sTitolo);
     // The page fills the page area.
     QCOMPARE(pagina->size(), pagina->parentWidget()->size());
+}
+
+// The confirmation page keeps its texts and adds a note: only answers A-C
+// are printed, a correct D or E takes the place of C. The whole note shows,
+// on the page, over none of the other texts.
+void TestWizard::confermaDiceDelleTreRisposte() {
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.VaiAPagina(5, 0));
+    QWidget* pagina = g.PaginaCorrente();
+    QCOMPARE(pagina->objectName(), QStringLiteral("ucsConferma"));
+
+    auto* nota = pagina->findChild<QLabel*>(QStringLiteral("lbNotaRisposte"));
+    QVERIFY(nota != nullptr);
+    QVERIFY(nota->isVisible());
+    QCOMPARE(nota->text(),
+             QStringLiteral("Nota: si stampano solo le risposte A, B e C; una risposta corretta "
+                            "D\u00a0o\u00a0E prende il posto della C, che non viene stampata."));
+    QVERIFY(nota->height() >= nota->heightForWidth(nota->width()));
+    QVERIFY(pagina->rect().contains(nota->geometry()));
+
+    QStringList testi;
+    for (QLabel* l : pagina->findChildren<QLabel*>()) {
+        testi << l->text();
+        if (l != nota)
+            QVERIFY2(!l->geometry().intersects(nota->geometry()), qPrintable(l->text()));
+    }
+    QVERIFY(testi.contains(QStringLiteral("Sono state raccolte tutte le informazioni necessarie "
+                                          "per generare l'elenco dei quesiti.")));
+    QVERIFY(testi.contains(QStringLiteral("Verrà creato un documento Word, che potrai stampare, "
+                                          "inviare, registrare su disco, ecc...")));
 }
 
 void TestWizard::sceltaDelFormato_data() {
@@ -525,32 +560,66 @@ void TestWizard::rigaComandoGuidaIlCaricamento() {
     QCOMPARE(g_oPrinter->Quesiti().Count(), nQuesiti);
 }
 
-void TestWizard::caricamentoImpossibileTerminaInSilenzio_data() {
+// A session that cannot be loaded ends the wizard with exit status 1, but
+// never silently: the job's reason in one box "Attenzione!" first, since a
+// user who opened the file from the file manager has no terminal.
+void TestWizard::caricamentoImpossibileMostraIlMotivo_data() {
     QTest::addColumn<QString>("sRiga");
-    QTest::newRow("star alone: empty path") << "*";
-    QTest::newRow("missing file") << "%1/manca.tmp";
-    QTest::newRow("blank then star: the star is part of the path") << " *%1/qvprint.tmp";
-    QTest::newRow("bank of another edition") << "%1/altra.tmp";
+    QTest::addColumn<QString>("sMessaggio"); // how the message starts
+    // %1 is the program folder.
+    QTest::newRow("star alone: empty path")
+        << "*" << "\"%1/\" è una cartella, non una sessione.";
+    QTest::newRow("missing file")
+        << "%1/manca.tmp" << "Impossibile leggere la sessione \"%1/manca.tmp\": ";
+    QTest::newRow("blank then star: the star is part of the path")
+        << " *%1/qvprint.tmp" << "Impossibile leggere la sessione \"*%1/qvprint.tmp\": ";
+    QTest::newRow("bank of another edition")
+        << "%1/altra.tmp"
+        << "Il file dei quesiti \"altra.dat\" manca, è illeggibile o non è quello di questa "
+           "edizione.";
+    QTest::newRow("code missing from the bank")
+        << "%1/codice.tmp" << "Il quesito 99 non è nel file dei quesiti.";
+    QTest::newRow("bank name with ..")
+        << "%1/punti.tmp" << "Nome del file dei quesiti non valido: \"..\".";
+    QTest::newRow("empty file")
+        << "%1/vuota.tmp"
+        << "Il file della sessione \"%1/vuota.tmp\" è vuoto: non c'è nessun test da stampare.";
 }
 
-void TestWizard::caricamentoImpossibileTerminaInSilenzio() {
+void TestWizard::caricamentoImpossibileMostraIlMotivo() {
     QFETCH(QString, sRiga);
+    QFETCH(QString, sMessaggio);
 
     Ambiente ambiente;
+    const QString sProgramma = ambiente.Programma();
     // A session naming a bank with one topic too many.
-    ScriviBanca(ambiente.Programma() + QStringLiteral("/altra.dat"), 5, 11);
-    ScriviSessione(ambiente.Programma() + QStringLiteral("/altra.tmp"), 5,
-                   QStringLiteral("altra.dat"));
+    ScriviBanca(sProgramma + QStringLiteral("/altra.dat"), 5, 11);
+    ScriviSessione(sProgramma + QStringLiteral("/altra.tmp"), 5, QStringLiteral("altra.dat"));
+    ScriviSessione(sProgramma + QStringLiteral("/punti.tmp"), 5, QStringLiteral(".."));
+    const auto scrivi = [&](const QString& sNome, const QByteArray& contenuto) {
+        QFile f(sProgramma + u'/' + sNome);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contenuto), contenuto.size());
+    };
+    scrivi(QStringLiteral("codice.tmp"),
+           "Quorvia ZEL7 SaveFile\r\n0|1|zel7.dat|0|0|False|True|0|0|False\r\n0\r\n3;99;\r\n");
+    scrivi(QStringLiteral("vuota.tmp"), QByteArray());
 
     Guida g;
-    QVERIFY(
-        g.Avvia(sRiga.contains(QStringLiteral("%1")) ? sRiga.arg(ambiente.Programma()) : sRiga));
+    QVERIFY(g.Avvia(sRiga.contains(QStringLiteral("%1")) ? sRiga.arg(sProgramma) : sRiga));
     QVERIFY(g.Finestra().isVisible());
     QVERIFY(g.Scatta("tmrAvvio"));
     QVERIFY(!g.Finestra().isVisible());
     QCOMPARE(g.Finestra().CodiceUscita(), 1);
     QCOMPARE(g.Pagina(), 1);
-    QVERIFY(Dialoghi().Messaggi().isEmpty());
+    QCOMPARE(Dialoghi().Messaggi().size(), 1);
+    const cMessaggio m = Dialoghi().Messaggi().first();
+    QVERIFY2(m.sTesto.startsWith(sMessaggio.arg(sProgramma)), qPrintable(m.sTesto));
+    // A reason, not a bare prefix: the system's cause follows the colon.
+    QVERIFY2(!m.sTesto.endsWith(QStringLiteral(": ")), qPrintable(m.sTesto));
+    QCOMPARE(m.sTitolo, QStringLiteral("Attenzione!"));
+    QCOMPARE(m.icona, Icona::Avviso);
+    QVERIFY(QDir(ambiente.Documenti()).entryList(QDir::Files).isEmpty());
 }
 
 // A session whose name is not valid UTF-8 (made under another encoding)

@@ -13,11 +13,13 @@
 #include "ui/frmandamento.h"
 #include "ui/frmstatistiche.h"
 #include "ui/grafico.h"
+#include "ui/grafico_padronanza.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -220,9 +222,9 @@ private slots:
 
         // Days: one scale of answers, right answers stacked under wrong ones.
         cGraficoGiorni giorni;
-        giorni.ImpostaDati({{QStringLiteral("04/03"), 10, 5},
-                            {QStringLiteral("05/03"), 0, 0},
-                            {QStringLiteral("06/03"), 20, 20}},
+        giorni.ImpostaDati({{QStringLiteral("04/03"), 10, 5, {}},
+                            {QStringLiteral("05/03"), 0, 0, {}},
+                            {QStringLiteral("06/03"), 20, 20, {}}},
                            QStringLiteral("prova"));
         const QImage img2 = giorni.Immagine(dim * 2, dpr);
         const auto gg = giorni.Geometria(QSizeF(dim * 2));
@@ -244,7 +246,10 @@ private slots:
         QVERIFY(rosso(Pixel(img2, {x(0) + 1, gg.grafico.bottom() - h * 0.37})));
         QCOMPARE(Pixel(img2, {x(0), gg.grafico.bottom() - h * 0.7}), Aspetto::Sfondo());
         QVERIFY(verde(Pixel(img2, {x(2) + 1, gg.grafico.bottom() - h * 0.9})));
-        QCOMPARE(Pixel(img2, {x(1), gg.grafico.bottom() - h * 0.1}), Aspetto::Sfondo());
+        // Nothing crosses the empty day between them: no line joins the two
+        // days' shares over a period without answers.
+        for (const qreal f : {0.05, 0.1, 0.2, 0.35, 0.45, 0.55, 0.6, 0.7, 0.8, 0.9, 0.95})
+            QCOMPARE(Pixel(img2, {x(1), gg.grafico.bottom() - h * f}), Aspetto::Sfondo());
     }
 
     // The exact values of a bar: under the pointer (tooltip and the line
@@ -295,11 +300,12 @@ private slots:
         QVERIFY(schermo.copy(riga) != esportata.copy(riga));
     }
 
-    // Over more than a year the labels carry the year.
+    // Over more than a year the labels carry the whole year.
     void anniNelleEtichette() {
         {
             std::ofstream log(PercorsoDati(NomeFileLog()), std::ios::binary);
-            log << "DOM:10/01/2022 10:00:00|5|1\r\n"
+            log << "DOM:10/01/2022 09:59:00|1|zel7.dat|0|30|False|True|0|0|1\r\n"
+                   "DOM:10/01/2022 10:00:00|5|1\r\n"
                    "DOM:05/03/2024 09:00:00|5|1\r\n";
         }
         frmAndamento dlg;
@@ -308,10 +314,191 @@ private slots:
         periodo->setCurrentIndex(1);
         QCOMPARE(giorni->Dati().back().sEtichetta, QStringLiteral("05/03"));
         periodo->setCurrentIndex(3);
-        QVERIFY(giorni->Dati().back().sEtichetta.endsWith(QStringLiteral("05/03/24")));
-        const QRegularExpression conAnni(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d-\\d\\d/\\d\\d/\\d\\d$"));
+        // 786 days, 7 per bar: each bar labelled by its first day, the
+        // span in its details.
+        QCOMPARE(giorni->Dati().back().sEtichetta, QStringLiteral("28/02/2024"));
+        QCOMPARE(giorni->Dati().back().sData, QStringLiteral("28/02/2024 – 05/03/2024"));
+        const QRegularExpression conAnni(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
         for (const cVoceGiorno& v : giorni->Dati())
             QVERIFY2(conAnni.match(v.sEtichetta).hasMatch(), qPrintable(v.sEtichetta));
+        // Today's label is moved inside the picture, not cut at its edge.
+        for (const QSize dim : {QSize(640, 360), QSize(330, 200)}) {
+            const QImage img = giorni->Immagine(dim, 1);
+            const QRectF r = giorni->Geometria(QSizeF(dim)).grafico;
+            bool bInchiostro = false;
+            for (qreal y = r.bottom() + 6; y < r.bottom() + 20; y += 1)
+                for (qreal x = dim.width() - 30; x < dim.width() - 8; x += 1)
+                    bInchiostro = bInchiostro || Pixel(img, {x, y}).lightness() < 128;
+            QVERIFY(bInchiostro); // the label reaches the right side...
+            for (qreal y = r.bottom() + 6; y < r.bottom() + 20; y += 1)
+                QCOMPARE(Pixel(img, {dim.width() - 1.0, y}), Aspetto::Sfondo()); // ...within it
+        }
+        QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lbFuoriData"))->isHidden());
+    }
+
+    // A clock that was behind writes answers dated long before the log's
+    // first test: "Tutto" starts at that first test instead, and the answers
+    // are left out of every bar. Today is 05/03/2024.
+    void dateFuoriPosto_data() {
+        QTest::addColumn<QByteArray>("sLog");
+        QTest::addColumn<int>("nPrimoTutto"); // first day of "Tutto"
+        QTest::addColumn<int>("nEscluse");    // answers left out
+        QTest::addColumn<int>("nNelleBarre"); // answers in the bars of "Tutto"
+        QTest::addColumn<int>("nSetteGiorni"); // answers in the last 7 days
+        const QByteArray estrazione = "DOM:20/02/2024 08:00:00|2|zel7.dat|0|30|False|True|0|0|1\r\n"
+                                      "DOM:20/02/2024 08:01:00|5|1\r\n"
+                                      "DOM:05/03/2024 09:00:00|6|0\r\n";
+        QTest::newRow("no stray date")
+            << estrazione << Giorno(2024, 2, 20) << 0 << 2 << 1;
+        QTest::newRow("one answer dated 01/01/0001")
+            << estrazione + "DOM:01/01/0001 00:00:00|5|1\r\n"
+            << Giorno(2024, 2, 20) << 1 << 2 << 1;
+        QTest::newRow("a whole test on a reset clock, 01/01/2000")
+            << estrazione + "DOM:01/01/2000 00:00:10|1|zel7.dat|0|30|False|True|0|0|1\r\n"
+                            "DOM:01/01/2000 00:01:00|5|1\r\n"
+                            "DOM:01/01/2000 00:02:00|6|0\r\n"
+                            "DOM:01/01/2000 00:03:00|7|1\r\n"
+            << Giorno(2024, 2, 20) << 3 << 2 << 1;
+        QTest::newRow("a few days behind: left out of the last 7 days too")
+            << QByteArray("DOM:02/03/2024 08:00:00|2|zel7.dat|0|30|False|True|0|0|1\r\n"
+                          "DOM:02/03/2024 08:01:00|5|1\r\n"
+                          "DOM:29/02/2024 08:02:00|6|1\r\n")
+            << Giorno(2024, 3, 2) << 1 << 1 << 1;
+        QTest::newRow("first test dated after today: no day is left out")
+            << QByteArray("DOM:06/03/2025 08:00:00|2|zel7.dat|0|30|False|True|0|0|1\r\n"
+                          "DOM:04/03/2024 08:01:00|5|1\r\n")
+            << Giorno(2024, 3, 4) << 0 << 1 << 1;
+        QTest::newRow("no extraction line: nothing to go by")
+            << QByteArray("DOM:01/01/2000 00:01:00|5|1\r\n"
+                          "DOM:05/03/2024 09:00:00|6|0\r\n")
+            << Giorno(2000, 1, 1) << 0 << 2 << 1;
+    }
+
+    void dateFuoriPosto() {
+        QFETCH(QByteArray, sLog);
+        QFETCH(int, nPrimoTutto);
+        QFETCH(int, nEscluse);
+        QFETCH(int, nNelleBarre);
+        QFETCH(int, nSetteGiorni);
+        {
+            std::ofstream log(PercorsoDati(NomeFileLog()), std::ios::binary);
+            log << sLog.toStdString();
+        }
+        const ModLog::cRiepilogoLog log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));
+        const int oggi = Giorno(2024, 3, 5);
+        const auto somma = [](const std::vector<ModAndamento::cBarraGiorni>& barre) {
+            qint64 n = 0;
+            for (const auto& b : barre)
+                n += b.nRisposte;
+            return n;
+        };
+        const auto tutto = ModAndamento::BarreGiorni(log, oggi, 0);
+        QVERIFY(!tutto.empty() && tutto.size() <= 120);
+        QCOMPARE(tutto.back().nA, oggi);
+        // The first bar holds the first day counted (it may start earlier
+        // only when days are grouped).
+        QVERIFY(tutto.front().nDa <= nPrimoTutto && nPrimoTutto <= tutto.front().nA);
+        QCOMPARE(somma(tutto), nNelleBarre);
+        QCOMPARE(somma(ModAndamento::BarreGiorni(log, oggi, 7)), nSetteGiorni);
+        QCOMPARE(ModAndamento::RisposteFuoriData(log, oggi).nRisposte, nEscluse);
+
+        // The window says so under the bars, naming the first test's day.
+        frmAndamento dlg;
+        dlg.findChild<QComboBox*>(QStringLiteral("cbPeriodo"))->setCurrentIndex(3);
+        auto* nota = dlg.findChild<QLabel*>(QStringLiteral("lbFuoriData"));
+        QCOMPARE(!nota->isHidden(), nEscluse > 0);
+        if (nEscluse > 0) {
+            QVERIFY2(nota->text().startsWith(nEscluse == 1
+                                                 ? QStringLiteral("Non contata 1 risposta ")
+                                                 : QStringLiteral("Non contate %1 risposte ")
+                                                       .arg(nEscluse)),
+                     qPrintable(nota->text()));
+            int a = 0, m = 0, g = 0;
+            ModLog::DataDaNumero(nPrimoTutto, a, m, g);
+            QVERIFY(nota->text().contains(QStringLiteral("(%1/%2/%3)")
+                                              .arg(g, 2, 10, QLatin1Char('0'))
+                                              .arg(m, 2, 10, QLatin1Char('0'))
+                                              .arg(a)));
+        }
+        // Under two weeks of real answers: one bar per day, no year, and
+        // nothing of the stray date in the labels.
+        auto* giorni = dlg.findChild<cGraficoGiorni*>(QStringLiteral("grafGiorni"));
+        if (nPrimoTutto == Giorno(2000, 1, 1)) {
+            // Without an extraction line the stray day stays, over 24
+            // years: grouped bars, labels with whole years.
+            const QString s = giorni->Dati().front().sEtichetta;
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/(1999|2000)$")).match(s).hasMatch(),
+                     qPrintable(s));
+            return;
+        }
+        QCOMPARE(giorni->Dati().front().sEtichetta.size(), 5); // "dd/mm"
+        for (const cVoceGiorno& v : giorni->Dati())
+            QVERIFY2(!v.sEtichetta.contains(QStringLiteral("/")) || v.sEtichetta.size() == 5,
+                     qPrintable(v.sEtichetta));
+    }
+
+    // A topic title as long as a page stays on one line in the pictures,
+    // cut with "…", and leaves the rows below untouched; the tooltip over
+    // it holds the whole title. The short ones need none.
+    void titoloLunghissimo_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("200 %") << 2.0;
+    }
+
+    void titoloLunghissimo() {
+        QFETCH(qreal, dpr);
+        QString lungo = QStringLiteral("Titolo lunghissimo");
+        while (lungo.size() < 10'000)
+            lungo += QStringLiteral(" parola");
+        const QSize dim(640, 200);
+        const auto righe = [&](const QString& primo) {
+            return std::vector<cVoceArgomento>{{primo, 4, 3, 1, 3}, {QStringLiteral("Storia"), 2, 1, 1, 1}};
+        };
+        cGraficoArgomenti lunga;
+        lunga.ImpostaDati(righe(lungo));
+        cGraficoArgomenti corta;
+        corta.ImpostaDati(righe(QStringLiteral("Diritto")));
+        const QImage img = lunga.Immagine(dim, dpr);
+        const auto g = lunga.Geometria(QSizeF(dim));
+        // The second row is drawn exactly as beside a short first title.
+        const QRectF secondo = g.righe[1].titolo.united(g.righe[1].tracciaEsatte);
+        const QRect px(QPointF(secondo.topLeft() * dpr).toPoint(),
+                       QPointF(secondo.bottomRight() * dpr).toPoint());
+        QVERIFY(img.copy(px) == corta.Immagine(dim, dpr).copy(px));
+        // One line: ink in the middle of the title's box, none above or below.
+        const QRectF t = g.righe[0].titolo;
+        const auto inchiostro = [&](qreal y0, qreal y1) {
+            for (qreal y = y0; y < y1; y += 1)
+                for (qreal x = t.left(); x < t.right(); x += 1)
+                    if (Pixel(img, {x, y}).lightness() < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY(inchiostro(t.center().y() - 4, t.center().y() + 4));
+        QVERIFY(!inchiostro(t.top(), t.center().y() - 12));
+        QVERIFY(!inchiostro(t.center().y() + 12, t.bottom()));
+
+        lunga.resize(dim);
+        QVERIFY(lunga.SuggerimentoIn(t.center()).contains(lungo.left(500)));
+        QVERIFY(lunga.SuggerimentoIn(g.righe[1].titolo.center()).isEmpty());
+
+        cGraficoPadronanza padronanza;
+        padronanza.ImpostaDati({{lungo, 1, 2, 3, 0}, {QStringLiteral("Storia"), 1, 1, 1, 0}});
+        padronanza.resize(dim);
+        const auto gp = padronanza.Geometria(QSizeF(dim));
+        QVERIFY(padronanza.SuggerimentoIn(gp.righe[0].titolo.center()).contains(lungo.left(500)));
+        QVERIFY(padronanza.SuggerimentoIn(gp.righe[1].titolo.center()).isEmpty());
+
+        // The most-wrong list: the topic takes part of the row, the question
+        // still shows after it; the whole topic is in the row's tooltip.
+        cGraficoSbagliati sbagliati;
+        sbagliati.ImpostaDati({{1, 1201, lungo, 3, 1, QStringLiteral("Domanda")},
+                               {2, 1202, QStringLiteral("Storia"), 2, 0, QStringLiteral("Altra")}});
+        sbagliati.resize(dim);
+        const auto gs = sbagliati.Geometria(QSizeF(dim));
+        QVERIFY(sbagliati.SuggerimentoIn(gs.righe[0].etichetta.center()).contains(lungo.left(500)));
+        QVERIFY(sbagliati.SuggerimentoIn(gs.righe[1].etichetta.center()).isEmpty());
     }
 
     void testFinestra() {

@@ -46,6 +46,11 @@ public:
     void CaricaSessione(frmStart&) override {}
     void ConsegnaStampa(frmStart&) override {}
     void LanciaStampaInSospeso(frmStart&) override {}
+    // The review opens as in the program; the rest is not reached here.
+    void ApriRevisione(const ModRevisione::cRevisione& r) override { Finestre::ApriRevisione(r); }
+    void ApriAndamento(QWidget*) override {}
+    void RipetiQuesiti(QWidget*, const std::vector<int>&, const cImpostazioniTest&) override {}
+    void Esercita(QWidget*, const std::vector<int>&) override {}
     int nStart = 0;
 };
 

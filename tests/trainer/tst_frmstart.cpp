@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +99,7 @@ private slots:
     void salvataggioSaltato();
     void bancaDiAltraEdizione();
     void avvisoDiLicenza();
+    void titoloLunghissimoNellaLista();
 
 private:
     frmStart* Apri();
@@ -703,6 +705,60 @@ void tst_frmstart::avvisoDiLicenza() {
     for (QLabel* l : f->findChildren<QLabel*>())
         QVERIFY2(!l->text().contains(QStringLiteral("vendita")), qPrintable(l->text()));
     QVERIFY(avviso->fontMetrics().horizontalAdvance(avviso->text()) <= f->width());
+}
+
+// A topic title of 10,000 characters does not make the topic list scroll
+// sideways: its entry is cut with "…" to the list's width (also after the
+// list is made narrower), the tooltip holds the title (whole up to 500
+// characters), and choosing it hands the whole title on.
+void tst_frmstart::titoloLunghissimoNellaLista() {
+    std::string sLungo = "Titolo lunghissimo";
+    while (sLungo.size() < 10'000)
+        sLungo += " parola";
+    std::vector<std::string> argomenti = ArgomentiStandard();
+    argomenti[2] = sLungo;
+    // As long as the bank tool allows: cut in the entry, whole in the tooltip.
+    std::string sDuecento = "Titolo di duecento caratteri";
+    while (sDuecento.size() < 200)
+        sDuecento += " x";
+    sDuecento.resize(200);
+    argomenti[4] = sDuecento;
+    ScriviFile(*m_amb / "zel7.dat", TestoBanca(argomenti, DomandeStandard()));
+    frmStart* f = Apri();
+    QVERIFY(f);
+    auto* lst = W<QListWidget>(f, "lstArgomenti");
+    const QString titolo = QString::fromStdString(sLungo);
+
+    const auto verifica = [&] {
+        QCOMPARE(lst->horizontalScrollBar()->maximum(), 0);
+        const QString voce = lst->item(3)->text();
+        QVERIFY2(voce.endsWith(QChar(0x2026)) && titolo.startsWith(voce.chopped(1)),
+                 qPrintable(voce));
+        QVERIFY(lst->visualItemRect(lst->item(3)).right() <= lst->viewport()->width());
+        QVERIFY(QFontMetrics(lst->font()).horizontalAdvance(voce) <= lst->viewport()->width());
+        // The tooltip: the title's first 500 characters, far more than the
+        // entry shows, and not a page that would cover the screen.
+        const QString suggerimento = lst->item(3)->toolTip();
+        QVERIFY(suggerimento.contains(titolo.left(500)));
+        QVERIFY(suggerimento.size() < 600);
+    };
+    verifica();
+    const int nPrima = lst->item(3)->text().size();
+    // Short titles are whole, without a tooltip.
+    QCOMPARE(lst->item(2)->text(), QStringLiteral("Diritto costituzionale"));
+    QVERIFY(lst->item(2)->toolTip().isEmpty());
+
+    QVERIFY(lst->item(5)->text().endsWith(QChar(0x2026)));
+    QVERIFY(lst->item(5)->toolTip().contains(QString::fromStdString(sDuecento)));
+
+    lst->resize(lst->width() / 2, lst->height());
+    verifica();
+    QVERIFY(lst->item(3)->text().size() < nPrima);
+
+    ScegliRiga(f, 3);
+    Clicca(f, "cmdStatistiche");
+    QCOMPARE(g_nArgomento, 3);
+    QCOMPARE(g_sArgomento, sLungo);
 }
 
 QTEST_MAIN(tst_frmstart)

@@ -12,10 +12,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <string>
+#include <vector>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 
+#include "encoding.h"
 #include "logic/globals.h"
 #include "logic/testo.h"
 #include "recordbase.h"
@@ -68,6 +72,32 @@ int RigaDiCodice(const QTreeWidget* lv, const QString& codice) {
     return -1;
 }
 
+// A topic title of 10,000 characters (a hand-made bank), words and all.
+std::string TitoloLunghissimo() {
+    std::string s = "Titolo lunghissimo";
+    while (s.size() < 10'000)
+        s += " parola";
+    return s;
+}
+
+// The edition's ten topics, the first one `sPrimo`, and one question of
+// topic 1 per text (official numbers 1, 2, ...; texts in clear, scrambled
+// here).
+std::string BancaConTesti(const std::string& sPrimo, const std::vector<std::string>& testi) {
+    std::vector<std::string> argomenti = zel7test::ArgomentiStandard();
+    argomenti[0] = sPrimo;
+    std::string s;
+    for (const std::string& a : argomenti)
+        s += "AM:" + a + "\r\n";
+    for (std::size_t i = 0; i < testi.size(); ++i) {
+        s += "QI:" + std::to_string(i + 1) + ",1,1,1\r\n";
+        s += "QD:" + ModEncoding::CodificaTesto(testi[i]) + "\r\n";
+        for (int k = 1; k <= 4; ++k)
+            s += "R" + std::to_string(k) + ":" + ModEncoding::CodificaTesto("Risposta") + "\r\n";
+    }
+    return s;
+}
+
 bool Ordinata(const QStringList& v, bool bAscendente) {
     for (int i = 1; i < v.size(); ++i) {
         const int c = v[i - 1].compare(v[i], Qt::CaseInsensitive);
@@ -96,6 +126,9 @@ private slots:
     void azzeramenti_data();
     void azzeramenti();
     void senzaFileDiStatistiche();
+    void testiComeNelTest_data();
+    void testiComeNelTest();
+    void titoloLunghissimo();
 
 private:
     // Opens the screen for topic entry `n` and waits for its list.
@@ -340,6 +373,86 @@ void tst_frmstatistiche::senzaFileDiStatistiche() {
     m_f->close();
     m_f.reset();
     QVERIFY(!std::filesystem::exists(FileStatistiche()));
+}
+
+// The "Testo" column shows a question as the test window does: the bank's
+// markup converted, then on one line; the tooltip keeps the line breaks.
+void tst_frmstatistiche::testiComeNelTest_data() {
+    QTest::addColumn<QByteArray>("sBanca"); // Windows-1252
+    QTest::addColumn<bool>("bMinuscole");
+    QTest::addColumn<QString>("sCella");
+    QTest::addColumn<QString>("sSuggerimento");
+    QTest::newRow("line break") << QByteArray("Primo rigo<br>secondo rigo") << false
+                                << "Primo rigo secondo rigo"
+                                << "<p>Primo rigo<br>secondo rigo</p>";
+    QTest::newRow("underline in capitals")
+        << QByteArray("Quale <U>non</U> \xe8 corretta?") << false
+        << "Quale <<non>> \u00e8 corretta?" << "<p>Quale &lt;&lt;non&gt;&gt; \u00e8 corretta?</p>";
+    QTest::newRow("entities") << QByteArray("&laquo;Citazione&raquo; &amp; 5&euro;") << false
+                              << "\u00abCitazione\u00bb & 5\u20ac"
+                              << "<p>\u00abCitazione\u00bb &amp; 5\u20ac</p>";
+    QTest::newRow("blanks and line ends") << QByteArray("  Tre   spazi\r\ne fine  ") << false
+                                          << "Tre spazi e fine"
+                                          << "<p>Tre spazi<br>e fine</p>";
+    QTest::newRow("lower-case option") << QByteArray("Quale ARTICOLO<br>DELLA Costituzione")
+                                       << true << "Quale articolo della costituzione"
+                                       << "<p>Quale articolo<br>della costituzione</p>";
+}
+
+void tst_frmstatistiche::testiComeNelTest() {
+    QFETCH(QByteArray, sBanca);
+    QFETCH(bool, bMinuscole);
+    QFETCH(QString, sCella);
+    QFETCH(QString, sSuggerimento);
+    m_amb.reset();
+    m_amb = std::make_unique<zel7test::cAmbienteProva>(
+        BancaConTesti("Diritto amministrativo", {sBanca.toStdString()}));
+    g_bLowerCase = bMinuscole;
+    Apri(0, 1);
+    QTreeWidgetItem* riga = m_lv->topLevelItem(0);
+    QCOMPARE(riga->text(frmStatistiche::ColTesto), sCella);
+    QCOMPARE(riga->toolTip(frmStatistiche::ColTesto), sSuggerimento);
+}
+
+// A topic title of 10,000 characters stays on one line everywhere: cut
+// with "…" in the topic box, the window title and the "Argomento" cells,
+// in their tooltips as far as a tooltip can hold (500 characters); the
+// reset question names the cut title.
+void tst_frmstatistiche::titoloLunghissimo() {
+    const std::string sLungo = TitoloLunghissimo();
+    const QString titolo = Testo::Qs(sLungo);
+    m_amb.reset();
+    m_amb = std::make_unique<zel7test::cAmbienteProva>(BancaConTesti(sLungo, {"Domanda"}));
+    g_nArgomento = 1;
+    g_sArgomento = sLungo;
+    m_f = std::make_unique<frmStatistiche>();
+    m_lv = m_f->findChild<QTreeWidget*>(QStringLiteral("lvDomande"));
+    m_f->show();
+    QTRY_COMPARE(m_lv->topLevelItemCount(), 1);
+
+    auto* cb = m_f->findChild<QComboBox*>(QStringLiteral("cbArgomenti"));
+    QCOMPARE(cb->currentIndex(), 1); // still found by its whole title
+    const QString voce = cb->currentText();
+    QVERIFY2(voce.endsWith(QChar(0x2026)) && voce.size() < 100, qPrintable(voce));
+    QVERIFY(titolo.startsWith(voce.chopped(1)));
+    QVERIFY(QFontMetrics(cb->font()).horizontalAdvance(voce) <= cb->width());
+    QVERIFY(cb->itemData(1, Qt::ToolTipRole).toString().contains(titolo.left(500)));
+    // Short entries are whole and need no tooltip.
+    QCOMPARE(cb->itemText(2), QStringLiteral("Diritto costituzionale"));
+    QVERIFY(cb->itemData(2, Qt::ToolTipRole).toString().isEmpty());
+
+    QVERIFY2(m_f->windowTitle().size() < 300, qPrintable(m_f->windowTitle().left(300)));
+    QVERIFY(m_f->windowTitle().startsWith(QStringLiteral("Statistiche dell'argomento:  Titolo")));
+
+    QTreeWidgetItem* riga = m_lv->topLevelItem(0);
+    QCOMPARE(riga->text(frmStatistiche::ColArgomento), titolo);
+    QVERIFY(riga->toolTip(frmStatistiche::ColArgomento).contains(titolo.left(500)));
+    QCOMPARE(m_lv->textElideMode(), Qt::ElideRight);
+
+    m_dialoghi->AccodaRisposta(Risposta::No);
+    QTest::mouseClick(m_f->findChild<QPushButton*>(QStringLiteral("cmdAzzera")), Qt::LeftButton);
+    QCOMPARE(m_dialoghi->Messaggi().size(), 1);
+    QVERIFY(m_dialoghi->Messaggi()[0].sTesto.size() < 200);
 }
 
 QTEST_MAIN(tst_frmstatistiche)

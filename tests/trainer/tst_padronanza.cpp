@@ -30,13 +30,6 @@ using namespace zel7test;
 
 namespace {
 
-int Codice(const cDocumento& doc, int id) {
-    for (const QuesitoPtr& q : doc.Quesiti())
-        if (q->IDGazzetta == id)
-            return q->Codice;
-    return 0;
-}
-
 QColor Pixel(const QImage& img, QPointF p) {
     const qreal dpr = img.devicePixelRatio();
     return img.pixelColor(static_cast<int>(p.x() * dpr), static_cast<int>(p.y() * dpr));
@@ -65,11 +58,11 @@ class TestPadronanza : public QObject {
         for (int fa : {60, 50, 30, 2})
             for (int id = 1201; id <= 1206; ++id)
                 log << "DOM:" << Data(m_oggi.addDays(-fa)).toStdString() << '|'
-                    << Codice(doc, id) << "|1\r\n";
+                    << CodiceDaID(doc, id) << "|1\r\n";
         for (int fa : {40, 20, 10})
             for (int id = 101; id <= 105; ++id)
                 log << "DOM:" << Data(m_oggi.addDays(-fa)).toStdString() << '|'
-                    << Codice(doc, id) << '|' << (id == 105 && fa == 10 ? 1 : 0) << "\r\n";
+                    << CodiceDaID(doc, id) << '|' << (id == 105 && fa == 10 ? 1 : 0) << "\r\n";
     }
 
 private slots:

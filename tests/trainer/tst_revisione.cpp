@@ -152,6 +152,10 @@ private slots:
 
         // The runner went as always; the review stands over the set-up screen.
         QVERIFY(m_navigatore->Chiamate.contains(QStringLiteral("ApriStart")));
+        // Both through the navigator: first the set-up screen, then the
+        // review over it.
+        QVERIFY(m_navigatore->Chiamate.indexOf(QStringLiteral("ApriStart")) <
+                m_navigatore->Chiamate.indexOf(QStringLiteral("ApriRevisione")));
         frmRevisione* rev = RevisioneAperta();
         QVERIFY(rev != nullptr);
         QCOMPARE(rev->windowTitle(), QStringLiteral("Revisione degli errori"));
@@ -230,10 +234,19 @@ private slots:
         g_nMinuti = 0;
         g_sArea = "F";
         m_navigatore->Chiamate.clear();
+        const auto pRevisione = reinterpret_cast<quintptr>(static_cast<QWidget*>(rev));
+        const ModGlobal::cImpostazioniTest impostazioniTest = rev->Revisione().impostazioni;
 
         QTest::mouseClick(rev->findChild<QPushButton*>(QStringLiteral("cmdRipeti")),
                           Qt::LeftButton);
         QCOMPARE(m_navigatore->Chiamate, QStringList{QStringLiteral("ApriTest")});
+        // Asked of the navigator by the review, with the wrong questions and
+        // the ended test's settings.
+        QCOMPARE(m_navigatore->Ripetizioni.size(), std::size_t(1));
+        QCOMPARE(m_navigatore->Ripetizioni[0].sVoce, QStringLiteral("RipetiQuesiti"));
+        QCOMPARE(reinterpret_cast<quintptr>(m_navigatore->Ripetizioni[0].da), pRevisione);
+        QCOMPARE(m_navigatore->Ripetizioni[0].codici, (std::vector<int>{nCodice2, nCodice3}));
+        QCOMPARE(m_navigatore->Ripetizioni[0].impostazioni, impostazioniTest);
         QVERIFY(StartAperto() == nullptr);
         QVERIFY(RevisioneAperta() == nullptr);
         QVERIFY(g_bSaltaSalvataggio);
@@ -252,6 +265,25 @@ private slots:
         QCOMPARE(g_sArea, std::string("I"));
         QCOMPARE(g_nArgomento, 2);
         QCOMPARE(g_nOrdine, static_cast<int>(OrdineGazzetta));
+    }
+
+    // The review itself only asks: with a navigator that does nothing, no
+    // window closes and no test is made.
+    void testRipetiChiedeAlNavigatore() {
+        Estrai();
+        Rispondi({false, true, false});
+        frmRevisione* rev = RevisioneAperta();
+        QVERIFY(rev != nullptr);
+        m_navigatore->bRipetizioniVere = false;
+        m_navigatore->Chiamate.clear();
+        QTest::mouseClick(rev->findChild<QPushButton*>(QStringLiteral("cmdRipeti")),
+                          Qt::LeftButton);
+        QCOMPARE(m_navigatore->Ripetizioni.size(), std::size_t(1));
+        QCOMPARE(m_navigatore->Ripetizioni[0].codici.size(), std::size_t(2));
+        QVERIFY(m_navigatore->Chiamate.isEmpty());
+        QCOMPARE(RevisioneAperta(), rev);
+        QVERIFY(StartAperto() != nullptr);
+        QVERIFY(!g_oQuesiti);
     }
 
     // Questions that left the bank are skipped; with none left the repeat is

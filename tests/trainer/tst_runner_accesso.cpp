@@ -1,6 +1,7 @@
 // The test window for users without a mouse, with a screen reader or on a
 // small screen: the keys of the side buttons, the names screen readers
-// read, the alerts, the layout scaled down to the client area, and the
+// read, answers a screen reader can press, Tab and the focus frame, the
+// alerts, the layout scaled down to the client area, and the
 // notices that must wait for the window or report a statistics file that
 // cannot be written.
 
@@ -9,6 +10,7 @@
 #include "stats/recordbase.h"
 #include "trainertest.h"
 #include "dialogservice.h"
+#include "fuoco.h"
 #include "ui/frmmain.h"
 #include "ui/frmmessage.h"
 #include "ui/navigatore.h"
@@ -20,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +44,11 @@ public:
     void CaricaSessione(frmStart&) override {}
     void ConsegnaStampa(frmStart&) override {}
     void LanciaStampaInSospeso(frmStart&) override {}
+    // The review opens as in the program; the rest is not reached here.
+    void ApriRevisione(const ModRevisione::cRevisione& r) override { Finestre::ApriRevisione(r); }
+    void ApriAndamento(QWidget*) override {}
+    void RipetiQuesiti(QWidget*, const std::vector<int>&, const cImpostazioniTest&) override {}
+    void Esercita(QWidget*, const std::vector<int>&) override {}
 };
 
 struct cDomanda {
@@ -330,6 +338,217 @@ private slots:
                 w->objectName().startsWith(QLatin1String("picBoxRisposta")))
                 QVERIFY2(!Nome(w).isEmpty(), qPrintable(w->objectName()));
         }
+    }
+
+    // Each answer is a push button for a screen reader: its name, its press
+    // action first (the default one), and the action answers it like a
+    // click. A hidden box offers nothing.
+    void risposteDaPremere_data() {
+        QTest::addColumn<int>("nRisposte");
+        QTest::addColumn<int>("nPremuta");
+        QTest::newRow("4 risposte, A") << 4 << 0;
+        QTest::newRow("4 risposte, D") << 4 << 3;
+        QTest::newRow("5 risposte, E") << 5 << 4;
+    }
+    void risposteDaPremere() {
+        QFETCH(int, nRisposte);
+        QFETCH(int, nPremuta);
+        Prepara(Domande(nRisposte), nRisposte);
+        Apri();
+        const char* nomi[] = {"Risposta A: Gli elettori", "Risposta B: Il prefetto",
+                              "Risposta C: Il consiglio", "Risposta D: Il governo",
+                              "Risposta E: Nessuno"};
+        for (int i = 0; i < 5; ++i) {
+            QWidget* box = W(QStringLiteral("picBoxRisposta%1").arg(i));
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(a != nullptr);
+            QAccessibleActionInterface* azioni = a->actionInterface();
+            QVERIFY(azioni != nullptr);
+            if (i >= nRisposte) {
+                QVERIFY(!azioni->actionNames().contains(QAccessibleActionInterface::pressAction()));
+                continue;
+            }
+            QCOMPARE(a->role(), QAccessible::Button);
+            QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(nomi[i]));
+            QVERIFY(a->state().focusable);
+            // Read as one object: strip, letter and text are its drawing.
+            QCOMPARE(a->childCount(), 0);
+            QCOMPARE(azioni->actionNames().value(0), QAccessibleActionInterface::pressAction());
+            QCOMPARE(azioni->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                     QStringList{QString(QChar(u'A' + i))});
+        }
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(
+            W(QStringLiteral("picBoxRisposta%1").arg(nPremuta)));
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The reader's call returns before the feedback dialog's modal loop
+        // starts; the answer follows from the event loop.
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 0);
+        QTRY_COMPARE(g_oQuesiti->Item(1)->RispostaData, nPremuta + 1);
+        // Right is B: recorded as a click records it, and the test moves on.
+        QCOMPARE(Record(1).nEsatte, 0);
+        QCOMPARE(Record(1).nSbagliate, 1);
+        QVERIFY(W<QLabel>(QStringLiteral("lbNumero"))->text().startsWith(
+            QStringLiteral("Quesito n.2 ")));
+        // The names follow the next question; the hidden box stays out of reach.
+        QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(nomi[nPremuta]));
+        if (nRisposte == 4) {
+            QAccessibleInterface* e =
+                QAccessible::queryAccessibleInterface(W(QStringLiteral("picBoxRisposta4")));
+            e->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(20);
+            QCOMPARE(g_oQuesiti->Item(2)->RispostaData, 0);
+        }
+    }
+
+    // The side buttons too are push buttons whose press action presses
+    // them, after the reader's call has returned.
+    void pulsantiDaPremere_data() {
+        QTest::addColumn<QString>("sPulsante");
+        QTest::addColumn<QString>("sNome");
+        QTest::newRow("registra") << QStringLiteral("cmdSalva") << QStringLiteral("Registra sessione");
+        QTest::newRow("dopo") << QStringLiteral("cmdRispDopo") << QStringLiteral("Rispondi dopo");
+        QTest::newRow("contrassegno") << QStringLiteral("cmdAddRipetere")
+                                      << QStringLiteral("Clicca qui per contrassegnare questo "
+                                                        "quesito come \"ERRATO\"");
+        QTest::newRow("corretta") << QStringLiteral("cmdRispostaCorretta")
+                                  << QStringLiteral("Mostra la risposta corretta");
+    }
+    void pulsantiDaPremere() {
+        QFETCH(QString, sPulsante);
+        QFETCH(QString, sNome);
+        Prepara(Domande());
+        Apri();
+        auto* pulsante = W<QPushButton>(sPulsante);
+        QSignalSpy premuto(pulsante, &QPushButton::clicked);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(pulsante);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), sNome);
+        QVERIFY(a->state().focusable);
+        QCOMPARE(a->actionInterface()->actionNames().value(0),
+                 QAccessibleActionInterface::pressAction());
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(premuto.count(), 0);
+        QTRY_COMPARE(premuto.count(), 1);
+    }
+
+    // Tab goes through the visible answers, then down the side column, and
+    // back with Shift+Tab; whatever has the focus has the frame. The window
+    // opens with the focus on itself and no frame, as drawn, and a click on
+    // an answer gives the focus back to the window, as before.
+    void tabEFuoco_data() {
+        QTest::addColumn<int>("nRisposte");
+        QTest::newRow("4 risposte") << 4;
+        QTest::newRow("5 risposte") << 5;
+    }
+    void tabEFuoco() {
+        QFETCH(int, nRisposte);
+        Prepara(Domande(nRisposte), nRisposte);
+        Apri();
+        m_runner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_runner));
+        auto* cornice = m_runner->findChild<cCorniceFuoco*>(QStringLiteral("corniceFuoco"));
+        QVERIFY(cornice != nullptr);
+        QCOMPARE(QApplication::focusWidget(), m_runner.data());
+        QVERIFY(!cornice->isVisible());
+
+        QStringList attesi;
+        for (int i = 0; i < nRisposte; ++i)
+            attesi << QStringLiteral("picBoxRisposta%1").arg(i);
+        attesi << QStringLiteral("cmdSalva") << QStringLiteral("cmdRispDopo")
+               << QStringLiteral("cmdAddRipetere") << QStringLiteral("cmdRispostaCorretta");
+        const auto controlla = [&](const QString& sAtteso) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f != nullptr);
+            QCOMPARE(f->objectName(), sAtteso);
+            QCOMPARE(cornice->Bersaglio(), f);
+            QVERIFY(cornice->isVisible());
+            const QRect r(f->mapTo(m_runner, QPoint(0, 0)), f->size());
+            QVERIFY(cornice->geometry().contains(r));
+            QVERIFY(cornice->geometry() != r);
+        };
+        for (const QString& sAtteso : attesi) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            controlla(sAtteso);
+        }
+        for (qsizetype k = attesi.size() - 2; k >= 0; --k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            controlla(attesi[k]);
+        }
+        // Nothing of it answered.
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 0);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // on B
+        QWidget* c = W(QStringLiteral("picBoxRisposta2"));
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 3);
+        // As a click anywhere in the window: the focus goes to the window
+        // itself, and the frame goes with it.
+        QCOMPARE(m_runner->focusWidget(), m_runner.data());
+    }
+
+    // Space or Enter on the answer with the focus answers it; with Ctrl,
+    // Alt or Shift they do not. The letters keep answering their own
+    // answer wherever the focus is, and Space and Enter press a side button.
+    void tastiSullaRisposta_data() {
+        QTest::addColumn<QString>("sFuoco");
+        QTest::addColumn<int>("nTasto");
+        QTest::addColumn<int>("nModificatori");
+        QTest::addColumn<int>("nRispostaData");
+        const QString c = QStringLiteral("picBoxRisposta2");
+        QTest::newRow("Spazio") << c << int(Qt::Key_Space) << 0 << 3;
+        QTest::newRow("Invio") << c << int(Qt::Key_Return) << 0 << 3;
+        QTest::newRow("Invio del tastierino")
+            << c << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 3;
+        QTest::newRow("Ctrl+Spazio niente") << c << int(Qt::Key_Space) << int(Qt::ControlModifier)
+                                           << 0;
+        QTest::newRow("Alt+Invio niente") << c << int(Qt::Key_Return) << int(Qt::AltModifier) << 0;
+        QTest::newRow("Maiuscolo+Spazio niente")
+            << c << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 0;
+        QTest::newRow("lettera A su C") << c << int(Qt::Key_A) << 0 << 1;
+        QTest::newRow("Maiuscolo+D su C") << c << int(Qt::Key_D) << int(Qt::ShiftModifier) << 4;
+        QTest::newRow("Ctrl+A su C niente") << c << int(Qt::Key_A) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Spazio sul contrassegno")
+            << QStringLiteral("cmdAddRipetere") << int(Qt::Key_Space) << 0 << 0;
+        QTest::newRow("Invio sul contrassegno")
+            << QStringLiteral("cmdAddRipetere") << int(Qt::Key_Return) << 0 << 0;
+    }
+    void tastiSullaRisposta() {
+        QFETCH(QString, sFuoco);
+        QFETCH(int, nTasto);
+        QFETCH(int, nModificatori);
+        QFETCH(int, nRispostaData);
+        Prepara(Domande());
+        Apri();
+        m_runner->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_runner));
+        QWidget* fuoco = W(sFuoco);
+        fuoco->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), fuoco);
+        // Sent to the control with the focus, as the keyboard does; press
+        // and release, as keys come.
+        QTest::keyClick(fuoco, Qt::Key(nTasto), Qt::KeyboardModifiers(nModificatori));
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, nRispostaData);
+        QCOMPARE(W<QLabel>(QStringLiteral("lbNumero"))->text().startsWith(
+                     QStringLiteral("Quesito n.2 ")),
+                 nRispostaData != 0);
+        if (sFuoco == QLatin1String("cmdAddRipetere"))
+            QCOMPARE(Record(1).bnUltimoEsito, 2);
+        // The focus stays on its control for the next question.
+        QCOMPARE(m_runner->focusWidget(), fuoco);
+    }
+
+    // A key held down answers one question, not the next ones as well.
+    void spazioTenutoRispondeUnaVolta() {
+        Prepara(Domande());
+        Apri();
+        QWidget* a = W(QStringLiteral("picBoxRisposta0"));
+        QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(a, &premuto);
+        QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                           true);
+        QApplication::sendEvent(a, &ripetuto);
+        QCOMPARE(g_oQuesiti->Item(1)->RispostaData, 1);
+        QCOMPARE(g_oQuesiti->Item(2)->RispostaData, 0);
     }
 
     // The feedback is an alert, read at once with its outcome.

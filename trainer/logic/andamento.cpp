@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <map>
 
 #include "documento.h"
@@ -99,11 +100,32 @@ std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc, const cRecord
     return lista;
 }
 
+namespace {
+
+// The first day whose answers count.
+int PrimoGiornoValido(const ModLog::cRiepilogoLog& log, int nOggi) {
+    if (log.nGiornoPrimaEstrazione && *log.nGiornoPrimaEstrazione <= nOggi)
+        return *log.nGiornoPrimaEstrazione;
+    return std::numeric_limits<int>::min();
+}
+
+} // namespace
+
+cFuoriData RisposteFuoriData(const ModLog::cRiepilogoLog& log, int nOggi) {
+    cFuoriData f;
+    f.nPrimoGiorno = PrimoGiornoValido(log, nOggi);
+    for (auto it = log.giorni.begin(); it != log.giorni.end() && it->first < f.nPrimoGiorno; ++it)
+        f.nRisposte += it->second.nRisposte;
+    return f;
+}
+
 std::vector<cBarraGiorni> BarreGiorni(const ModLog::cRiepilogoLog& log, int nOggi, int nGiorni,
                                       int nMaxBarre) {
+    const int nValido = PrimoGiornoValido(log, nOggi);
+    const auto primoDelLog = log.giorni.lower_bound(nValido);
     int nPrimo = nOggi - std::max(1, nGiorni) + 1;
     if (nGiorni <= 0)
-        nPrimo = log.giorni.empty() ? nOggi : std::min(nOggi, log.giorni.begin()->first);
+        nPrimo = primoDelLog == log.giorni.end() ? nOggi : std::min(nOggi, primoDelLog->first);
     const std::int64_t nSpan = static_cast<std::int64_t>(nOggi) - nPrimo + 1;
     const std::int64_t nBarre = std::max(1, nMaxBarre);
     const auto nPasso = static_cast<int>((nSpan + nBarre - 1) / nBarre);
@@ -117,7 +139,7 @@ std::vector<cBarraGiorni> BarreGiorni(const ModLog::cRiepilogoLog& log, int nOgg
         b.nA = nOggi - (nQuante - 1 - i) * nPasso;
         b.nDa = b.nA - nPasso + 1;
     }
-    for (auto it = log.giorni.lower_bound(barre.front().nDa);
+    for (auto it = log.giorni.lower_bound(std::max(barre.front().nDa, nValido));
          it != log.giorni.end() && it->first <= nOggi; ++it) {
         const auto i = static_cast<std::size_t>((it->first - barre.front().nDa) / nPasso);
         barre[i].nRisposte += it->second.nRisposte;

@@ -53,10 +53,24 @@ struct cBarraGiorni {
     double Quota() const; // per cent, -1 without answers
 };
 
+// Answers dated before the log's first extraction line: a PC whose clock
+// was reset writes 01/01/2000 or earlier, and one such line would stretch
+// "Tutto" over decades. The log is written in time order, so nothing can be
+// older than the first test it records; these answers are left out of the
+// daily bars (the topic figures come from the statistics file and keep
+// them). Nothing is left out when the log has no extraction line, or when
+// that line is dated after today.
+struct cFuoriData {
+    int nPrimoGiorno = 0;        // the first day counted (valid when nRisposte > 0)
+    std::int64_t nRisposte = 0;  // answers left out
+};
+cFuoriData RisposteFuoriData(const ModLog::cRiepilogoLog& log, int nOggi);
+
 // Bars for the last `nGiorni` days up to `nOggi` (day numbers), one per day;
-// nGiorni 0 = from the first day of the log (or today, for an empty log).
-// When the span has more than `nMaxBarre` days, consecutive days are
-// grouped so that there are at most that many bars, the last ending today.
+// nGiorni 0 = from the first day of the log that counts (or today, for an
+// empty log). Answers left out by RisposteFuoriData are in no bar. When the
+// span has more than `nMaxBarre` days, consecutive days are grouped so that
+// there are at most that many bars, the last ending today.
 std::vector<cBarraGiorni> BarreGiorni(const ModLog::cRiepilogoLog& log, int nOggi, int nGiorni,
                                       int nMaxBarre = 120);
 

@@ -45,6 +45,35 @@ cRevisione Raccogli(const cQuesiti& test, bool bLowerCase) {
 }
 
 bool PreparaRipetizione(const cRevisione& revisione, QString& sErrore) {
+    return PreparaRipetizione(Codici(revisione), revisione.impostazioni, sErrore);
+}
+
+std::vector<int> Codici(const cRevisione& revisione) {
+    std::vector<int> codici;
+    codici.reserve(revisione.voci.size());
+    for (const cVoce& v : revisione.voci)
+        codici.push_back(v.nCodice);
+    return codici;
+}
+
+cImpostazioniTest ImpostazioniEsercizio(const cImpostazioniTest& scelte, int nQuesiti) {
+    cImpostazioniTest s;
+    s.sArea = scelte.sArea;
+    s.nArgomento = 0;
+    s.sArgomento = "TUTTI GLI ARGOMENTI";
+    s.nOrdine = OrdineSoloErrate;
+    s.nNumero = nQuesiti;
+    s.nIDIniziale = 1;
+    s.bDontMixAnswers = scelte.bDontMixAnswers;
+    s.bRecordErrors = scelte.bRecordErrors;
+    s.bLowerCase = scelte.bLowerCase;
+    s.nOre = 0;
+    s.nMinuti = 0;
+    return s;
+}
+
+bool PreparaRipetizione(const std::vector<int>& codici, const cImpostazioniTest& impostazioni,
+                        QString& sErrore) {
     const cImpostazioniTest prima = g_oImpostazioni;
     const int nPosizionePrima = g_nPosizione;
     const int nEsattePrima = g_nEsatte;
@@ -58,23 +87,23 @@ bool PreparaRipetizione(const cRevisione& revisione, QString& sErrore) {
     };
     // The extraction may make the start number absolute; the settings stay
     // those of the ended test, so it works on a copy.
-    g_oImpostazioni = revisione.impostazioni;
+    g_oImpostazioni = impostazioni;
     g_nPosizione = -1;
     g_nEsatte = 0;
     try {
         // Only the loaded bank, its language marks, the statistics file and
         // the shuffle are wanted; the questions are then taken by code, so
         // an ordering failure does not matter here.
-        cImpostazioniTest copia = revisione.impostazioni;
+        cImpostazioniTest copia = impostazioni;
         (void)EstraiQuesiti(copia);
     } catch (const std::exception& e) {
         return rinuncia(QString::fromUtf8(e.what()));
     }
     cQuesiti test;
     if (g_oDocumento) {
-        for (const cVoce& v : revisione.voci) {
-            QuesitoPtr q = g_oDocumento->Quesiti().ItemByCodice(v.nCodice);
-            if (!q || test.ItemByCodice(v.nCodice))
+        for (const int nCodice : codici) {
+            QuesitoPtr q = g_oDocumento->Quesiti().ItemByCodice(nCodice);
+            if (!q || test.ItemByCodice(nCodice))
                 continue;
             q->RispostaData = 0;
             test.AddObject(std::move(q));

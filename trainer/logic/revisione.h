@@ -1,7 +1,8 @@
 #pragma once
 // After a test: the questions answered wrong, with what was given and what
 // was right, and a new test of exactly those questions with the settings of
-// the test just ended.
+// the test just ended. A drill on chosen questions (Andamento's most-wrong
+// list) is made the same way.
 
 #include <QString>
 
@@ -51,5 +52,21 @@ cRevisione Raccogli(const cQuesiti& test, bool bLowerCase);
 // false with `sErrore` when none is left or the extraction fails, and the
 // running test is then left empty and every setting as it was.
 bool PreparaRipetizione(const cRevisione& revisione, QString& sErrore);
+
+// The same for any questions: `codici` (by Codice, in this order, repeats
+// dropped) extracted with `impostazioni`.
+bool PreparaRipetizione(const std::vector<int>& codici,
+                        const ModGlobal::cImpostazioniTest& impostazioni, QString& sErrore);
+
+// The codes of the review's questions, in test order.
+std::vector<int> Codici(const cRevisione& revisione);
+
+// The settings of a drill of `nQuesiti` chosen questions started beside a
+// set-up screen showing `scelte`: its language and its answer-order,
+// wrong-answer and lower-case options; every topic ("TUTTI GLI ARGOMENTI"),
+// the order "Solo le risposte errate" (what a drill on mistakes is), the
+// start number 1 and no time limit, whatever the screen shows for those.
+ModGlobal::cImpostazioniTest ImpostazioniEsercizio(const ModGlobal::cImpostazioniTest& scelte,
+                                                  int nQuesiti);
 
 } // namespace ModRevisione

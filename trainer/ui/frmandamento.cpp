@@ -34,6 +34,7 @@
 #include "fuoco.h"
 #include "ui/grafico.h"
 #include "ui/grafico_padronanza.h"
+#include "ui/navigatore.h"
 #include "scala.h"
 #include "twips.h"
 #include "ui/testoschermo.h"
@@ -42,15 +43,16 @@ using namespace ModGlobal;
 
 namespace {
 
-// "05/03", or "05/03/24" where the picture spans more than a year and the
-// same day and month come back.
+// "05/03", or "05/03/2024" where the picture spans more than a year and the
+// same day and month come back. The whole year: two digits cannot tell 2000
+// from 1900 or year 1.
 QString DataBreve(int nGiorno, bool bAnno = false) {
     int a = 0, m = 0, g = 0;
     ModLog::DataDaNumero(nGiorno, a, m, g);
     QString s =
         QStringLiteral("%1/%2").arg(g, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
     if (bAnno)
-        s += QStringLiteral("/%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+        s += QStringLiteral("/%1").arg(a, 4, 10, QLatin1Char('0'));
     return s;
 }
 
@@ -73,26 +75,11 @@ QScrollArea* Scorrevole(QWidget* contenuto) {
 
 } // namespace
 
-QPushButton* frmAndamento::AggiungiPulsante(QWidget* statistiche) {
-    // A strip of 510 twips below the screen's bottom row; the button sits
-    // under "Chiudi", at the same left and width.
-    constexpr int kStrisciaTw = 510;
-    auto* cmd = new QPushButton(QStringLiteral("A&ndamento"), statistiche);
-    cmd->setObjectName(QStringLiteral("cmdAndamento"));
-    cmd->setAutoDefault(false);
-    cmd->setToolTip(QStringLiteral("Mostra l'andamento per argomento e per giorno (Alt+N)"));
-    cmd->setAccessibleName(QStringLiteral("Andamento"));
-    cmd->setAccessibleDescription(
-        QStringLiteral("Apre i grafici dell'andamento: argomenti, giorni e quesiti più sbagliati"));
-    const int nAltezza = statistiche->height();
-    Twips::Posiziona(cmd, 8280, 0, 1635, 435);
-    cmd->move(cmd->x(), nAltezza + Twips::Px(30));
-    statistiche->setFixedSize(statistiche->width(), nAltezza + Twips::Px(kStrisciaTw));
-    QObject::connect(cmd, &QPushButton::clicked, statistiche, [statistiche] {
-        frmAndamento dlg(statistiche);
+void Finestre::ApriAndamento(QWidget* owner) {
+    FinestraModale([owner] {
+        frmAndamento dlg(owner);
         dlg.exec();
     });
-    return cmd;
 }
 
 frmAndamento::frmAndamento(QWidget* parent)
@@ -129,10 +116,30 @@ frmAndamento::frmAndamento(QWidget* parent)
     lGiorni->addLayout(riga);
     m_grafGiorni = new cGraficoGiorni;
     lGiorni->addWidget(m_grafGiorni, 1);
+    m_lbFuoriData = new QLabel;
+    m_lbFuoriData->setObjectName(QStringLiteral("lbFuoriData"));
+    m_lbFuoriData->setWordWrap(true);
+    m_lbFuoriData->hide();
+    lGiorni->addWidget(m_lbFuoriData);
     m_tab->addTab(paginaGiorni, QStringLiteral("Giorni"));
 
+    auto* paginaSbagliati = new QWidget;
+    auto* lSbagliati = new QVBoxLayout(paginaSbagliati);
     m_grafSbagliati = new cGraficoSbagliati;
-    m_tab->addTab(Scorrevole(m_grafSbagliati), QStringLiteral("Quesiti più sbagliati"));
+    lSbagliati->addWidget(Scorrevole(m_grafSbagliati), 1);
+    m_cmdEsercita = new QPushButton(QStringLiteral("&Esercitati su questi quesiti"));
+    m_cmdEsercita->setObjectName(QStringLiteral("cmdEsercita"));
+    m_cmdEsercita->setAutoDefault(false);
+    m_cmdEsercita->setToolTip(
+        QStringLiteral("Chiude le statistiche e inizia un test con i quesiti elencati (Alt+E)"));
+    m_cmdEsercita->setAccessibleName(QStringLiteral("Esercitati su questi quesiti"));
+    m_cmdEsercita->setAccessibleDescription(
+        QStringLiteral("Inizia un test con i quesiti più sbagliati elencati, nello stesso ordine"));
+    auto* rigaEsercita = new QHBoxLayout;
+    rigaEsercita->addWidget(m_cmdEsercita);
+    rigaEsercita->addStretch(1);
+    lSbagliati->addLayout(rigaEsercita);
+    m_tab->addTab(paginaSbagliati, QStringLiteral("Quesiti più sbagliati"));
 
     auto* paginaPadronanza = new QWidget;
     auto* lPadronanza = new QVBoxLayout(paginaPadronanza);
@@ -169,6 +176,7 @@ frmAndamento::frmAndamento(QWidget* parent)
     connect(m_cmdSalvaImmagine, &QPushButton::clicked, this, &frmAndamento::OnSalvaImmagine);
     connect(m_cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grafSbagliati, &cGraficoSbagliati::apriQuesito, this, &frmAndamento::OnApriQuesito);
+    connect(m_cmdEsercita, &QPushButton::clicked, this, &frmAndamento::OnEsercita);
 
     // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from any control, not only
     // from inside the page area as the tab widget does by itself.
@@ -225,6 +233,7 @@ void frmAndamento::Carica() {
                              q.nEsatte,
                              oq ? TestoSchermo::PerSchermo(oq->VisualDescrizione(g_bLowerCase)) : QString()});
     }
+    m_cmdEsercita->setEnabled(!sbagliate.empty());
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
     m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));
@@ -269,9 +278,9 @@ void frmAndamento::OnPeriodo(int indice) {
     std::vector<cVoceGiorno> voci;
     const bool bAnni = !barre.empty() && barre.back().nA - barre.front().nDa >= 365;
     for (const ModAndamento::cBarraGiorni& b : barre) {
-        const QString s = b.nDa == b.nA ? DataBreve(b.nA, bAnni)
-                                        : DataBreve(b.nDa, bAnni) + QLatin1Char('-') +
-                                              DataBreve(b.nA, bAnni);
+        // A span of days is labelled by its first day: the period line says
+        // how many days a bar holds, the bar's details give the span.
+        const QString s = DataBreve(b.nDa, bAnni);
         const QString sData = b.nDa == b.nA
                                   ? DataLunga(b.nA)
                                   : DataLunga(b.nDa) + QStringLiteral(" – ") + DataLunga(b.nA);
@@ -283,6 +292,20 @@ void frmAndamento::OnPeriodo(int indice) {
         sPeriodo +=
             QStringLiteral(" (%1 giorni per barra)").arg(barre.front().nA - barre.front().nDa + 1);
     m_grafGiorni->ImpostaDati(std::move(voci), sPeriodo);
+
+    // Which answers the bars leave out, and why (see RisposteFuoriData).
+    const ModAndamento::cFuoriData fuori = ModAndamento::RisposteFuoriData(m_log, m_nOggi);
+    m_lbFuoriData->setVisible(fuori.nRisposte > 0);
+    if (fuori.nRisposte > 0) {
+        const QString sQuante = fuori.nRisposte == 1
+                                    ? QStringLiteral("Non contata 1 risposta")
+                                    : QStringLiteral("Non contate %1 risposte").arg(fuori.nRisposte);
+        m_lbFuoriData->setText(
+            sQuante + QStringLiteral(" con una data anteriore al primo test del registro (%1): "
+                                     "l'orologio del PC era indietro. \"Tutto\" parte dal "
+                                     "primo test.")
+                          .arg(DataLunga(fuori.nPrimoGiorno)));
+    }
 }
 
 cGrafico* frmAndamento::GraficoCorrente() const {
@@ -354,6 +377,19 @@ void frmAndamento::OnSalvaImmagine() {
                            QStringLiteral("Impossibile salvare l'immagine nel file %1.")
                                .arg(QDir::toNativeSeparators(sPercorso)),
                            QStringLiteral("Attenzione!"), Icona::Avviso);
+}
+
+std::vector<int> frmAndamento::CodiciSbagliati() const {
+    std::vector<int> codici;
+    for (const cVoceSbagliata& v : m_grafSbagliati->Dati())
+        codici.push_back(v.nCodice);
+    return codici;
+}
+
+void frmAndamento::OnEsercita() {
+    const std::vector<int> codici = CodiciSbagliati();
+    if (!codici.empty())
+        Navigatore().Esercita(this, codici);
 }
 
 void frmAndamento::OnApriQuesito(int nCodice) {

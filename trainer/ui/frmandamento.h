@@ -3,22 +3,26 @@
 // questions were seen and the share of right answers (statistics file);
 // per day, the answers given and their right share over the last 7, 30 or
 // 90 days or the whole log (log's answer lines); the 20 questions answered
-// wrong most often, each opening its text on a double click; "Padronanza":
-// per topic the questions new, in learning and consolidated, those due
-// today and "Se l'esame fosse oggi" (memory model, memoria/). "Salva
-// immagine…" writes the picture on screen as PNG.
+// wrong most often, each opening its text on a double click, with
+// "Esercitati su questi quesiti" starting a test of them (through the
+// navigator, which closes this window and the statistics screen first);
+// "Padronanza": per topic the questions new, in learning and consolidated,
+// those due today and "Se l'esame fosse oggi" (memory model, memoria/).
+// "Salva immagine…" writes the picture on screen as PNG.
 //
 // It reads its own copy of the bank (ModGlobal::PercorsoBanco), opens the statistics file only for
 // reading (never creating it) and reads the log once when it opens.
 //
 // Child widgets carry the names used in tests: tbAndamento, grafArgomenti,
-// grafGiorni, grafSbagliati, grafPadronanza, lbPadronanza, cbPeriodo,
-// cmdSalvaImmagine, cmdChiudi.
+// grafGiorni, grafSbagliati, cmdEsercita, grafPadronanza, lbPadronanza,
+// cbPeriodo, cmdSalvaImmagine, cmdChiudi. The navigator opens it
+// (Finestre::ApriAndamento), modal over the statistics screen.
 
 #include <QDialog>
 #include <QImage>
 
 #include <memory>
+#include <vector>
 
 #include "filelog.h"
 
@@ -43,11 +47,9 @@ public:
     // whole log.
     static constexpr int kPeriodi[] = {7, 30, 90, 0};
 
-    // Adds the button "Andamento" to the statistics screen `statistiche`,
-    // below its bottom row, growing the window by that strip so that no
-    // control of the screen moves or is covered. The button opens this
-    // window modally.
-    static QPushButton* AggiungiPulsante(QWidget* statistiche);
+    // The codes of the most-wrong list, in its order: what "Esercitati su
+    // questi quesiti" drills on.
+    std::vector<int> CodiciSbagliati() const;
 
     // The picture on the page shown.
     cGrafico* GraficoCorrente() const;
@@ -66,6 +68,7 @@ private:
     void OnPeriodo(int indice);
     void OnSalvaImmagine();
     void OnApriQuesito(int nCodice);
+    void OnEsercita();
 
     QTabWidget* m_tab = nullptr;
     cGraficoArgomenti* m_grafArgomenti = nullptr;
@@ -73,7 +76,9 @@ private:
     cGraficoSbagliati* m_grafSbagliati = nullptr;
     cGraficoPadronanza* m_grafPadronanza = nullptr;
     QLabel* m_lbPadronanza = nullptr;
+    QLabel* m_lbFuoriData = nullptr; // answers the daily bars leave out
     QComboBox* m_cbPeriodo = nullptr;
+    QPushButton* m_cmdEsercita = nullptr;
     QPushButton* m_cmdSalvaImmagine = nullptr;
     QPushButton* m_cmdChiudi = nullptr;
 

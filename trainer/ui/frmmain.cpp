@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <exception>
 
@@ -290,6 +291,19 @@ void frmMain::CreaControlli() {
     connect(m_cmdRispostaCorretta, &QPushButton::clicked, this, &frmMain::OnRispostaCorretta);
     connect(m_cmdSalva, &QPushButton::clicked, this, &frmMain::OnSalva);
 
+    // Without a mouse: Tab goes through the answers, then down the side
+    // column; the control reached carries the yellow frame. The window
+    // itself starts with the focus, so that it opens looking as drawn.
+    QWidget* precedente = m_picBoxRisposta[0];
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_picBoxRisposta[1], m_picBoxRisposta[2], m_picBoxRisposta[3], m_picBoxRisposta[4],
+             m_cmdSalva, m_cmdRispDopo, m_cmdAddRipetere, m_cmdRispostaCorretta}) {
+        setTabOrder(precedente, w);
+        precedente = w;
+    }
+    new cCorniceFuoco(this);
+    setFocus();
+
     // The window sees every key before the control that has the focus.
     const auto figli = findChildren<QWidget*>();
     for (QWidget* w : figli)
@@ -542,7 +556,7 @@ void frmMain::MostraFinale() {
             revisione->sScadenza = sScadenza;
         close();
         if (revisione)
-            frmRevisione::Apri(std::move(*revisione));
+            Navigatore().ApriRevisione(*revisione);
     };
     // Reached while loading (an empty or fully answered test): the window is
     // not up yet, so the message waits for the event loop.

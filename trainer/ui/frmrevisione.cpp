@@ -198,15 +198,6 @@ private:
     QListView* m_vista;
 };
 
-// The set-up screen on show, if any.
-frmStart* SchermataIniziale() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* s = qobject_cast<frmStart*>(w); s != nullptr && s->isVisible())
-            return s;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 frmRevisione::frmRevisione(ModRevisione::cRevisione revisione, QWidget* parent)
@@ -342,31 +333,36 @@ std::optional<ModRevisione::cRevisione> frmRevisione::Chiedi(QWidget* runner) {
     return r;
 }
 
-frmRevisione* frmRevisione::Apri(ModRevisione::cRevisione revisione) {
-    auto* dlg = new frmRevisione(std::move(revisione), SchermataIniziale());
+void Finestre::ApriRevisione(const ModRevisione::cRevisione& revisione) {
+    auto* dlg = new frmRevisione(revisione, StartInUso());
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setWindowModality(Qt::ApplicationModal);
     dlg->show();
-    return dlg;
 }
 
 void frmRevisione::OnRipeti() {
+    Navigatore().RipetiQuesiti(this, ModRevisione::Codici(m_revisione), m_revisione.impostazioni);
+}
+
+void Finestre::RipetiQuesiti(QWidget* da, const std::vector<int>& codici,
+                             const ModGlobal::cImpostazioniTest& impostazioni) {
     QString sErrore;
-    if (!ModRevisione::PreparaRipetizione(m_revisione, sErrore)) {
+    if (!ModRevisione::PreparaRipetizione(codici, impostazioni, sErrore)) {
         DialogService().Avvisa(
-            this, QStringLiteral("Impossibile ripetere i quesiti: ") + sErrore + QLatin1Char('.'),
+            da, QStringLiteral("Impossibile ripetere i quesiti: ") + sErrore + QLatin1Char('.'),
             QStringLiteral("Attenzione!"), Icona::Avviso);
         return;
     }
-    frmStart* start = SchermataIniziale();
-    hide();
-    if (start != nullptr) {
-        // The set-up screen's choices were not used for this test: keep the
-        // stored ones.
-        ModGlobal::g_bSaltaSalvataggio = true;
-        SostituisciFinestra(start, [] { Navigatore().ApriTest(); });
-    } else {
-        Navigatore().ApriTest();
-    }
-    close();
+    LasciaStart(da, [] { Navigatore().ApriTest(); });
+}
+
+void Finestre::Esercita(QWidget* da, const std::vector<int>& codici) {
+    // Without a set-up screen (never in the program) the current settings
+    // stand in for its choices.
+    const frmStart* start = StartInUso();
+    const ModGlobal::cImpostazioniTest scelte =
+        start != nullptr ? start->Scelte() : ModGlobal::g_oImpostazioni;
+    Navigatore().RipetiQuesiti(
+        da, codici,
+        ModRevisione::ImpostazioniEsercizio(scelte, static_cast<int>(codici.size())));
 }

@@ -5,7 +5,9 @@
 // the letters as they were shown. The correct answer stands out by colour,
 // by weight and by a check mark; the given one carries a cross.
 // "Ripeti questi quesiti" starts a new test of exactly those questions with
-// the ended test's settings; "Chiudi" and Esc close. Arrows and Page
+// the ended test's settings (Navigatore().RipetiQuesiti); "Chiudi" and Esc
+// close. The navigator opens it (Finestre::ApriRevisione): modal over the
+// set-up screen, without waiting, deleted when closed. Arrows and Page
 // Up/Down move through the list.
 //
 // Child widgets carry the names used in tests: lbRiepilogo, lvErrori,
@@ -47,10 +49,6 @@ public:
     // errate?" (Yes by default) and returns what the review will show,
     // collected now, before the runner releases the test.
     static std::optional<ModRevisione::cRevisione> Chiedi(QWidget* runner);
-
-    // Shows the review over the set-up screen (when one is open), modal to
-    // the application, without waiting; it deletes itself when closed.
-    static frmRevisione* Apri(ModRevisione::cRevisione revisione);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -26,6 +26,7 @@
 #include "fuoco.h"
 #include "ui/navigatore.h"
 #include "ui/ripasso_ui.h"
+#include "ui/titoli.h"
 #include "scala.h"
 #include "twips.h"
 #include "versione.h"
@@ -169,6 +170,7 @@ void frmStart::CreaControlli() {
     lstArgomenti->setFont(Font(QStringLiteral("Tahoma"), 9, true));
     Colori(lstArgomenti, Qt::black);
     Posiziona(lstArgomenti, 5340, 1320, 5355, 3000);
+    Titoli::Segui(lstArgomenti);
     connect(lstArgomenti, &QListWidget::currentRowChanged, this, [this] { AggiornaControlli(); });
 
     Label12 = new QLabel(QStringLiteral("Sequenza dei quesiti: "), this);
@@ -371,9 +373,9 @@ void frmStart::CaricaArgomenti(const std::string& sFileDati, bool bTutti) {
     cDocumento doc;
     doc.LoadArgomentiFromText(Cartelle::TrovaBanco(CartellaProgramma(), sFileDati));
     if (bTutti)
-        lstArgomenti->addItem(kTuttiGliArgomenti);
+        Titoli::Aggiungi(lstArgomenti, kTuttiGliArgomenti);
     for (const ArgomentoPtr& a : doc.Argomenti())
-        lstArgomenti->addItem(Testo::Qs(a->Descrizione));
+        Titoli::Aggiungi(lstArgomenti, Testo::Qs(a->Descrizione));
     const int n = doc.Argomenti().Count();
     if (n > 0 && n != Edizione::kNumeroArgomenti) {
         m_valido = false;
@@ -385,6 +387,8 @@ void frmStart::CaricaArgomenti(const std::string& sFileDati, bool bTutti) {
 
 void frmStart::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // The windows opened over it (the review) and a repeat find it here.
+    ImpostaStartInUso(this);
     if (!m_primaAttivazione)
         return;
     // First showing: restore the user's choices.
@@ -497,9 +501,28 @@ void frmStart::LeggiArgomento() {
     g_sArgomento = TestoArgomento(g_nArgomento);
 }
 
+cImpostazioniTest frmStart::Scelte() const {
+    cImpostazioniTest s;
+    s.sArea = g_sArea;
+    s.bDontMixAnswers = ckDontMixAnswers->isChecked();
+    s.bRecordErrors = ckRecordBad->isChecked();
+    s.bLowerCase = ckLowerCase->isChecked();
+    s.nOrdine = cbOrdine->currentIndex();
+    s.nArgomento = lstArgomenti->currentRow();
+    s.sArgomento = TestoArgomento(s.nArgomento);
+    s.nNumero = 0;
+    if (const std::optional<int> n = Impostazioni::Intero(cbNumero->currentText()))
+        s.nNumero = *n;
+    // Read also while the box is hidden.
+    s.nIDIniziale = 1;
+    if (const std::optional<int> n = Impostazioni::Intero(txtNumeroIniziale->text()))
+        s.nIDIniziale = *n;
+    return s;
+}
+
 std::string frmStart::TestoArgomento(int n) const {
-    const QListWidgetItem* item = lstArgomenti->item(n);
-    return item != nullptr ? Testo::Cp(item->text()) : std::string();
+    // The whole title: the entry may show it cut short.
+    return Testo::Cp(Titoli::Titolo(lstArgomenti, n));
 }
 
 bool frmStart::LeggiTempo() {
@@ -543,17 +566,11 @@ void frmStart::AvviaTest(bool bStampa) {
     if (!bStampa && !LeggiTempo())
         return;
 
-    g_bDontMixAnswers = ckDontMixAnswers->isChecked();
-    g_bRecordErrors = ckRecordBad->isChecked();
-    g_bLowerCase = ckLowerCase->isChecked();
-    g_nOrdine = cbOrdine->currentIndex();
-    LeggiArgomento();
-    g_nNumero = 0;
-    if (const std::optional<int> n = Impostazioni::Intero(cbNumero->currentText()))
-        g_nNumero = *n;
-    g_nIDIniziale = 1;
-    if (const std::optional<int> n = Impostazioni::Intero(txtNumeroIniziale->text()))
-        g_nIDIniziale = *n;
+    // The time limit was read above (or, for printing, stays as it was).
+    cImpostazioniTest scelte = Scelte();
+    scelte.nOre = g_nOre;
+    scelte.nMinuti = g_nMinuti;
+    g_oImpostazioni = scelte;
 
     EseguiModale(*this, this);
 

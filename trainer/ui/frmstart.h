@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "logic/impostazionitest.h"
 #include "ui/frmmodal.h"
 
 class QButtonGroup;
@@ -36,6 +37,11 @@ public:
     // Text of entry `n` of the topic list (0 = "TUTTI GLI ARGOMENTI"),
     // Windows-1252; empty when there is no such entry.
     std::string TestoArgomento(int n) const;
+
+    // The choices on screen as a test would be made with them (the language
+    // is g_sArea, set by its buttons); no time limit, which AvviaTest reads
+    // and checks on its own.
+    ModGlobal::cImpostazioniTest Scelte() const;
 
     // Closes this screen and shows a fresh one (after the restart timer).
     void Riavvia();

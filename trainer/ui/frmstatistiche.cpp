@@ -1,6 +1,7 @@
 #include "ui/frmstatistiche.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,18 +12,19 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <map>
 #include <exception>
 
 #include "cp1252.h"
 #include "documento.h"
-#include "encoding.h"
 #include "logic/globals.h"
 #include "logic/testo.h"
 #include "recordbase.h"
 #include "dialogservice.h"
-#include "ui/frmandamento.h"
 #include "fuoco.h"
 #include "ui/navigatore.h"
+#include "ui/testoschermo.h"
+#include "ui/titoli.h"
 #include "scala.h"
 #include "twips.h"
 
@@ -100,6 +102,7 @@ void frmStatistiche::CreaControlli() {
     cbArgomenti->setEditable(false);
     cbArgomenti->move(Px(2040), Px(150));
     cbArgomenti->resize(Px(3675), cbArgomenti->sizeHint().height());
+    Titoli::Segui(cbArgomenti);
     connect(cbArgomenti, &QComboBox::currentIndexChanged, this, &frmStatistiche::OnArgomento);
 
     lbSuggerimento = new QLabel(
@@ -171,7 +174,21 @@ void frmStatistiche::CreaControlli() {
     Posiziona(cmdChiudi, 8280, 6450, 1635, 435);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
-    frmAndamento::AggiungiPulsante(this);
+    // "Andamento" sits in a strip of 510 twips below the bottom row, under
+    // "Chiudi" at its left and width, so that no control drawn above moves.
+    cmdAndamento = new QPushButton(QStringLiteral("A&ndamento"), this);
+    cmdAndamento->setObjectName(QStringLiteral("cmdAndamento"));
+    cmdAndamento->setAutoDefault(false);
+    cmdAndamento->setToolTip(
+        QStringLiteral("Mostra l'andamento per argomento e per giorno (Alt+N)"));
+    cmdAndamento->setAccessibleName(QStringLiteral("Andamento"));
+    cmdAndamento->setAccessibleDescription(
+        QStringLiteral("Apre i grafici dell'andamento: argomenti, giorni e quesiti più sbagliati"));
+    Posiziona(cmdAndamento, 8280, 0, 1635, 435);
+    cmdAndamento->move(cmdAndamento->x(), Px(6990) + Px(30));
+    setFixedSize(width(), Px(6990) + Px(510));
+    connect(cmdAndamento, &QPushButton::clicked, this, [this] { Navigatore().ApriAndamento(this); });
+
     InvioPremePulsanti(this);
     ImpostaTastiera();
 }
@@ -210,11 +227,11 @@ void frmStatistiche::RiempiArgomenti() {
     cbArgomenti->clear();
     cDocumento doc;
     doc.LoadArgomentiFromText(PercorsoBanco());
-    cbArgomenti->addItem(kTutti);
+    Titoli::Aggiungi(cbArgomenti, kTutti);
     cbArgomenti->setCurrentIndex(0);
     if (doc.Argomenti().Count() >= 2) {
         for (const ArgomentoPtr& a : doc.Argomenti()) {
-            cbArgomenti->addItem(Testo::Qs(a->Descrizione));
+            Titoli::Aggiungi(cbArgomenti, Testo::Qs(a->Descrizione));
             if (Cp1252::EqualsNoCase(a->Descrizione, g_sArgomento))
                 cbArgomenti->setCurrentIndex(cbArgomenti->count() - 1);
         }
@@ -252,9 +269,28 @@ void frmStatistiche::RiempiLista() {
         // A topic the bank no longer has lists nothing.
         const ArgomentoPtr argomento = m_oDocumento->Argomenti().SafeItem(m_nArgomento);
         m_oQuesiti = argomento ? m_oQuesiti.FilterByArgomento(argomento) : cQuesiti();
+        // A title bar shows one line; a very long title is cut to the window.
+        const QString sTitolo = argomento ? Testo::Qs(argomento->Descrizione) : QString();
         setWindowTitle(QStringLiteral("Statistiche dell'argomento:  ") +
-                       (argomento ? Testo::Qs(argomento->Descrizione) : QString()));
+                       Titoli::Eliso(sTitolo, font(), width()));
     }
+
+    // One text and tooltip per topic, shared by its rows.
+    struct cCellaArgomento {
+        QString sTesto;
+        QString sSuggerimento;
+    };
+    std::map<const cArgomento*, cCellaArgomento> celle;
+    const auto cellaArgomento = [&celle, this](const cQuesito& q) -> const cCellaArgomento& {
+        const auto [it, bNuova] = celle.try_emplace(q.Argomento().get());
+        if (bNuova && q.Argomento()) {
+            it->second.sTesto = Testo::Qs(q.Argomento()->Descrizione);
+            const int nColonna = lvDomande->columnWidth(ColArgomento);
+            if (QFontMetrics(lvDomande->font()).horizontalAdvance(it->second.sTesto) > nColonna)
+                it->second.sSuggerimento = TestoSchermo::SuggerimentoTitolo(it->second.sTesto);
+        }
+        return it->second;
+    };
 
     // Rows go in unsorted and unpainted; one sort at the end.
     lvDomande->setUpdatesEnabled(false);
@@ -274,9 +310,14 @@ void frmStatistiche::RiempiLista() {
         }
         auto* riga = new cRiga();
         riga->setText(ColCodice, NumeroAllineato(q->IDGazzetta));
-        riga->setText(ColArgomento,
-                      q->Argomento() ? Testo::Qs(q->Argomento()->Descrizione) : QString());
-        riga->setText(ColTesto, Testo::Qs(ModEncoding::DecodificaTesto(q->Descrizione)));
+        const cCellaArgomento& argomento = cellaArgomento(*q);
+        riga->setText(ColArgomento, argomento.sTesto);
+        riga->setToolTip(ColArgomento, argomento.sSuggerimento);
+        // As the test window shows it (markup converted, lower-case option
+        // applied), on one line; the tooltip keeps its line breaks.
+        const QString sTesto = TestoSchermo::PerSchermo(q->VisualDescrizione(g_bLowerCase));
+        riga->setText(ColTesto, sTesto.simplified());
+        riga->setToolTip(ColTesto, TestoSchermo::Suggerimento(sTesto));
         riga->setText(ColVis, NumeroAllineato(r.nVisualizzate));
         riga->setText(ColOk, NumeroAllineato(r.nEsatte));
         riga->setText(ColErr, NumeroAllineato(r.nSbagliate));
@@ -359,6 +400,8 @@ void frmStatistiche::OnAzzeraRispErrate() {
 }
 
 void Finestre::ApriStatistiche(QWidget* owner) {
-    frmStatistiche finestra(owner);
-    finestra.exec();
+    FinestraModale([owner] {
+        frmStatistiche finestra(owner);
+        finestra.exec();
+    });
 }

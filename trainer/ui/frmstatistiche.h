@@ -7,7 +7,8 @@
 // creates; it fills its list under the modal strip "Analisi in corso...".
 //
 // Child widgets carry the names used in tests: cbArgomenti, lvDomande,
-// cmdAzzeraRispErrate, cmdAzzera, cmdChiudi.
+// cmdAzzeraRispErrate, cmdAzzera, cmdChiudi, cmdAndamento (which opens
+// Andamento through the navigator).
 
 #include <QDialog>
 
@@ -73,6 +74,7 @@ private:
     QPushButton* cmdAzzeraRispErrate;
     QPushButton* cmdAzzera;
     QPushButton* cmdChiudi;
+    QPushButton* cmdAndamento;
 
     int m_nArgomento = 0;
     bool m_bPrimaAttivazione = true;

@@ -1,5 +1,7 @@
 #include "ui/grafico.h"
 
+#include "ui/testoschermo.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,20 +32,24 @@ QColor Sbagliate() {
 }
 } // namespace Aspetto
 
-namespace {
+namespace Disegno {
 
-constexpr qreal kMargine = 12;
-constexpr qreal kLegenda = 26;
-
-QFont Carattere(const QFont& base, int nPixel, bool bGrassetto = false) {
+QFont Carattere(const QFont& base, int nPixel, bool bGrassetto) {
     QFont f = base;
     f.setPixelSize(nPixel);
     f.setBold(bGrassetto);
     return f;
 }
 
-// Diagonal lines across `r`, clipped to it: the texture that tells a series
-// apart without colour.
+QRectF StrisciaLegenda(const QSizeF& dim) {
+    return QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+}
+
+QSize DimensioneARighe(std::size_t nRighe, qreal dRiga) {
+    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
+                                       dRiga * static_cast<qreal>(std::max<std::size_t>(1, nRighe))));
+}
+
 void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo, bool bIncrociato) {
     if (r.width() <= 0 || r.height() <= 0)
         return;
@@ -59,6 +65,31 @@ void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo,
     }
     p.restore();
 }
+
+void Legenda(QPainter& p, const QRectF& r, const std::vector<QString>& testi,
+             const std::function<void(QPainter&, const QRectF&, std::size_t)>& campione) {
+    qreal x = r.left();
+    const qreal y = r.center().y();
+    const QFontMetricsF fm(p.font());
+    for (std::size_t i = 0; i < testi.size(); ++i) {
+        const QRectF riquadro(x, y - 7, 26, 14);
+        campione(p, riquadro, i);
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(riquadro);
+        x += 32;
+        p.setPen(Aspetto::Testo());
+        p.drawText(QRectF(x, r.top(), fm.horizontalAdvance(testi[i]) + 2, r.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, testi[i]);
+        x += fm.horizontalAdvance(testi[i]) + 22;
+    }
+}
+
+} // namespace Disegno
+
+using namespace Disegno;
+
+namespace {
 
 void BarraVisti(QPainter& p, const QRectF& r) {
     if (r.width() > 0)
@@ -97,45 +128,31 @@ void TestoSuBarra(QPainter& p, const QRectF& traccia, const QString& testo) {
     p.restore();
 }
 
-void Campione(QPainter& p, qreal x, qreal y, int nTipo) {
-    const QRectF r(x, y, 26, 14);
-    p.fillRect(r, Aspetto::Traccia());
-    switch (nTipo) {
-    case 0:
-        BarraVisti(p, r);
-        break;
-    case 1:
-        BarraEsatte(p, r);
-        break;
-    case 2:
-        BarraSbagliate(p, r);
-        break;
-    default:
-        break;
-    }
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r);
-}
-
-// Legend entries side by side: a sample and its text.
+// The series of these pictures, as legend entries.
+enum class Serie { Visti, Esatte, Sbagliate };
 struct cVoceLegenda {
-    int nTipo; // as Campione
+    Serie serie;
     QString sTesto;
 };
 
 void Legenda(QPainter& p, const QRectF& r, const std::vector<cVoceLegenda>& voci) {
-    qreal x = r.left();
-    const qreal y = r.center().y();
-    const QFontMetricsF fm(p.font());
-    for (const cVoceLegenda& v : voci) {
-        Campione(p, x, y - 7, v.nTipo);
-        x += 32;
-        p.setPen(Aspetto::Testo());
-        p.drawText(QRectF(x, r.top(), fm.horizontalAdvance(v.sTesto) + 2, r.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, v.sTesto);
-        x += fm.horizontalAdvance(v.sTesto) + 22;
-    }
+    std::vector<QString> testi;
+    for (const cVoceLegenda& v : voci)
+        testi.push_back(v.sTesto);
+    Disegno::Legenda(p, r, testi, [&voci](QPainter& q, const QRectF& riquadro, std::size_t i) {
+        q.fillRect(riquadro, Aspetto::Traccia());
+        switch (voci[i].serie) {
+        case Serie::Visti:
+            BarraVisti(q, riquadro);
+            break;
+        case Serie::Esatte:
+            BarraEsatte(q, riquadro);
+            break;
+        case Serie::Sbagliate:
+            BarraSbagliate(q, riquadro);
+            break;
+        }
+    });
 }
 
 // Integer part, as every percentage of the trainer is shown.
@@ -193,6 +210,35 @@ void cGrafico::AggiornaDescrizione() {
     update();
 }
 
+QString cGrafico::SuggerimentoIn(const QPointF&) const {
+    return {};
+}
+
+bool cGrafico::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const auto* h = static_cast<QHelpEvent*>(e);
+        const QString s = SuggerimentoIn(h->pos());
+        if (!s.isEmpty()) {
+            QToolTip::showText(h->globalPos(), s, this);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+QFont FontTitolo(const QFont& base) {
+    return Carattere(base, 12, true);
+}
+
+bool TitoloTagliato(const QFont& font, const QRectF& r, const QString& sTitolo) {
+    return QFontMetricsF(font).horizontalAdvance(sTitolo) > r.width();
+}
+
+void TitoloSuUnaRiga(QPainter& p, const QRectF& r, const QString& sTitolo) {
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetricsF(p.font()).elidedText(sTitolo, Qt::ElideRight, r.width()));
+}
+
 // ---------------------------------------------------------- per topic
 
 cGraficoArgomenti::cGraficoArgomenti(QWidget* parent) : cGrafico(parent) {
@@ -213,8 +259,7 @@ constexpr qreal kTraccia = 22;
 
 cGraficoArgomenti::cGeometria cGraficoArgomenti::Geometria(const QSizeF& dim) const {
     cGeometria g;
-    g.legenda =
-        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.legenda = StrisciaLegenda(dim);
     const qreal nTitolo = std::clamp<qreal>(dim.width() * 0.3, 120, 260);
     const qreal x0 = kMargine + nTitolo + 10;
     const qreal w = std::max<qreal>(0, dim.width() - x0 - kMargine);
@@ -245,8 +290,8 @@ void cGraficoArgomenti::Disegna(QPainter& p, const QRectF& area) const {
     p.setFont(Carattere(base, 12));
     const cGeometria g = Geometria(area.size());
     Legenda(p, g.legenda,
-            {{0, QStringLiteral("Quesiti visti, sul totale dell'argomento")},
-             {1, QStringLiteral("Risposte esatte, sul totale delle risposte")}});
+            {{Serie::Visti, QStringLiteral("Quesiti visti, sul totale dell'argomento")},
+             {Serie::Esatte, QStringLiteral("Risposte esatte, sul totale delle risposte")}});
     if (m_voci.empty()) {
         p.setPen(Aspetto::Testo());
         p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessun argomento nell'archivio."));
@@ -256,8 +301,8 @@ void cGraficoArgomenti::Disegna(QPainter& p, const QRectF& area) const {
         const cVoceArgomento& v = m_voci[i];
         const cRiga& r = g.righe[i];
         p.setPen(Aspetto::Testo());
-        p.setFont(Carattere(base, 12, true));
-        p.drawText(r.titolo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, v.sTitolo);
+        p.setFont(FontTitolo(base));
+        TitoloSuUnaRiga(p, r.titolo, v.sTitolo);
         p.setFont(Carattere(base, 12));
 
         p.fillRect(r.tracciaVisti, Aspetto::Traccia());
@@ -297,10 +342,12 @@ QString cGraficoArgomenti::Descrizione() const {
     return righe.join(QStringLiteral(".\n"));
 }
 
+QString cGraficoArgomenti::SuggerimentoIn(const QPointF& punto) const {
+    return TitoloInteroIn(punto, Geometria(size()).righe, m_voci);
+}
+
 QSize cGraficoArgomenti::sizeHint() const {
-    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
-                                       kRigaArgomento * static_cast<qreal>(std::max<std::size_t>(
-                                                            1, m_voci.size()))));
+    return DimensioneARighe(m_voci.size(), kRigaArgomento);
 }
 
 QSize cGraficoArgomenti::minimumSizeHint() const {
@@ -334,8 +381,7 @@ void cGraficoGiorni::ImpostaDati(std::vector<cVoceGiorno> voci, const QString& s
 
 cGraficoGiorni::cGeometria cGraficoGiorni::Geometria(const QSizeF& dim) const {
     cGeometria g;
-    g.legenda =
-        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.legenda = StrisciaLegenda(dim);
     g.dettaglio = QRectF(kMargine, g.legenda.bottom() + 2,
                          std::max<qreal>(0, dim.width() - 2 * kMargine), 18);
     const qreal sinistra = kMargine + 46;
@@ -412,7 +458,7 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
     p.setFont(Carattere(base, 12));
     const cGeometria g = Geometria(area.size());
     Legenda(p, g.legenda,
-            {{1, QStringLiteral("Risposte esatte")}, {2, QStringLiteral("Risposte errate")}});
+            {{Serie::Esatte, QStringLiteral("Risposte esatte")}, {Serie::Sbagliate, QStringLiteral("Risposte errate")}});
 
     // Grid and the one scale: answers given.
     const QRectF& r = g.grafico;
@@ -457,14 +503,24 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
     const qreal passo = r.width() / static_cast<qreal>(std::max<std::size_t>(1, m_voci.size()));
     const auto nOgni = static_cast<std::size_t>(
         std::max<qreal>(1, std::ceil(nLargEtichetta / std::max<qreal>(1, passo))));
-    for (std::size_t i = 0; i < m_voci.size(); ++i) {
-        // Counted from the end, so that today is always labelled.
-        if ((m_voci.size() - 1 - i) % nOgni != 0)
-            continue;
+    // From the end, so that today is always labelled. A label wider than
+    // the room beside its bar is moved inside the picture rather than cut
+    // at its edge (a cut date reads as another date); one that would then
+    // touch its neighbour is left out.
+    qreal nLiberoFinoA = area.right();
+    for (std::size_t k = 0; k < m_voci.size(); k += nOgni) {
+        const std::size_t i = m_voci.size() - 1 - k;
         const qreal cx = r.left() + passo * (static_cast<qreal>(i) + 0.5);
+        QRectF etichetta(cx - nLargEtichetta / 2, r.bottom() + 6, nLargEtichetta, 16);
+        if (etichetta.right() > area.right())
+            etichetta.moveRight(area.right());
+        if (etichetta.left() < area.left())
+            etichetta.moveLeft(area.left());
+        if (etichetta.right() > nLiberoFinoA)
+            continue;
+        nLiberoFinoA = etichetta.left();
         p.drawLine(QPointF(cx, r.bottom()), QPointF(cx, r.bottom() + 4));
-        p.drawText(QRectF(cx - nLargEtichetta / 2, r.bottom() + 6, nLargEtichetta, 16),
-                   Qt::AlignHCenter | Qt::AlignTop, m_voci[i].sEtichetta);
+        p.drawText(etichetta, Qt::AlignHCenter | Qt::AlignTop, m_voci[i].sEtichetta);
     }
     p.setFont(Carattere(base, 11, true));
     p.drawText(QRectF(r.left(), r.bottom() + 20, r.width(), 16), Qt::AlignHCenter | Qt::AlignTop,
@@ -576,6 +632,12 @@ QSize cGraficoGiorni::minimumSizeHint() const {
 
 namespace {
 constexpr qreal kRigaSbagliata = 26;
+
+// A long topic takes at most this much of a row's label, so that the start
+// of the question still shows after it.
+qreal LarghezzaArgomento(const QRectF& etichetta) {
+    return etichetta.width() * 0.4;
+}
 } // namespace
 
 cGraficoSbagliati::cGraficoSbagliati(QWidget* parent) : cGrafico(parent) {
@@ -602,8 +664,7 @@ void cGraficoSbagliati::ImpostaRigaCorrente(int n) {
 
 cGraficoSbagliati::cGeometria cGraficoSbagliati::Geometria(const QSizeF& dim) const {
     cGeometria g;
-    g.legenda =
-        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.legenda = StrisciaLegenda(dim);
     const qreal nEtichetta = std::clamp<qreal>(dim.width() * 0.5, 150, 520);
     const qreal nNumeri = 150;
     const qreal x0 = kMargine + nEtichetta + 8;
@@ -642,7 +703,7 @@ void cGraficoSbagliati::Disegna(QPainter& p, const QRectF& area) const {
     p.setFont(Carattere(base, 12));
     const cGeometria g = Geometria(area.size());
     Legenda(p, g.legenda,
-            {{2, QStringLiteral("Risposte errate")}, {1, QStringLiteral("Risposte esatte")}});
+            {{Serie::Sbagliate, QStringLiteral("Risposte errate")}, {Serie::Esatte, QStringLiteral("Risposte esatte")}});
     if (m_voci.empty()) {
         p.setPen(Aspetto::Testo());
         p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessuna risposta errata registrata."));
@@ -663,8 +724,11 @@ void cGraficoSbagliati::Disegna(QPainter& p, const QRectF& area) const {
         p.setPen(Aspetto::Testo());
         // The start of the question says which one it is; the code alone
         // does not.
-        QString sEtichetta =
-            QStringLiteral("%1. cod. %2 – %3").arg(i + 1).arg(v.nIDGazzetta).arg(v.sArgomento);
+        QString sEtichetta = QStringLiteral("%1. cod. %2 – %3")
+                                 .arg(i + 1)
+                                 .arg(v.nIDGazzetta)
+                                 .arg(fm.elidedText(v.sArgomento, Qt::ElideRight,
+                                                    LarghezzaArgomento(r.etichetta)));
         if (!v.sTesto.isEmpty())
             sEtichetta += QStringLiteral(": ") + QString(v.sTesto).simplified();
         p.drawText(r.etichetta, Qt::AlignLeft | Qt::AlignVCenter,
@@ -694,10 +758,22 @@ QString cGraficoSbagliati::Descrizione() const {
     return righe.join(QStringLiteral(".\n"));
 }
 
+QString cGraficoSbagliati::SuggerimentoIn(const QPointF& punto) const {
+    const int n = RigaIn(punto);
+    if (n < 0)
+        return {};
+    const cVoceSbagliata& v = m_voci[static_cast<std::size_t>(n)];
+    const QRectF etichetta = Geometria(size()).righe[static_cast<std::size_t>(n)].etichetta;
+    const QFont f = Carattere(font(), 12);
+    if (QFontMetricsF(f).horizontalAdvance(v.sArgomento) <= LarghezzaArgomento(etichetta))
+        return {};
+    // The whole topic, then what the row's own tooltip says.
+    return TestoSchermo::SuggerimentoTitolo(v.sArgomento) + QStringLiteral("<p>") +
+           toolTip().toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 QSize cGraficoSbagliati::sizeHint() const {
-    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
-                                       kRigaSbagliata * static_cast<qreal>(std::max<std::size_t>(
-                                                            1, m_voci.size()))));
+    return DimensioneARighe(m_voci.size(), kRigaSbagliata);
 }
 
 QSize cGraficoSbagliati::minimumSizeHint() const {

@@ -9,13 +9,17 @@
 // apart by texture or shape and by written numbers, not by colour alone, so
 // a grey-scale printout stays readable.
 
+#include "ui/testoschermo.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
+class QFont;
 class QPainter;
 
 // Base of the three pictures.
@@ -35,10 +39,50 @@ public:
     // What the picture shows, as text, for screen readers.
     virtual QString Descrizione() const = 0;
 
+    // The tooltip at `punto` (widget coordinates): the whole text of what is
+    // drawn cut short there; empty where nothing is (the widget's own
+    // tooltip then shows, if it has one).
+    virtual QString SuggerimentoIn(const QPointF& punto) const;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
     void AggiornaDescrizione();
+
+    // For pictures of one row per topic: the whole title of the row whose
+    // title `punto` is on, when it is drawn cut short; empty otherwise.
+    template <class Righe, class Voci>
+    QString TitoloInteroIn(const QPointF& punto, const Righe& righe, const Voci& voci) const;
 };
+
+// A topic title on one line of `r`, in the painter's font, cut with "…"
+// when it is longer: a title as long as a page must not spill over the
+// rows below. The whole title goes in the tooltip (SuggerimentoIn).
+void TitoloSuUnaRiga(QPainter& p, const QRectF& r, const QString& sTitolo);
+// Whether TitoloSuUnaRiga cuts `sTitolo` in `font`.
+bool TitoloTagliato(const QFont& font, const QRectF& r, const QString& sTitolo);
+// The font the pictures write topic titles in, from the widget's font.
+QFont FontTitolo(const QFont& base);
+
+// The drawing kit the pictures share.
+namespace Disegno {
+inline constexpr qreal kMargine = 12; // around the picture
+inline constexpr qreal kLegenda = 26; // the legend's strip along the top
+
+QFont Carattere(const QFont& base, int nPixel, bool bGrassetto = false);
+// The legend's strip of a picture of size `dim`.
+QRectF StrisciaLegenda(const QSizeF& dim);
+// The preferred size of a picture of `nRighe` rows of `dRiga` under the
+// legend: at least one row, where an empty picture says why.
+QSize DimensioneARighe(std::size_t nRighe, qreal dRiga);
+// Diagonal lines across `r`, clipped to it: the texture that tells a series
+// apart without colour.
+void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo, bool bIncrociato);
+// Legend entries side by side in `r`: a framed sample, drawn by `campione`
+// for entry i, and its text.
+void Legenda(QPainter& p, const QRectF& r, const std::vector<QString>& testi,
+             const std::function<void(QPainter&, const QRectF&, std::size_t)>& campione);
+} // namespace Disegno
 
 // Shared look.
 namespace Aspetto {
@@ -82,6 +126,7 @@ public:
 
     void Disegna(QPainter& p, const QRectF& area) const override;
     QString Descrizione() const override;
+    QString SuggerimentoIn(const QPointF& punto) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -92,7 +137,7 @@ private:
 // --- Per day -------------------------------------------------------------------
 
 struct cVoceGiorno {
-    QString sEtichetta; // under the bar: "05/03", "05/03-11/03", "05/03/23" over long spans
+    QString sEtichetta; // under the bar: "05/03", its first day "05/03/2023" over long spans
     qint64 nRisposte = 0;
     qint64 nEsatte = 0;
     QString sData; // the whole date or span, for the exact values: "05/03/2024"
@@ -189,6 +234,7 @@ public:
 
     void Disegna(QPainter& p, const QRectF& area) const override;
     QString Descrizione() const override;
+    QString SuggerimentoIn(const QPointF& punto) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -205,3 +251,13 @@ private:
     std::vector<cVoceSbagliata> m_voci;
     int m_nCorrente = -1;
 };
+
+template <class Righe, class Voci>
+QString cGrafico::TitoloInteroIn(const QPointF& punto, const Righe& righe, const Voci& voci) const {
+    for (std::size_t i = 0; i < righe.size() && i < voci.size(); ++i) {
+        const QRectF& r = righe[i].titolo;
+        if (r.contains(punto) && TitoloTagliato(FontTitolo(font()), r, voci[i].sTitolo))
+            return TestoSchermo::SuggerimentoTitolo(voci[i].sTitolo);
+    }
+    return {};
+}

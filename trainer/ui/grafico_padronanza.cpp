@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+using namespace Disegno;
+
 namespace {
 
-constexpr qreal kMargine = 12;
-constexpr qreal kLegenda = 26;
 constexpr qreal kRiga = 56;
 constexpr qreal kBarra = 24;
 
@@ -24,28 +24,6 @@ QColor ColoreNuove() {
     return Aspetto::Traccia(); // light, plain
 }
 
-QFont Carattere(const QFont& base, int nPixel, bool bGrassetto = false) {
-    QFont f = base;
-    f.setPixelSize(nPixel);
-    f.setBold(bGrassetto);
-    return f;
-}
-
-// Hatch lines drawn as vectors (not a pixel pattern), so they stay sharp
-// and keep their spacing at any scaling.
-void Tratteggio(QPainter& p, const QRectF& r) {
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(ColoreTratteggio(), 1.2));
-    QVector<QLineF> linee;
-    for (qreal x = r.left() - r.height(); x < r.right(); x += 6)
-        linee.append(QLineF(x, r.bottom(), x + r.height(), r.top()));
-    p.drawLines(linee);
-    p.restore();
-}
 
 void Parte(QPainter& p, const QRectF& r, int nTipo) {
     if (r.width() <= 0 || r.height() <= 0)
@@ -56,7 +34,7 @@ void Parte(QPainter& p, const QRectF& r, int nTipo) {
         break;
     case 1:
         p.fillRect(r, ColoreApprendimento());
-        Tratteggio(p, r);
+        Tratteggia(p, r, ColoreTratteggio(), 6, false);
         break;
     default:
         p.fillRect(r, ColoreNuove());
@@ -108,8 +86,7 @@ void cGraficoPadronanza::ImpostaDati(std::vector<cVocePadronanza> voci) {
 
 cGraficoPadronanza::cGeometria cGraficoPadronanza::Geometria(const QSizeF& dim) const {
     cGeometria g;
-    g.legenda =
-        QRectF(kMargine, kMargine, std::max<qreal>(0, dim.width() - 2 * kMargine), kLegenda);
+    g.legenda = StrisciaLegenda(dim);
     const qreal nTitolo = std::clamp<qreal>(dim.width() * 0.3, 120, 260);
     const qreal x0 = kMargine + nTitolo + 10;
     const qreal w = std::max<qreal>(0, dim.width() - x0 - kMargine);
@@ -117,7 +94,7 @@ cGraficoPadronanza::cGeometria cGraficoPadronanza::Geometria(const QSizeF& dim) 
     for (const cVocePadronanza& v : m_voci) {
         cRiga r;
         r.traccia = QRectF(x0, y + 2, w, kBarra);
-        // Beside its bar; a title on two lines stays centred on it.
+        // Beside its bar, on one line.
         r.titolo = QRectF(kMargine, r.traccia.top(), nTitolo, kBarra);
         const qreal nTot = std::max(1, v.Totale());
         const qreal wc = w * v.nConsolidate / nTot;
@@ -140,28 +117,12 @@ void cGraficoPadronanza::Disegna(QPainter& p, const QRectF& area) const {
     const cGeometria g = Geometria(area.size());
 
     // Legend: a sample of each part and its name.
-    {
-        const QFontMetricsF fm(p.font());
-        qreal x = g.legenda.left();
-        const qreal y = g.legenda.center().y();
-        const std::pair<int, QString> voci[] = {
-            {0, QStringLiteral("Consolidate (note al 90% fra una settimana)")},
-            {1, QStringLiteral("In apprendimento")},
-            {2, QStringLiteral("Nuove (mai risposte)")}};
-        for (const auto& [nTipo, sTesto] : voci) {
-            const QRectF campione(x, y - 7, 26, 14);
-            Parte(p, campione, nTipo);
-            p.setPen(QPen(QColor(90, 90, 90), 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(campione);
-            x += 32;
-            p.setPen(Aspetto::Testo());
-            p.drawText(QRectF(x, g.legenda.top(), fm.horizontalAdvance(sTesto) + 2,
-                              g.legenda.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, sTesto);
-            x += fm.horizontalAdvance(sTesto) + 22;
-        }
-    }
+    Legenda(p, g.legenda,
+            {QStringLiteral("Consolidate (note al 90% fra una settimana)"),
+             QStringLiteral("In apprendimento"), QStringLiteral("Nuove (mai risposte)")},
+            [](QPainter& q, const QRectF& riquadro, std::size_t i) {
+                Parte(q, riquadro, static_cast<int>(i));
+            });
     if (m_voci.empty()) {
         p.setPen(Aspetto::Testo());
         p.drawText(area, Qt::AlignCenter, QStringLiteral("Nessun argomento nell'archivio."));
@@ -171,8 +132,8 @@ void cGraficoPadronanza::Disegna(QPainter& p, const QRectF& area) const {
         const cVocePadronanza& v = m_voci[i];
         const cRiga& r = g.righe[i];
         p.setPen(Aspetto::Testo());
-        p.setFont(Carattere(base, 12, true));
-        p.drawText(r.titolo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, v.sTitolo);
+        p.setFont(FontTitolo(base));
+        TitoloSuUnaRiga(p, r.titolo, v.sTitolo);
         p.setFont(Carattere(base, 12));
 
         p.fillRect(r.traccia, ColoreNuove());
@@ -204,10 +165,12 @@ QString cGraficoPadronanza::Descrizione() const {
     return righe.join(QStringLiteral(".\n"));
 }
 
+QString cGraficoPadronanza::SuggerimentoIn(const QPointF& punto) const {
+    return TitoloInteroIn(punto, Geometria(size()).righe, m_voci);
+}
+
 QSize cGraficoPadronanza::sizeHint() const {
-    return QSize(760, static_cast<int>(2 * kMargine + kLegenda + 8 +
-                                       kRiga * static_cast<qreal>(
-                                                   std::max<std::size_t>(1, m_voci.size()))));
+    return DimensioneARighe(m_voci.size(), kRiga);
 }
 
 QSize cGraficoPadronanza::minimumSizeHint() const {

@@ -39,6 +39,7 @@ public:
 
     void Disegna(QPainter& p, const QRectF& area) const override;
     QString Descrizione() const override;
+    QString SuggerimentoIn(const QPointF& punto) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -36,11 +36,18 @@ public:
 
 // Answer box i: a click released inside the box or any of its children
 // (strip, letter, text) is one answer. Children leave mouse presses to it.
+// Without a mouse it is a button: Tab reaches it (a click leaves the focus
+// to the window, so a mouse user sees the window as before), Space or Enter
+// answers it, and screen readers see a push button named after the answer
+// whose action answers it.
 class cBoxRisposta : public cPannello {
     Q_OBJECT
 public:
     cBoxRisposta(int nIndice, QWidget* parent = nullptr);
     int Indice() const { return m_nIndice; }
+
+    // The answer chosen without the mouse (keys, screen readers).
+    void Premi();
 
 signals:
     void cliccato(int nIndice);
@@ -48,6 +55,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_nIndice;

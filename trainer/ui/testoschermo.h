@@ -23,4 +23,24 @@ inline QString PerSchermo(const std::string& sCp1252) {
     return s;
 }
 
+// A tooltip that shows a long text whole, line breaks kept. Given as rich
+// text, which a tooltip wraps; plain text would run past the screen's edge
+// on one line.
+inline QString Suggerimento(const QString& sTesto) {
+    QString s = sTesto.toHtmlEscaped();
+    s.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p>") + s + QStringLiteral("</p>");
+}
+
+// A title's tooltip: the whole title, up to a length no bank the bank tool
+// accepts reaches (it refuses titles over 200 characters); a hand-made
+// title beyond it is cut with "…", since a page of text would cover the
+// screen.
+inline constexpr qsizetype kMaxTitoloSuggerimento = 500;
+inline QString SuggerimentoTitolo(const QString& sTitolo) {
+    return Suggerimento(sTitolo.size() > kMaxTitoloSuggerimento
+                            ? sTitolo.left(kMaxTitoloSuggerimento) + QChar(0x2026)
+                            : sTitolo);
+}
+
 } // namespace TestoSchermo

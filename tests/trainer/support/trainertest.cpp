@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
 #include "lingue.h"
@@ -26,6 +27,13 @@ std::vector<std::string> ArgomentiStandard() {
             "Logica",
             "Storia",
             "Lingue straniere"};
+}
+
+int CodiceDaID(const cDocumento& doc, int nIDGazzetta) {
+    for (const QuesitoPtr& q : doc.Quesiti())
+        if (q->IDGazzetta == nIDGazzetta)
+            return q->Codice;
+    return 0;
 }
 
 std::vector<int> IDLingua(char lettera, int n) {
@@ -152,6 +160,34 @@ void cNavigatoreFinto::ConsegnaStampa(frmStart& start) {
 
 void cNavigatoreFinto::LanciaStampaInSospeso(frmStart&) {
     Chiamate << QStringLiteral("LanciaStampaInSospeso");
+}
+
+void cNavigatoreFinto::ApriRevisione(const ModRevisione::cRevisione& revisione) {
+    Chiamate << QStringLiteral("ApriRevisione");
+    if (bApriRevisioneVera)
+        Finestre::ApriRevisione(revisione);
+}
+
+void cNavigatoreFinto::ApriAndamento(QWidget* owner) {
+    Chiamate << QStringLiteral("ApriAndamento");
+    UltimoOwner = owner;
+    if (AllApriAndamento)
+        AllApriAndamento(owner);
+    else
+        Finestre::ApriAndamento(owner);
+}
+
+void cNavigatoreFinto::RipetiQuesiti(QWidget* da, const std::vector<int>& codici,
+                                     const ModGlobal::cImpostazioniTest& impostazioni) {
+    Ripetizioni.push_back({QStringLiteral("RipetiQuesiti"), da, codici, impostazioni});
+    if (bRipetizioniVere)
+        Finestre::RipetiQuesiti(da, codici, impostazioni);
+}
+
+void cNavigatoreFinto::Esercita(QWidget* da, const std::vector<int>& codici) {
+    Ripetizioni.push_back({QStringLiteral("Esercita"), da, codici, {}});
+    if (bRipetizioniVere)
+        Finestre::Esercita(da, codici);
 }
 
 frmStart* StartAperto() {

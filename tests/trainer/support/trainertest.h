@@ -18,6 +18,7 @@
 
 class QObject;
 class QTimer;
+class cDocumento;
 
 namespace zel7test {
 
@@ -50,6 +51,10 @@ std::string BancaStandard();
 // The first `n` official numbers whose language letter is `lettera`.
 std::vector<int> IDLingua(char lettera, int n);
 
+// Codice of the question with official number `nIDGazzetta` in `doc`; 0 when
+// there is none.
+int CodiceDaID(const cDocumento& doc, int nIDGazzetta);
+
 // A temporary program folder holding zel7.dat, with the trainer's globals
 // reset, the settings section emptied, the dialog and navigator left alone
 // and a manual clock installed. Everything is put back when it goes.
@@ -77,9 +82,13 @@ void ScattaTimer(QObject* padre, const QString& nome);
 
 // A navigator that records which windows would be opened, in order, by
 // name: "ApriStart", "ApriTest", "ApriStatistiche", "CaricaSessione",
-// "ConsegnaStampa", "LanciaStampaInSospeso". Installs itself while alive.
-// ApriStart opens a real set-up screen unless told otherwise; each other
-// entry runs its hook when one is given.
+// "ConsegnaStampa", "LanciaStampaInSospeso", "ApriRevisione",
+// "ApriAndamento". Installs itself while alive. ApriStart opens a real
+// set-up screen unless told otherwise; so do ApriRevisione and ApriAndamento
+// with their windows, and ApriAndamento runs its hook instead when one is
+// given; each other entry runs its hook when one is given.
+// Repeats and drills are not windows: they go to Ripetizioni, then take the
+// program's own path unless bRipetizioniVere is false.
 class cNavigatoreFinto : public INavigatore {
 public:
     cNavigatoreFinto();
@@ -91,12 +100,30 @@ public:
     void CaricaSessione(frmStart& start) override;
     void ConsegnaStampa(frmStart& start) override;
     void LanciaStampaInSospeso(frmStart& start) override;
+    void ApriRevisione(const ModRevisione::cRevisione& revisione) override;
+    void ApriAndamento(QWidget* owner) override;
+    void RipetiQuesiti(QWidget* da, const std::vector<int>& codici,
+                       const ModGlobal::cImpostazioniTest& impostazioni) override;
+    void Esercita(QWidget* da, const std::vector<int>& codici) override;
+
+    // One request for a test of chosen questions: "RipetiQuesiti" (with its
+    // settings) or "Esercita" (settings left to the program).
+    struct cRipetizione {
+        QString sVoce;
+        QWidget* da = nullptr;
+        std::vector<int> codici;
+        ModGlobal::cImpostazioniTest impostazioni;
+    };
 
     QStringList Chiamate;
+    std::vector<cRipetizione> Ripetizioni;
     bool bApriStartVero = true;
+    bool bApriRevisioneVera = true;
+    bool bRipetizioniVere = true;
     QWidget* UltimoOwner = nullptr;
     std::function<void()> AllApriTest;
     std::function<void(QWidget*)> AllApriStatistiche;
+    std::function<void(QWidget*)> AllApriAndamento;
     std::function<void(frmStart&)> AllaCaricaSessione;
     std::function<void(frmStart&)> AllaConsegnaStampa;
 };
