@@ -33,3 +33,19 @@ find_program(ZEL7_WINE NAMES wine64 wine)
 if(ZEL7_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZEL7_WINE})
 endif()
+
+# What a Qt test program needs under Wine, appended to its test's
+# ENVIRONMENT. Wine hands a Windows program no QT_ variable of the Linux side
+# (those are meant for a Linux Qt); the WINE-prefixed copies reach it without
+# the prefix:
+#  - QT_QPA_PLATFORM=offscreen, as on Linux;
+#  - QT_FORCE_STDERR_LOGGING: without a console QtTest on Windows writes its
+#    report to the debugger only, and ctest would see nothing;
+#  - QT_QPA_FONTDIR: the offscreen platform on Windows takes its fonts from
+#    one folder (Linux has fontconfig): Arial's look-alikes, which the
+#    programs put in the place of Tahoma, Arial and MS Sans Serif, so that
+#    text measures as on Linux.
+set(ZEL7_AMBIENTE_PROVE_QT
+    WINEQT_QPA_PLATFORM=offscreen
+    WINEQT_FORCE_STDERR_LOGGING=1
+    WINEQT_QPA_FONTDIR=Z:/usr/share/fonts/truetype/liberation2)

@@ -3,6 +3,7 @@
 // answers, the filter, no added extension) and the test double's queues.
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -128,6 +129,8 @@ void tst_dialogservice::salvaSenzaEstensioneNeConferma() {
     bool confermaSovrascrittura = true;
     QString suffisso = QStringLiteral("?");
     QString titolo;
+    // A name without extension in a folder that exists on every system.
+    const QString sessione = QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("sessione"));
     AllApertura([&](QWidget* w) {
         auto* dlg = qobject_cast<QFileDialog*>(w);
         QVERIFY(dlg);
@@ -135,7 +138,7 @@ void tst_dialogservice::salvaSenzaEstensioneNeConferma() {
         filtri = dlg->nameFilters();
         confermaSovrascrittura = !dlg->testOption(QFileDialog::DontConfirmOverwrite);
         suffisso = dlg->defaultSuffix();
-        dlg->selectFile(QStringLiteral("/tmp/sessione"));
+        dlg->selectFile(sessione);
         QMetaObject::invokeMethod(dlg, "accept");
     });
     const QString scelto = servizio.SalvaFile(
@@ -147,7 +150,7 @@ void tst_dialogservice::salvaSenzaEstensioneNeConferma() {
     QCOMPARE(filtri, QStringList{"Test in sospeso (*.test)"});
     QVERIFY(!confermaSovrascrittura);
     QCOMPARE(suffisso, QString());
-    QCOMPARE(scelto, QStringLiteral("/tmp/sessione"));
+    QCOMPARE(scelto, sessione);
 }
 
 // The boxes the user really sees: Qt's built-in captions are English. The

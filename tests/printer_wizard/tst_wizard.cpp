@@ -567,8 +567,9 @@ void TestWizard::caricamentoImpossibileMostraIlMotivo_data() {
     QTest::addColumn<QString>("sRiga");
     QTest::addColumn<QString>("sMessaggio"); // how the message starts
     // %1 is the program folder.
+    // The empty name joined to the program folder by the system's separator.
     QTest::newRow("star alone: empty path")
-        << "*" << "\"%1/\" è una cartella, non una sessione.";
+        << "*" << QStringLiteral("\"%1") + QDir::separator() + QStringLiteral("\" è una cartella, non una sessione.");
     QTest::newRow("missing file")
         << "%1/manca.tmp" << "Impossibile leggere la sessione \"%1/manca.tmp\": ";
     QTest::newRow("blank then star: the star is part of the path")
@@ -672,6 +673,9 @@ void TestWizard::fuocoSempreVisibile() {
 }
 
 void TestWizard::percorsoNonUtf8() {
+#if defined(_WIN32)
+    QSKIP("Windows names files in UTF-16: every name decodes");
+#endif
     Ambiente ambiente;
     const QByteArray nome = QFile::encodeName(ambiente.Programma()) + "/sessione-\xe8.tmp";
     QVERIFY(::rename(QFile::encodeName(ambiente.Sessione()).constData(), nome.constData()) == 0);

@@ -9,11 +9,13 @@
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 
 #include "cartelle.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/registro.h"
+#include "piattaforma.h"
 #include "trainertest.h"
 #include "dialogservice.h"
 #include "ui/frmstart.h"
@@ -28,7 +30,8 @@ bool MaiScrivibile(const fs::path&) {
     return false;
 }
 
-// The user's data folder as the test environment sets it (XDG_DATA_HOME).
+// The user's data folder as the test sets it (XDG_DATA_HOME, or %APPDATA% on
+// Windows, pointed at a private folder for each test).
 fs::path CartellaUtente() {
     return Cartelle::CartellaUtente();
 }
@@ -39,17 +42,30 @@ class tst_cartelle : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void cleanup();
     void cartellaScrivibileTieneTutto();
     void cartellaDiSolaLetturaUsaQuellaDellUtente();
     void bancoDellUtentePrimaDiQuelloDelProgramma();
     void versioneNellaSchermata();
+
+private:
+    // A user data home of this test's own: on Windows %APPDATA% is the real
+    // user's (and under Wine one prefix serves every test program).
+    std::unique_ptr<TempDir> m_casa;
+    std::unique_ptr<VariabileTemporanea> m_variabile;
 };
+
+void tst_cartelle::init() {
+    m_casa = std::make_unique<TempDir>();
+    m_variabile = std::make_unique<VariabileTemporanea>(
+        kVariabileDatiUtente, Piattaforma::Utf8DaPercorso(m_casa->Path() / "dati"));
+}
 
 void tst_cartelle::cleanup() {
     Cartelle::ImpostaVerificaScrittura(nullptr);
-    std::error_code ec;
-    fs::remove_all(CartellaUtente().parent_path(), ec);
+    m_variabile.reset();
+    m_casa.reset();
 }
 
 void tst_cartelle::cartellaScrivibileTieneTutto() {
@@ -69,8 +85,12 @@ void tst_cartelle::cartellaDiSolaLetturaUsaQuellaDellUtente() {
     Cartelle::ImpostaVerificaScrittura(MaiScrivibile);
     QVERIFY(!fs::exists(CartellaUtente()));
     QCOMPARE(CartellaDati(), CartellaUtente());
-    // Created on demand, for its owner only.
+    // Created on demand, for its owner only. On Windows %APPDATA% is private
+    // by the profile's access list, which the permission bits do not show.
+    QVERIFY(fs::is_directory(CartellaUtente()));
+#if !defined(_WIN32)
     QCOMPARE(fs::status(CartellaUtente()).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     QCOMPARE(PercorsoBanco(), amb / "zel7.dat");
 
     EstraiQuesiti(g_oImpostazioni);

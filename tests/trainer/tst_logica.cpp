@@ -243,7 +243,13 @@ void tst_logica::scelteLetteEScritte() {
     scelte.bRecordErrors = false;
     scelte.bLowerCase = false;
     ScriviScelte(scelte);
+    // Where the settings live: on Windows the registry branch
+    // HKEY_CURRENT_USER\Software\Quorvia, elsewhere Qt's per-user file.
+#if defined(_WIN32)
+    QSettings s(QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvia"), QSettings::NativeFormat);
+#else
     QSettings s(QSettings::UserScope, QStringLiteral("Quorvia"), QStringLiteral("Quorvia"));
+#endif
     const std::pair<const char*, const char*> scritte[] = {
         {"Area", "3"},           {"Argomento", "-1"},        {"Numero", "Tutti"},
         {"Ordine", "5"},         {"IDIniziale", "7"},        {"DontMixAnswers", "True"},

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -125,11 +126,18 @@ int main(int argc, char** argv) {
     f.write(R"({"screens": [{"name": "schermo", "x": 0, "y": 0, "width": 1366, "height": 768,)"
             R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + sConfig).toLocal8Bit());
+    // The platform's arguments are separated by ":", which a Windows path
+    // has after its drive letter: the file is named from its own folder.
+    const QString sPrima = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=schermo.json");
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     TstSchermoPiccolo t;
-    return QTest::qExec(&t, argc, argv);
+    const int nEsito = QTest::qExec(&t, argc, argv);
+    // Out of the folder before it goes: Windows keeps a current folder.
+    QDir::setCurrent(sPrima);
+    return nEsito;
 }
 
 #include "tst_schermo_piccolo.moc"

@@ -108,16 +108,6 @@ std::vector<cVisto> Fotografa(const cQuesiti& q) {
 }
 
 // A printer stand-in that writes each argument it gets on a line of its own.
-void CreaStampanteFinta(const QString& cartella) {
-    const QString programma = cartella + QStringLiteral("/CarteoZEL7");
-    Scrivi(
-        programma,
-        "#!/bin/sh\n"
-        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argomenti.txt\"\n");
-    QVERIFY(
-        QFile::setPermissions(programma, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
 std::string BancaSessioni() {
     std::vector<zel7test::cDomandaProva> d;
     for (int i = 0; i < 32; ++i)
@@ -734,7 +724,7 @@ void tst_sessione::stampanteAvviataConUnSoloArgomento() {
     QVERIFY(QDir().mkpath(cartella));
     QVERIFY(QFile::copy(Percorso("zel7.dat"), cartella + QStringLiteral("/zel7.dat")));
     ImpostaCartellaProgramma(cartella.toStdString());
-    CreaStampanteFinta(cartella);
+    zel7test::CreaStampanteFinta(cartella);
 
     Estrai(2, 3, 0, bDontMix);
     QVERIFY(ModSessioneUi::PreparaStampa(nullptr));
@@ -903,6 +893,10 @@ void tst_sessione::erroriDiSistemaInItaliano() {
     QFETCH(QString, relativo);
     QFETCH(bool, bSalva);
     QFETCH(QString, motivo);
+    // Wine answers "path not found" for a path through a file and for an
+    // overlong name alike; what Windows itself answers cannot be seen here.
+    if (zel7test::SottoWine() && motivo != QStringLiteral("il file o la cartella non esiste"))
+        QSKIP("Wine does not tell this failure apart from a missing path");
     Scrivi(Percorso("file.txt"), "x");
     const QString percorso = Percorso("") + relativo;
     m_dialoghi->AccodaFile(percorso);

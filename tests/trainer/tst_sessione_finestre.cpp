@@ -159,14 +159,7 @@ void tst_sessione_finestre::sessioneRifiutataLasciaLaSchermata() {
 
 void tst_sessione_finestre::stampaNuovoTestAvviaLaStampante() {
     // A printer stand-in that writes its arguments, one a line.
-    const QString stampante = Percorso("CarteoZEL7");
-    QFile script(stampante);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
-                 "\"$(dirname \"$0\")/argomenti.txt\"\n");
-    script.close();
-    QVERIFY(
-        QFile::setPermissions(stampante, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    CreaStampanteFinta(QString::fromStdString(m_amb->Cartella().string()));
 
     MostraStart();
     QPointer<frmStart> f = StartAperto();

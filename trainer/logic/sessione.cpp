@@ -35,7 +35,10 @@ bool ScriviFile(const QString& sPercorso, const std::string& dati, bool bNonSegu
     ModFile::OpzioniSostituzione opzioni;
     opzioni.bSeguiCollegamento = !bNonSeguireLink;
     std::string errore;
-    if (!ModFile::SostituisciFile(std::filesystem::path(sPercorso.toStdU16String()), dati, &errore,
+    // In the system's own form, as a failure names it to the user (on
+    // Windows a file dialog's answer has "/" between the folders).
+    const QString sNativo = QDir::toNativeSeparators(sPercorso);
+    if (!ModFile::SostituisciFile(std::filesystem::path(sNativo.toStdU16String()), dati, &errore,
                                   opzioni)) {
         sErrore = QString::fromUtf8(errore);
         return false;

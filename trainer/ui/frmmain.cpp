@@ -8,10 +8,12 @@
 #include "logic/ripasso.h"
 #include "logic/testo.h"
 #include "dialogservice.h"
+#include "errori.h"
 #include "ui/frmmessage.h"
 #include "ui/frmrevisione.h"
 #include "fuoco.h"
 #include "ui/navigatore.h"
+#include "piattaforma.h"
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
 #include "scala.h"
@@ -21,7 +23,6 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -34,8 +35,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <cerrno>
 #include <exception>
+#include <filesystem>
 
 using namespace ModGlobal;
 using Twips::Px;
@@ -622,15 +623,16 @@ void frmMain::OnAddRipetere() {
 }
 
 // Why the statistics file cannot be written, as far as it can be told now.
+// Opened as the statistics are opened, so that the system's own reason is
+// told in the same words on every system.
 QString frmMain::ProblemaFileStatistiche() const {
-    const QString sPercorso =
-        QString::fromStdU16String(PercorsoDati(NomeFileStatistiche()).u16string());
-    QFile file(sPercorso);
-    errno = 0;
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return Testo::ErroreFile(sPercorso, errno, file.error());
-    return QStringLiteral("\"%1\": il file non può essere aggiornato")
-        .arg(QDir::toNativeSeparators(sPercorso));
+    const std::filesystem::path percorso = PercorsoDati(NomeFileStatistiche());
+    const QString sPercorso = QDir::toNativeSeparators(QString::fromStdU16String(percorso.u16string()));
+    Piattaforma::cFileCasuale file;
+    std::error_code errore;
+    if (!file.Apri(percorso, Piattaforma::cFileCasuale::Modo::Esistente, errore))
+        return QString::fromStdString(ModErrori::Descrivi(errore, sPercorso.toStdString()));
+    return QStringLiteral("\"%1\": il file non può essere aggiornato").arg(sPercorso);
 }
 
 void frmMain::OnRispostaCorretta() {

@@ -1,5 +1,7 @@
 #include "trainertest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include "lingue.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
+#include "logic/sistema.h"
 #include "ui/frmstart.h"
 
 #include <QApplication>
@@ -188,6 +191,16 @@ void cNavigatoreFinto::Esercita(QWidget* da, const std::vector<int>& codici) {
     Ripetizioni.push_back({QStringLiteral("Esercita"), da, codici, {}});
     if (bRipetizioniVere)
         Finestre::Esercita(da, codici);
+}
+
+void CreaStampanteFinta(const QString& cartella) {
+    const QString programma =
+        QDir(cartella).filePath(Sistema::NomeEseguibile(QStringLiteral("CarteoZEL7")));
+    QFile::remove(programma);
+    QVERIFY2(QFile::copy(QStringLiteral(ZEL7_STAMPANTE_FINTA), programma),
+             qPrintable(programma));
+    QVERIFY(QFile::setPermissions(programma,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 frmStart* StartAperto() {

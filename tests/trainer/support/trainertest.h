@@ -128,6 +128,11 @@ public:
     std::function<void(frmStart&)> AllaConsegnaStampa;
 };
 
+// Puts a stand-in for the print wizard into `cartella` under the name the
+// trainer starts ("CarteoZEL7", with ".exe" on Windows). Started, it writes
+// its arguments, one a line, to argomenti.txt in `cartella`.
+void CreaStampanteFinta(const QString& cartella);
+
 // The visible set-up screen, or nullptr; deferred deletions are run first so
 // a closed screen is really gone.
 frmStart* StartAperto();
