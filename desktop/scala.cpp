@@ -71,6 +71,22 @@ void ApplicaGeometria(QWidget* w, double s) {
         // A label sized to its text: the scaled font decides its size.
         w->move(r.topLeft());
         w->adjustSize();
+        // Font sizes and letters round to whole pixels, so scaled text can
+        // outgrow its drawn width and run under the control beside it: a
+        // smaller font, a step at a time, until it fits again.
+        if (s < 1.0) {
+            QFont f = w->font();
+            while (w->width() > r.width()) {
+                if (f.pixelSize() > 1)
+                    f.setPixelSize(f.pixelSize() - 1);
+                else if (f.pointSizeF() > 1.25)
+                    f.setPointSizeF(f.pointSizeF() - 0.25);
+                else
+                    break;
+                w->setFont(f);
+                w->adjustSize();
+            }
+        }
         return;
     }
     if (DimensioneFissa(w))
