@@ -286,12 +286,6 @@ private slots:
             QVERIFY(f);
             VerificaScala(f, dScala);
         } else {
-            // Under Wine the offscreen platform measures text with FreeType's
-            // full hinting, every letter a whole pixel wide: at 60 % the
-            // caption outgrows its share. Not seen on Linux; real Windows
-            // rounds too, so this case stays to be looked at there.
-            if (zel7test::SottoWine() && dScala < 0.7)
-                QSKIP("text measured with whole-pixel letters under Wine");
             frmStatistiche s;
             VerificaScala(&s, dScala);
         }
