@@ -242,14 +242,24 @@ QFont FontProgetto(const QWidget* w) {
     return f;
 }
 
-void AdattaAlloSchermo(QWidget* finestra) {
-    Registra(finestra);
+namespace {
+
+// The room the window's screen leaves free (the primary screen's before the
+// window has one); empty without any screen.
+QRect AreaDisponibile(const QWidget* finestra) {
     const QScreen* schermo = finestra->screen();
     if (schermo == nullptr)
         schermo = QGuiApplication::primaryScreen();
-    if (schermo == nullptr)
+    return schermo != nullptr ? schermo->availableGeometry() : QRect();
+}
+
+} // namespace
+
+void AdattaAlloSchermo(QWidget* finestra) {
+    Registra(finestra);
+    const QRect area = AreaDisponibile(finestra);
+    if (area.isEmpty())
         return;
-    const QRect area = schermo->availableGeometry();
     const QSize progetto = finestra->property(kDimensione).toSize();
     // The frame is known once the window has been shown; before that a
     // title bar is allowed for.
@@ -266,12 +276,9 @@ void AdattaAlloSchermo(QWidget* finestra) {
 }
 
 void EntroLoSchermo(QWidget* finestra) {
-    const QScreen* schermo = finestra->screen();
-    if (schermo == nullptr)
-        schermo = QGuiApplication::primaryScreen();
-    if (schermo == nullptr)
+    const QRect area = AreaDisponibile(finestra);
+    if (area.isEmpty())
         return;
-    const QRect area = schermo->availableGeometry();
     // Frame not known before the first showing: a title bar and thin
     // borders are allowed for.
     QSize cornice = finestra->frameGeometry().size() - finestra->size();
