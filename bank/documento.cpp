@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "lingue.h"
 #include "piattaforma.h"
 #include "recordbase.h"
 #include "sostituzione.h"
@@ -35,6 +36,13 @@ constexpr std::uintmax_t kBlocco = std::uintmax_t{1} << 20;
 // short end avoids rehashing the code index while a large bank loads.
 std::size_t QuesitiStimati(std::uintmax_t byte) { return static_cast<std::size_t>(byte / 400 + 16); }
 
+void FissaEdizione(cDocumento& doc, cEdizione letta) {
+    if (letta.bPropria)
+        doc.SetEdizione(std::move(letta));
+    else
+        doc.SetEdizione(cEdizione::Incorporata(TabellaLingue(), doc.Argomenti().Count()));
+}
+
 // Turns bank lines into the document's content. The state that spans lines
 // (question counter, current question) lives here, so the lines can come
 // from a buffer or from a file read block by block.
@@ -62,8 +70,15 @@ public:
             int n = 0;
             if (LeggiIntero(contenuto, n) && n >= 1 && n <= cQuesito::kMaxRisposte)
                 m_doc.SetNumRisposte(n);
+        } else if (Edizione::RigaEdizione(riga)) {
+            // A malformed line is absorbed like any bad field.
+            Edizione::LeggiRiga(riga, m_edizione);
         }
     }
+
+    // Once every line is read: the bank's own edition, or the built-in one
+    // with its languages in the last topic.
+    void Finisci() { FissaEdizione(m_doc, std::move(m_edizione)); }
 
 private:
     void Quesito(std::string_view contenuto) {
@@ -90,6 +105,7 @@ private:
     }
 
     cDocumento& m_doc;
+    cEdizione m_edizione;
     int m_contatore = 0;
     cQuesito* m_corrente = nullptr; // owned by the document's collection
 };
@@ -107,6 +123,7 @@ void cDocumento::Clear() {
     m_argomenti.Clear();
     m_quesiti.Clear();
     SetNumRisposte(4);
+    m_edizione = cEdizione::Incorporata(TabellaLingue(), 0);
 }
 
 namespace {
@@ -183,6 +200,7 @@ bool cDocumento::LoadFromText(const std::filesystem::path& path) {
                 PerRiga(righe, lettore);
                 return true;
             });
+        lettore.Finisci();
     } catch (const std::exception&) {
         // Out of memory, an absurd line, a failing disk: no bank at all
         // rather than part of one.
@@ -198,6 +216,7 @@ bool cDocumento::LoadFromBuffer(std::string_view data) {
         m_quesiti.Reserve(QuesitiStimati(data.size()));
         LettoreBanco lettore(*this);
         PerRiga(data, lettore);
+        lettore.Finisci();
     } catch (const std::bad_alloc&) {
         Clear();
         return false;
@@ -212,23 +231,33 @@ bool cDocumento::LoadArgomentiFromText(const std::filesystem::path& path) {
     if (!file.Apri(path, ec))
         return false;
     try {
-        // The topic lines lead the bank: small blocks, and no more of the
-        // file than up to the first line after them.
+        // The topic lines lead the bank, the edition's lines come before
+        // the questions: small blocks, and no more of the file than up to
+        // the first question. Topics are the leading block of topic lines.
         bool letti = false;
+        bool fineArgomenti = false;
         bool fine = false;
+        cEdizione edizione;
         PerBlocchiDiRighe(file, 16384, [&](std::string_view righe) {
             PerRiga(righe, [&](std::string_view riga) {
                 if (fine)
                     return;
-                if (riga.starts_with("AM:")) {
-                    m_argomenti.Add(riga.substr(3));
-                    letti = true;
-                } else if (letti) {
+                if (riga.starts_with("QI:")) {
                     fine = true;
+                } else if (riga.starts_with("AM:")) {
+                    if (!fineArgomenti) {
+                        m_argomenti.Add(riga.substr(3));
+                        letti = true;
+                    }
+                } else {
+                    fineArgomenti = fineArgomenti || letti;
+                    if (Edizione::RigaEdizione(riga))
+                        Edizione::LeggiRiga(riga, edizione);
                 }
             });
             return !fine;
         });
+        FissaEdizione(*this, std::move(edizione));
     } catch (const std::exception&) {
         m_argomenti.Clear();
         return false;
@@ -246,6 +275,7 @@ std::optional<std::string> cDocumento::TestoFile() const {
     };
     for (const auto& a : m_argomenti)
         riga("AM:", a->Descrizione);
+    out += Edizione::TestoRighe(m_edizione);
     if (m_numRisposte != 4)
         riga("NR:", std::to_string(m_numRisposte));
     const int risposte = m_numRisposte == cQuesito::kMaxRisposte ? 5 : 4;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "argomenti.h"
+#include "edizione.h"
 #include "quesiti.h"
 
 class cDocumento {
@@ -17,6 +19,11 @@ public:
     const cArgomenti& Argomenti() const { return m_argomenti; }
     cQuesiti& Quesiti() { return m_quesiti; }
     const cQuesiti& Quesiti() const { return m_quesiti; }
+
+    // The edition of the loaded bank: its own lines (ED:, ES:, EQ:, LG:) or,
+    // without an ED: line, the built-in one.
+    const cEdizione& Edizione() const { return m_edizione; }
+    void SetEdizione(cEdizione edizione) { m_edizione = std::move(edizione); }
 
     int NumRisposte() const { return m_numRisposte; }
     // Also hands the value to the question collection.
@@ -39,8 +46,8 @@ public:
     // Parses a bank already in memory (same rules).
     bool LoadFromBuffer(std::string_view data);
 
-    // Reads only the leading block of topic lines; false, with no topics,
-    // when the file cannot be read.
+    // Reads only the lines before the first question: the topics and the
+    // edition; false, with no topics, when the file cannot be read.
     bool LoadArgomentiFromText(const std::filesystem::path& path);
 
     // Writes the bank (R5: too when NumRisposte is 5). The file is replaced
@@ -62,4 +69,5 @@ private:
     cArgomenti m_argomenti;
     cQuesiti m_quesiti;
     int m_numRisposte = 4;
+    cEdizione m_edizione;
 };

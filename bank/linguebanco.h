@@ -7,13 +7,15 @@
 #include <string_view>
 
 class cQuesiti;
+struct cEdizione;
 
 namespace ModLingue {
 
-// Every question whose official number is covered by `tabella` (one letter
-// per number from Edizione::kPrimoIDLingue on) becomes an ordinary question
-// (difficulty 0) when its letter is `sArea` and excluded (9) otherwise.
-// Letters compare without case; an empty `sArea` changes nothing.
-void ApplicaLingue(cQuesiti& quesiti, std::string_view sArea, std::string_view tabella);
+// Every question whose official number lies in a language block of
+// `edizione` becomes an ordinary question (difficulty 0) when the block's
+// letter is `sArea` and excluded (9) otherwise. Letters compare without
+// case; an empty `sArea`, or an edition without language blocks, changes
+// nothing.
+void ApplicaLingue(cQuesiti& quesiti, std::string_view sArea, const cEdizione& edizione);
 
 } // namespace ModLingue

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "edizione.h"
 #include "quesito.h"
 #include "quesitosorter.h"
 #include "recordbase.h"
@@ -31,12 +32,6 @@ private:
 };
 
 // One quota of an exam simulation: 0 means any topic / any difficulty.
-struct cSetEsame {
-    int IDArgomento = 0;
-    int Difficolta = 0;
-    int NumeroDomande = 0;
-};
-
 class cEsaSorter : public IQuesitoSorter {
 public:
     const cSetEsame* SetEsame = nullptr;

@@ -42,6 +42,17 @@ std::filesystem::path CartellaDatiUtente();
 // HOME/.local/share; empty when neither serves.
 std::filesystem::path CartellaDatiXdg(const char* xdgDataHome, const char* home);
 
+// A value of the trainer's per-user settings (application "Quorvia"),
+// read only, for programs without Qt: on Windows from the current user's
+// registry (Software\Quorvia\<sezione>), elsewhere from the settings file
+// $XDG_CONFIG_HOME/Quorvia/Quorvia.conf (or ~/.config/...). nullopt when
+// there is none.
+std::optional<std::string> ImpostazioneUtente(std::string_view sezione, std::string_view chiave);
+// The value of `chiave` in `[sezione]` of an INI text as the settings file
+// keeps it: a plain value, or a quoted one; nullopt when absent.
+std::optional<std::string> ValoreIni(std::string_view testo, std::string_view sezione,
+                                     std::string_view chiave);
+
 // Deletes a file even when it is read-only (on Windows the read-only
 // attribute is cleared first; on POSIX the folder's permission decides).
 // False, with the reason, when the file is still there; a missing file is

@@ -66,6 +66,33 @@ std::filesystem::path CartellaDatiUtente() {
     return CartellaDatiXdg(xdg, home);
 }
 
+std::optional<std::string> ImpostazioneUtente(std::string_view sezione, std::string_view chiave) {
+    std::filesystem::path cartella;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && *xdg != '\0' && std::filesystem::path(xdg).is_absolute())
+        cartella = xdg;
+    else if (home != nullptr && *home != '\0')
+        cartella = std::filesystem::path(home) / ".config";
+    else
+        return std::nullopt;
+    cFileLettura file;
+    std::error_code ec;
+    if (!file.Apri(cartella / "Quorvia" / "Quorvia.conf", ec))
+        return std::nullopt;
+    std::string testo;
+    char blocco[4096];
+    for (;;) {
+        std::size_t n = 0;
+        if (!file.Leggi(blocco, sizeof blocco, n, ec) || n == 0)
+            break;
+        testo.append(blocco, n);
+        if (testo.size() > (1u << 20))
+            return std::nullopt;
+    }
+    return ValoreIni(testo, sezione, chiave);
+}
+
 bool EliminaFile(const std::filesystem::path& percorso, std::error_code& errore) {
     errore.clear();
     if (::unlink(percorso.c_str()) == 0 || errno == ENOENT)

@@ -104,6 +104,18 @@ std::filesystem::path CartellaDatiUtente() {
     return PercorsoDaUtf8(*appData);
 }
 
+std::optional<std::string> ImpostazioneUtente(std::string_view sezione, std::string_view chiave) {
+    const std::wstring chiaveReg =
+        L"Software\\Quorvia\\" + PercorsoDaUtf8(sezione).wstring();
+    const std::wstring nome = PercorsoDaUtf8(chiave).wstring();
+    wchar_t valore[1024];
+    DWORD dimensione = sizeof valore;
+    if (::RegGetValueW(HKEY_CURRENT_USER, chiaveReg.c_str(), nome.c_str(), RRF_RT_REG_SZ, nullptr,
+                       valore, &dimensione) != ERROR_SUCCESS)
+        return std::nullopt;
+    return Utf8DaPercorso(std::filesystem::path(std::wstring(valore)));
+}
+
 bool EliminaFile(const std::filesystem::path& percorso, std::error_code& errore) {
     errore.clear();
     if (::DeleteFileW(percorso.c_str()))

@@ -254,10 +254,18 @@ Esito ControllaBanco(const cDocumento& doc) {
     Esito esito;
     auto& problemi = esito.problemi;
     const int nr = doc.NumRisposte();
-    if (doc.Argomenti().Count() != Edizione::kNumeroArgomenti)
-        problemi.push_back("il banco ha " + std::to_string(doc.Argomenti().Count()) +
-                           " argomenti: questa edizione ne richiede " +
-                           std::to_string(Edizione::kNumeroArgomenti));
+    const cEdizione& edizione = doc.Edizione();
+    if (!edizione.ArgomentiAmmessi(doc.Argomenti().Count())) {
+        if (edizione.bPropria)
+            problemi.push_back("il banco ha " + std::to_string(doc.Argomenti().Count()) +
+                               " argomenti: un'edizione ne ha da " +
+                               std::to_string(Edizione::kMinArgomenti) + " a " +
+                               std::to_string(Edizione::kMaxArgomenti));
+        else
+            problemi.push_back("il banco ha " + std::to_string(doc.Argomenti().Count()) +
+                               " argomenti: questa edizione ne richiede " +
+                               std::to_string(Edizione::kNumeroArgomenti));
+    }
     if (nr < 1 || nr > cQuesito::kMaxRisposte)
         problemi.push_back("risposte per quesito " + std::to_string(nr) + " fuori da 1.." +
                            std::to_string(cQuesito::kMaxRisposte));
@@ -304,6 +312,12 @@ Esito ControllaBanco(const cDocumento& doc) {
                       ", quesiti: " + std::to_string(doc.Quesiti().Count()) +
                       ", risposte per quesito: " + std::to_string(nr) +
                       ", annullati: " + std::to_string(annullati);
+    if (edizione.bPropria) {
+        esito.riepilogo += "; edizione: " + Cp1252::ToUtf8(edizione.sNome) + ", esame: " +
+                           std::to_string(edizione.nDomandeEsame) + " domande in " +
+                           std::to_string(edizione.nMinutiEsame) + " minuti, lingue straniere: " +
+                           (edizione.HaLingue() ? "s\xC3\xAC" : "no");
+    }
     return esito;
 }
 

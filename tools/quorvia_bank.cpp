@@ -6,22 +6,28 @@
 // 2 bad usage.
 
 #include "bancotool.h"
+#include "banche.h"
 #include "cartelle.h"
 #include "cp1252.h"
 #include "documento.h"
 #include "edizione.h"
 #include "encoding.h"
+#include "estrai.h"
 #include "errori.h"
 #include "filelog.h"
 #include "lingue.h"
 #include "linguebanco.h"
 #include "padronanza.h"
 #include "piattaforma.h"
+#include "random.h"
 #include "recordbase.h"
 #include "sostituzione.h"
+#include "storico.h"
 #include "versione.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,12 +71,37 @@ const std::vector<Comando>& Comandi() {
          "                                      da distribuire in USCITA\n",
          2, 2, "PIANO e USCITA", {}},
         {"install",
-         "  quorvia-bank install PIANO [CARTELLA]\n"
+         "  quorvia-bank install PIANO [--nome NOME] [CARTELLA]\n"
          "                                      controlla e cifra PIANO e ne fa il banco zel7.dat\n"
          "                                      di CARTELLA (predefinita: la cartella dei dati\n"
          "                                      dell'utente); banco, statistiche e registro che\n"
-         "                                      c'erano diventano copie di sicurezza datate\n",
-         1, 2, "PIANO e, se serve, CARTELLA", {}},
+         "                                      c'erano diventano copie di sicurezza datate; con\n"
+         "                                      --nome ne fa la banca NOME (file nome.dat), accanto\n"
+         "                                      alle altre, con statistiche e registro suoi\n",
+         1, 2, "PIANO e, se serve, CARTELLA", {{"--nome", true}}},
+        {"banche",
+         "  quorvia-bank banche [CARTELLA]      elenca le banche installate: nome, file, quesiti,\n"
+         "                                      argomenti, esame, ultimo uso; \"*\" segna quella\n"
+         "                                      in uso nel trainer\n",
+         0, 1, "al pi\xC3\xB9 una CARTELLA", {}},
+        {"estrai",
+         "  quorvia-bank estrai [--ordine N] [--argomento N] [--lingua LINGUA] [--numero N]\n"
+         "                      [--da NUMERO] [--seme N] [--oggi AAAA-MM-GG] [--log FILE]\n"
+         "                      [--statistiche FILE] [BANCO]\n"
+         "                                      stampa il test che il trainer estrarrebbe con quelle\n"
+         "                                      scelte, un quesito per riga nell'ordine del test:\n"
+         "                                      codice, TAB, numero ufficiale. ORDINE come nella\n"
+         "                                      lista del trainer: 0 casuale, 1 prima le errate,\n"
+         "                                      2 prima i meno proposti, 3 ufficiale (da --da),\n"
+         "                                      4 solo le errate, 5 simulazione d'esame, 6 ripasso\n"
+         "                                      programmato; argomento 0 = tutti; numero 0 = tutti;\n"
+         "                                      --seme fissa l'estrazione casuale, --oggi il giorno\n"
+         "                                      del modello di memoria. Predefiniti: banca,\n"
+         "                                      statistiche e registro del trainer. Non scrive nulla\n",
+         0, 1, "al pi\xC3\xB9 un BANCO",
+         {{"--ordine", true}, {"--argomento", true}, {"--lingua", true}, {"--numero", true},
+          {"--da", true}, {"--seme", true}, {"--oggi", true}, {"--log", true},
+          {"--statistiche", true}}},
         {"uninstall",
          "  quorvia-bank uninstall [CARTELLA]   trasforma in copie di sicurezza il banco, le\n"
          "                                      statistiche e il registro di CARTELLA: torna in\n"
@@ -356,6 +387,8 @@ int Letters(const fs::path& file) {
 BancoTool::Esito Controlla(std::string_view banco, const cDocumento& doc) {
     auto esito = BancoTool::ControllaBanco(doc);
     auto problemi = BancoTool::ControllaRighe(banco);
+    for (auto& [nRiga, problema] : Edizione::Controlla(banco, doc.Argomenti().Count()))
+        problemi.push_back("riga " + std::to_string(nRiga) + ": " + problema);
     problemi.insert(problemi.end(), std::make_move_iterator(esito.problemi.begin()),
                     std::make_move_iterator(esito.problemi.end()));
     esito.problemi = std::move(problemi);
@@ -408,7 +441,20 @@ fs::path BancoAltrove(const fs::path& programma, const fs::path& cartella) {
     return {};
 }
 
-int Install(const fs::path& piano, const fs::path& cartella, const char* argv0) {
+int Install(const fs::path& piano, const fs::path& cartella, const char* argv0,
+            const std::optional<std::string_view>& nome = std::nullopt) {
+    // A named bank gets its own file; without a name the bank replaces the
+    // built-in edition's file, as it always did.
+    std::string sFile(Edizione::kFileDati);
+    if (nome) {
+        const auto file = ModBanche::FileDaNome(*nome);
+        if (!file) {
+            std::cerr << "quorvia-bank: nome di banca non valido: \"" << *nome
+                      << "\" (lettere, cifre, \"-\" e \"_\", al pi\xC3\xB9 40)\n";
+            return kUsoErrato;
+        }
+        sFile = *file;
+    }
     const auto cifrato = PreparaPiano(piano);
     if (!cifrato)
         return kProblema;
@@ -424,9 +470,49 @@ int Install(const fs::path& piano, const fs::path& cartella, const char* argv0) 
         return kProblema;
     }
     std::cout << controllo.riepilogo << '\n';
-    return StampaEsito(BancoTool::InstallaBanco(
-        *cifrato, cartella, Edizione::kFileDati, std::time(nullptr),
-        BancoAltrove(Cartelle::CartellaEseguibile(argv0), cartella)));
+    const fs::path altrove = sFile == Edizione::kFileDati
+                                 ? BancoAltrove(Cartelle::CartellaEseguibile(argv0), cartella)
+                                 : fs::path();
+    const int codice = StampaEsito(
+        BancoTool::InstallaBanco(*cifrato, cartella, sFile, std::time(nullptr), altrove));
+    if (codice == kOk && nome && !ModBanche::ScriviNome(cartella, sFile, Cp1252::FromUtf8(*nome)))
+        std::cerr << "quorvia-bank: attenzione: il nome della banca non \xC3\xA8 stato registrato\n";
+    return codice;
+}
+
+// The bank file the trainer has in use, as its settings name it; the
+// built-in edition's when they name none or a bank that is not there.
+std::string FileInUso(const fs::path& programma) {
+    const auto file = Piattaforma::ImpostazioneUtente("ZEL7", "Banca");
+    if (file && ModBanche::FileBancaValido(*file)) {
+        std::error_code ec;
+        if (fs::is_regular_file(Cartelle::TrovaBanco(programma, *file), ec))
+            return *file;
+    }
+    return std::string(Edizione::kFileDati);
+}
+
+int Banche(const fs::path& cartella, const char* argv0) {
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const std::string inUso = FileInUso(programma);
+    const auto banche = ModBanche::Elenca(cartella, BancoAltrove(programma, cartella));
+    const std::string nomeCartella = Piattaforma::Utf8DaPercorso(cartella);
+    if (banche.empty())
+        return ScriviStdout("nessuna banca installata in " + nomeCartella + '\n');
+    std::string out = "banche in " + nomeCartella + " (\"*\" = in uso nel trainer):\n";
+    for (const ModBanche::cBanca& b : banche) {
+        out += b.sFile == inUso ? "* " : "  ";
+        out += Cp1252::ToUtf8(b.sNome) + " (" + b.sFile + ")";
+        if (!b.bLeggibile) {
+            out += ": non leggibile come banca\n";
+            continue;
+        }
+        out += ": " + std::to_string(b.nQuesiti) + " quesiti, " + std::to_string(b.nArgomenti) +
+               (b.nArgomenti == 1 ? " argomento" : " argomenti") + ", esame di " +
+               std::to_string(b.nDomandeEsame) + " domande in " + std::to_string(b.nMinutiEsame) +
+               " minuti, ultimo uso: " + (b.sUltimoUso.empty() ? "mai" : b.sUltimoUso) + '\n';
+    }
+    return ScriviStdout(out);
 }
 
 // Which bank is in use after a change in `cartella`.
@@ -538,12 +624,127 @@ int Padronanza(const Comando& c, const Argomenti& a, const char* argv0) {
         return NonLeggibile(banco, Memoria());
     // The exam and the figures see the bank as the trainer does for that
     // language.
-    ModLingue::ApplicaLingue(doc.Quesiti(), lingua->lettera, TabellaLingue());
+    ModLingue::ApplicaLingue(doc.Quesiti(), lingua->lettera, doc.Edizione());
     cRecordBase base; // only opened: a missing file means no counts
     base.OpenExisting(statistiche);
     const ModMemoria::cStorico storico = ModMemoria::LeggiStorico(log, doc, &base);
     const ModMemoria::cPadronanza p = ModMemoria::CalcolaPadronanza(doc, storico, Oggi());
     return ScriviStdout(BancoTool::TestoPadronanza(p, storico, lingua->nome, a.Ha("--csv")));
+}
+
+// A whole number option within [nMin, nMax].
+std::optional<int> NumeroOpzione(std::string_view valore, int nMin, int nMax) {
+    int n = 0;
+    if (!LeggiIntero(valore, n) || n < nMin || n > nMax)
+        return std::nullopt;
+    return n;
+}
+
+// "AAAA-MM-GG" as a day number of the log; nullopt for anything else or a
+// day that does not exist.
+std::optional<int> GiornoDa(std::string_view testo) {
+    if (testo.size() != 10 || testo[4] != '-' || testo[7] != '-')
+        return std::nullopt;
+    int a = 0, m = 0, g = 0;
+    if (!LeggiIntero(testo.substr(0, 4), a) || !LeggiIntero(testo.substr(5, 2), m) ||
+        !LeggiIntero(testo.substr(8, 2), g) || a < 1900 || m < 1 || m > 12 || g < 1)
+        return std::nullopt;
+    static constexpr int kGiorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisestile = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+    if (g > kGiorni[m - 1] + (m == 2 && bisestile ? 1 : 0))
+        return std::nullopt;
+    return ModLog::NumeroGiorno(a, m, g);
+}
+
+int Estrai(const Comando& c, const Argomenti& a, const char* argv0) {
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const fs::path dati = Cartelle::CartellaDati(programma);
+    const fs::path banco = a.posizionali.empty()
+                               ? Cartelle::TrovaBanco(programma, FileInUso(programma))
+                               : Piattaforma::PercorsoDaUtf8(a.posizionali[0]);
+    // The trainer names statistics and log after the bank's file.
+    const std::string sFile = Piattaforma::Utf8DaPercorso(banco.filename());
+    fs::path statistiche = dati / ModBanche::FileStatistiche(sFile);
+    fs::path log = dati / ModBanche::FileRegistro(sFile);
+    ModEstrazione::cImpostazioniTest scelte;
+    scelte.nIDIniziale = 1;
+    std::optional<std::uint64_t> seme;
+    int nOggi = Oggi();
+    for (const auto& [opzione, valore] : a.opzioni) {
+        const auto numero = [&, o = opzione, v = valore](int nMin, int nMax) -> std::optional<int> {
+            const auto n = NumeroOpzione(v, nMin, nMax);
+            if (!n)
+                UsoErrato(c, "estrai: " + std::string(o) + " vuole un numero da " +
+                                 std::to_string(nMin) + " a " + std::to_string(nMax) + ", non \"" +
+                                 std::string(v) + "\"");
+            return n;
+        };
+        std::optional<int> n = 0;
+        if (opzione == "--ordine") {
+            n = numero(0, static_cast<int>(ModEstrazione::kVociOrdine.size()) - 1);
+            scelte.nOrdine = n.value_or(0);
+        } else if (opzione == "--argomento") {
+            n = numero(0, Edizione::kMaxArgomenti);
+            scelte.nArgomento = n.value_or(0);
+        } else if (opzione == "--numero") {
+            n = numero(0, std::numeric_limits<int>::max());
+            scelte.nNumero = n.value_or(0);
+        } else if (opzione == "--da") {
+            n = numero(1, std::numeric_limits<int>::max());
+            scelte.nIDIniziale = n.value_or(1);
+        } else if (opzione == "--seme") {
+            n = numero(0, std::numeric_limits<int>::max());
+            seme = static_cast<std::uint64_t>(n.value_or(0));
+        } else if (opzione == "--oggi") {
+            const auto g = GiornoDa(valore);
+            if (!g)
+                return UsoErrato(c, "estrai: --oggi vuole una data AAAA-MM-GG, non \"" +
+                                        std::string(valore) + "\"");
+            nOggi = *g;
+        } else if (opzione == "--log") {
+            log = Piattaforma::PercorsoDaUtf8(valore);
+        } else if (opzione == "--statistiche") {
+            statistiche = Piattaforma::PercorsoDaUtf8(valore);
+        } else if (opzione == "--lingua") {
+            const auto l = std::find_if(std::begin(kLingue), std::end(kLingue), [&](const Lingua& x) {
+                return Cp1252::EqualsNoCase(valore, x.nome) || Cp1252::EqualsNoCase(valore, x.lettera);
+            });
+            if (l == std::end(kLingue))
+                return UsoErrato(c, "estrai: lingua sconosciuta " + std::string(valore));
+            scelte.sArea = std::string(l->lettera);
+        }
+        if (!n)
+            return kUsoErrato;
+    }
+    const auto cifrato = BancoCifrato(banco);
+    if (!cifrato)
+        return kProblema;
+    cDocumento doc;
+    if (!doc.LoadFromBuffer(*cifrato))
+        return NonLeggibile(banco, Memoria());
+    if (seme) {
+        // Every reseed of the shared generator takes the next number, so
+        // the whole extraction repeats for one seed.
+        cRandom::Shared().SetSeedSource([n = *seme]() mutable { return n++; });
+    }
+    cRecordBase base; // only opened: a missing file means no counts
+    base.OpenExisting(statistiche);
+    ModEstrazione::cContesto contesto;
+    contesto.pStatistiche = &base;
+    contesto.quote = doc.Edizione().QuoteEsame();
+    contesto.storico = [&log](const cDocumento& d, const cRecordBase* b) {
+        return ModMemoria::LeggiStorico(log, d, b);
+    };
+    contesto.nOggi = nOggi;
+    const ModEstrazione::cEsito esito = ModEstrazione::Estrai(doc, scelte, contesto);
+    for (const std::string& e : esito.errori)
+        std::cerr << "quorvia-bank: " << Cp1252::ToUtf8(e) << '\n';
+    std::string out;
+    out.reserve(static_cast<std::size_t>(esito.quesiti.Count()) * 12);
+    for (const QuesitoPtr& q : esito.quesiti)
+        out += std::to_string(q->Codice) + '\t' + std::to_string(q->IDGazzetta) + '\n';
+    const int codice = ScriviStdout(out);
+    return esito.errori.empty() ? codice : kProblema;
 }
 
 int Esegui(const std::vector<std::string>& argv) {
@@ -574,8 +775,17 @@ int Esegui(const std::vector<std::string>& argv) {
     const auto percorso = [&](std::size_t i) { return Piattaforma::PercorsoDaUtf8(arg[i]); };
     const char* argv0 = argv[0].c_str();
 
-    if (nome == "install")
-        return Install(percorso(0), CartellaScelta(arg, 1, argv0), argv0);
+    if (nome == "install") {
+        std::optional<std::string_view> nomeBanca;
+        for (const auto& [opzione, valore] : a->opzioni)
+            if (opzione == "--nome")
+                nomeBanca = valore;
+        return Install(percorso(0), CartellaScelta(arg, 1, argv0), argv0, nomeBanca);
+    }
+    if (nome == "banche")
+        return Banche(CartellaScelta(arg, 0, argv0), argv0);
+    if (nome == "estrai")
+        return Estrai(*c, *a, argv0);
     if (nome == "uninstall")
         return Uninstall(CartellaScelta(arg, 0, argv0), argv0);
     if (nome == "backup") {

@@ -148,7 +148,7 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
 
         cDocumento documento;
         documento.LoadFromText(Cartelle::TrovaBanco(CartellaProgramma, nomeBanca));
-        if (documento.Argomenti().Count() != Edizione::kNumeroArgomenti) {
+        if (!documento.Edizione().ArgomentiAmmessi(documento.Argomenti().Count())) {
             return termina("Il file dei quesiti \"" + Utf8(nomeBanca) +
                            "\" manca, è illeggibile o non è quello di questa edizione.");
         }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "estrai.h"
 #include "logic/impostazionitest.h"
 
 class cDocumento;
@@ -14,33 +15,18 @@ class cQuesiti;
 
 namespace ModGlobal {
 
-// Order modes, by index of their entry in the set-up screen's order list.
-enum eOrdine : int {
-    OrdineCasuale = 0,
-    OrdinePrimaErrate = 1,
-    OrdineMenoProposti = 2,
-    OrdineGazzetta = 3,
-    OrdineSoloErrate = 4,
-    OrdineEsame = 5,
-    OrdineRipasso = 6,
-};
-
-inline constexpr std::array<std::string_view, 7> kVociOrdine = {
-    "Casuale",
-    "Prima le risposte errate",
-    "Prima i quesiti meno proposti",
-    "Originale come da gazzetta",
-    "Solo le risposte errate",
-    "SIMULAZIONE ESAME",
-    "Ripasso programmato",
-};
+// Order modes and their entry texts: the extraction's own (estrai.h).
+using namespace ModEstrazione;
 
 // Number choices; "Tutti" stands for 0 (all questions).
 inline constexpr std::array<std::string_view, 6> kVociNumero = {"Tutti", "30",  "70",
                                                                 "100",   "200", "500"};
 
-// The edition's exam: 0 h 45 min, one quota of 70 questions of any topic and
-// difficulty.
+// The exam of `edizione` (the loaded bank's): its time and its quotas (one
+// of any topic and difficulty when it names none). The built-in edition's is
+// 0 h 45 min and one quota of 70 questions.
+void InizializzaEsame(const cEdizione& edizione);
+// The built-in edition's exam.
 void InizializzaEsame();
 // Empty quota list, exam time 0:00.
 void AzzeraSetEsame();
@@ -53,13 +39,9 @@ void ImpostaTempoEsame(int ore, int minuti);
 // the test runs with counters read as zero.
 void ApriStatistiche(const cDocumento& documento);
 
-// Language marks: every question whose official number is covered by
-// `tabella` becomes an ordinary question (difficulty 0) when its letter is
-// `sArea` and excluded (9) otherwise. Letters compare without case.
-void ApplicaLingue(cQuesiti& quesiti, std::string_view sArea, std::string_view tabella);
-
 // Builds g_oQuesiti from `impostazioni` (and the exam quotas), loading the
-// bank afresh into g_oDocumento and opening g_oRecordBase. In official order
+// bank afresh into g_oDocumento and opening g_oRecordBase; the work itself
+// is ModEstrazione::Estrai. In official order
 // from a start number below the chosen topic's first, the start is taken as
 // a position inside the topic and `impostazioni.nIDIniziale` is made
 // absolute. An empty result is not a failure. Returns the descriptions of

@@ -1,30 +1,11 @@
 #pragma once
-// The choices a test is made with, as one value: the set-up screen fills it,
-// the extraction reads it, a session load and a repeat of the wrong answers
-// replace it whole, and the review of a test keeps a copy. A new choice is a
-// new member here, plus its key in Impostazioni::LeggiScelte/ScriviScelte
-// when the set-up screen remembers it.
-//
-// Texts are Windows-1252 bytes, like every text of the core.
+// The choices a test is made with (estrazione/scelte.h), under the name the
+// trainer's code uses.
 
-#include <string>
+#include "scelte.h"
 
 namespace ModGlobal {
 
-struct cImpostazioniTest {
-    std::string sArea;      // "I", "F", "T", "S"; empty = no language chosen
-    int nArgomento = 0;     // 0 = all topics, k = k-th topic of the bank
-    std::string sArgomento; // text of that topic-list entry
-    int nOrdine = 0;        // order mode 0-6; anything else = bank order
-    int nNumero = 0;        // questions wanted, 0 = all
-    int nIDIniziale = 0;    // first official number for order mode 3
-    bool bDontMixAnswers = false;
-    bool bRecordErrors = false;
-    bool bLowerCase = false; // question texts in lower case after the first letter
-    int nOre = 0;            // time limit; both 0 = none
-    int nMinuti = 0;         //
-
-    bool operator==(const cImpostazioniTest&) const = default;
-};
+using cImpostazioniTest = ModEstrazione::cImpostazioniTest;
 
 } // namespace ModGlobal

@@ -30,7 +30,7 @@ std::optional<cStato> CaricaStato() {
     stato.documento = std::make_unique<cDocumento>();
     if (!stato.documento->LoadFromText(PercorsoBanco()))
         return std::nullopt;
-    ModLingue::ApplicaLingue(stato.documento->Quesiti(), g_sArea, TabellaLingue());
+    ModLingue::ApplicaLingue(stato.documento->Quesiti(), g_sArea, stato.documento->Edizione());
     // Read only: figures never create the statistics file.
     cRecordBase base;
     const bool bAperta = base.OpenExisting(PercorsoDati(NomeFileStatistiche()));
