@@ -20,7 +20,7 @@ namespace ModBanche {
 inline constexpr std::string_view kFileNomi = "banche.txt";
 
 // Display name of the shipped bank when the index names it not.
-inline constexpr std::string_view kNomeDistribuita = "Banca dati distribuita";
+inline constexpr std::string_view kNomeDistribuita = "Banca dati ZEL7";
 
 struct cBanca {
     std::string sFile;                // bare file name, "anac2024.dat"

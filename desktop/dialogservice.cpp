@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVariant>
@@ -184,6 +185,22 @@ QString cDialogServiceQt::ApriFile(QWidget* parent, const cRichiestaFile& r) {
     return dlg.selectedFiles().constFirst();
 }
 
+std::optional<QString> cDialogServiceQt::ChiediTesto(QWidget* parent, const QString& titolo,
+                                                     const QString& etichetta,
+                                                     const QString& predefinito) {
+    QInputDialog dlg(parent);
+    cEntroLoSchermo adatta;
+    dlg.installEventFilter(&adatta);
+    dlg.setWindowTitle(titolo);
+    dlg.setLabelText(etichetta);
+    dlg.setTextValue(predefinito);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("Annulla"));
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
 QString cDialogServiceQt::SalvaFile(QWidget* parent, const cRichiestaFile& r) {
     QFileDialog dlg(parent, r.sTitolo, r.sCartella, FiltroQt(r.sFiltro));
     cEntroLoSchermo adatta;
@@ -249,9 +266,25 @@ QList<cMessaggio> cDialogServiceFinto::Messaggi() const {
     return l;
 }
 
+std::optional<QString> cDialogServiceFinto::ChiediTesto(QWidget* parent, const QString& titolo,
+                                                        const QString& etichetta,
+                                                        const QString& predefinito) {
+    cRichiesta r{Tipo::Testo, {}, {}, parent};
+    r.messaggio.sTitolo = titolo;
+    r.messaggio.sTesto = etichetta;
+    r.file.sNomeFile = predefinito;
+    Richieste.append(r);
+    if (m_testi.empty())
+        return std::nullopt;
+    const QString s = m_testi.front();
+    m_testi.pop_front();
+    return s;
+}
+
 void cDialogServiceFinto::Azzera() {
     Richieste.clear();
     m_risposte.clear();
     m_file.clear();
+    m_testi.clear();
     AllaDomanda = nullptr;
 }

@@ -53,6 +53,11 @@ public:
     // an existing file is not confirmed.
     virtual QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) = 0;
 
+    // One line of text, with `predefinito` proposed; nullopt when cancelled.
+    virtual std::optional<QString> ChiediTesto(QWidget* parent, const QString& titolo,
+                                               const QString& etichetta,
+                                               const QString& predefinito) = 0;
+
     // Shorthands for the usual shapes.
     void Avvisa(QWidget* parent, const QString& testo, const QString& titolo,
                 Icona icona = Icona::Avviso);
@@ -81,6 +86,8 @@ public:
     static std::optional<Risposta> RispostaDi(const QAbstractButton* pulsante);
     QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) override;
     QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+    std::optional<QString> ChiediTesto(QWidget* parent, const QString& titolo,
+                                       const QString& etichetta, const QString& predefinito) override;
 };
 
 // Test double. Answers come from the queues in order; with an empty queue a
@@ -88,7 +95,7 @@ public:
 // Everything asked is kept in Richieste, in order.
 class cDialogServiceFinto : public IDialogService {
 public:
-    enum class Tipo { Messaggio, ApriFile, SalvaFile };
+    enum class Tipo { Messaggio, ApriFile, SalvaFile, Testo };
     struct cRichiesta {
         Tipo tipo = Tipo::Messaggio;
         cMessaggio messaggio; // for Tipo::Messaggio
@@ -102,6 +109,8 @@ public:
 
     void AccodaRisposta(Risposta r) { m_risposte.push_back(r); }
     void AccodaFile(const QString& percorso) { m_file.push_back(percorso); }
+    // The next text asked for; with none queued, the question is cancelled.
+    void AccodaTesto(const QString& testo) { m_testi.push_back(testo); }
 
     // Called inside Messaggio, after recording, before answering: lets a test
     // look at the windows while the box would be open.
@@ -110,6 +119,8 @@ public:
     Risposta Messaggio(QWidget* parent, const cMessaggio& messaggio) override;
     QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) override;
     QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+    std::optional<QString> ChiediTesto(QWidget* parent, const QString& titolo,
+                                       const QString& etichetta, const QString& predefinito) override;
 
     QList<cRichiesta> Richieste;
     // Only the message boxes, in order.
@@ -119,4 +130,5 @@ public:
 private:
     std::deque<Risposta> m_risposte;
     std::deque<QString> m_file;
+    std::deque<QString> m_testi;
 };

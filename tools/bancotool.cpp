@@ -373,6 +373,17 @@ std::vector<std::string> ControllaRighe(std::string_view banco) {
     return problemi;
 }
 
+Esito ControllaTutto(std::string_view banco, const cDocumento& doc) {
+    Esito esito = ControllaBanco(doc);
+    std::vector<std::string> problemi = ControllaRighe(banco);
+    for (auto& [nRiga, problema] : Edizione::Controlla(banco, doc.Argomenti().Count()))
+        problemi.push_back("riga " + std::to_string(nRiga) + ": " + problema);
+    problemi.insert(problemi.end(), std::make_move_iterator(esito.problemi.begin()),
+                    std::make_move_iterator(esito.problemi.end()));
+    esito.problemi = std::move(problemi);
+    return esito;
+}
+
 bool BancoPiano(std::string_view dati) {
     // Line by line in place, with no list of the lines of a large bank.
     while (!dati.empty()) {

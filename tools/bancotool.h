@@ -34,6 +34,11 @@ struct Esito {
     std::vector<std::string> problemi; // one line each, UTF-8
 };
 
+// Every problem of the scrambled `banco`, loaded as `doc`: first those found
+// on a line (topic titles, the edition's lines), then those of the loaded
+// bank (ControllaBanco). What install and check both run.
+Esito ControllaTutto(std::string_view banco, const cDocumento& doc);
+
 // Checks a loaded bank as the trainer will use it: the edition's topic
 // count, the answer count, and per question its topic, correct slot,
 // difficulty, official number (present and unique) and every text (clean

@@ -382,17 +382,8 @@ int Letters(const fs::path& file) {
     return ScriviStdout(BancoTool::UltimeLettere(*letto.dati) + '\n');
 }
 
-// Every problem of the scrambled `banco`: first those found on a line, then
-// those of the loaded bank.
 BancoTool::Esito Controlla(std::string_view banco, const cDocumento& doc) {
-    auto esito = BancoTool::ControllaBanco(doc);
-    auto problemi = BancoTool::ControllaRighe(banco);
-    for (auto& [nRiga, problema] : Edizione::Controlla(banco, doc.Argomenti().Count()))
-        problemi.push_back("riga " + std::to_string(nRiga) + ": " + problema);
-    problemi.insert(problemi.end(), std::make_move_iterator(esito.problemi.begin()),
-                    std::make_move_iterator(esito.problemi.end()));
-    esito.problemi = std::move(problemi);
-    return esito;
+    return BancoTool::ControllaTutto(banco, doc);
 }
 
 std::string Memoria() { return ModErrori::Motivo(std::make_error_code(std::errc::not_enough_memory)); }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "edizione.h"
+#include "logic/bancacorrente.h"
 #include "logic/globals.h"
 #include "dialogservice.h"
 #include "schermo.h"
@@ -37,7 +38,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quorvia"));
     CaricaTraduzioniQt(app);
 
-    ModGlobal::g_sFileDati = std::string(Edizione::kFileDati);
+    // The bank in use last time, or the shipped one.
+    ModBancaCorrente::Usa(ModBancaCorrente::FileRicordato(), false);
     if (!ModGlobal::EsisteFileDati()) {
         DialogService().Avvisa(
             nullptr,

@@ -14,6 +14,7 @@
 #include "quesiti.h"
 #include "quesito.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -147,10 +148,19 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         }
 
         cDocumento documento;
-        documento.LoadFromText(Cartelle::TrovaBanco(CartellaProgramma, nomeBanca));
+        const std::filesystem::path percorsoBanca = Cartelle::TrovaBanco(CartellaProgramma, nomeBanca);
+        documento.LoadFromText(percorsoBanca);
         if (!documento.Edizione().ArgomentiAmmessi(documento.Argomenti().Count())) {
+            std::error_code ec;
+            // The banks installed side by side are looked for where the
+            // trainer keeps them; one that is nowhere is said so plainly.
+            const std::string sInstallata =
+                std::filesystem::exists(percorsoBanca, ec)
+                    ? std::string()
+                    : " La banca dati della sessione non è installata: installarla dal trainer "
+                      "(\"Banche dati\") o con quorvia-bank install --nome, poi stampare di nuovo.";
             return termina("Il file dei quesiti \"" + Utf8(nomeBanca) +
-                           "\" manca, è illeggibile o non è quello di questa edizione.");
+                           "\" manca, è illeggibile o non è quello di questa edizione." + sInstallata);
         }
 
         using Tipo = ModFileSessione::VoceCodice::Tipo;

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include "logic/bancacorrente.h"
 #include "logic/sistema.h"
 
 namespace Impostazioni {
@@ -15,12 +16,16 @@ constexpr char kSezione[] = "ZEL7";
 QString Chiave(const char* chiave) {
     return QStringLiteral("%1/%2").arg(QLatin1String(kSezione), QLatin1String(chiave));
 }
-} // namespace
 
-QString Leggi(const char* chiave, const QString& predefinito) {
+// The set-up choices are the bank's own: each bank keeps its last ones.
+QString ChiaveScelta(const char* chiave) {
+    return QStringLiteral("%1/%2").arg(ModBancaCorrente::SezioneScelte(), QLatin1String(chiave));
+}
+
+QString LeggiChiave(const QString& chiave, const QString& predefinito) {
     const auto ps = Sistema::ApriImpostazioni(QLatin1String(kApplicazione));
     QSettings& s = *ps;
-    const QVariant v = s.value(Chiave(chiave));
+    const QVariant v = s.value(chiave);
     if (!v.isValid())
         return predefinito;
     // A hand-edited value with a comma comes back from the settings file as
@@ -32,10 +37,18 @@ QString Leggi(const char* chiave, const QString& predefinito) {
     return v.toString();
 }
 
-void Scrivi(const char* chiave, const QString& valore) {
+void ScriviChiave(const QString& chiave, const QString& valore) {
     const auto ps = Sistema::ApriImpostazioni(QLatin1String(kApplicazione));
-    QSettings& s = *ps;
-    s.setValue(Chiave(chiave), valore);
+    ps->setValue(chiave, valore);
+}
+} // namespace
+
+QString Leggi(const char* chiave, const QString& predefinito) {
+    return LeggiChiave(Chiave(chiave), predefinito);
+}
+
+void Scrivi(const char* chiave, const QString& valore) {
+    ScriviChiave(Chiave(chiave), valore);
 }
 
 void CancellaTutto() {
@@ -75,13 +88,14 @@ int IndiceOZero(const QString& testo) {
 
 cScelte LeggiScelte() {
     cScelte s;
-    s.nArea = IndiceOZero(Leggi(kArea, QStringLiteral("0")));
-    s.nArgomento = IndiceOZero(Leggi(kArgomento, QStringLiteral("0")));
-    s.sNumero = Leggi(kNumero, QStringLiteral("Tutti")).trimmed();
-    s.nOrdine = Intero(Leggi(kOrdine, QStringLiteral("0"))).value_or(-1);
-    s.sIDIniziale = Leggi(kIDIniziale, QStringLiteral("1"));
+    s.nArea = IndiceOZero(LeggiChiave(ChiaveScelta(kArea), QStringLiteral("0")));
+    s.nArgomento = IndiceOZero(LeggiChiave(ChiaveScelta(kArgomento), QStringLiteral("0")));
+    s.sNumero = LeggiChiave(ChiaveScelta(kNumero), QStringLiteral("Tutti")).trimmed();
+    s.nOrdine = Intero(LeggiChiave(ChiaveScelta(kOrdine), QStringLiteral("0"))).value_or(-1);
+    s.sIDIniziale = LeggiChiave(ChiaveScelta(kIDIniziale), QStringLiteral("1"));
     const auto booleano = [](const char* chiave, const char* predefinito) {
-        return Booleano(Leggi(chiave, QString::fromLatin1(predefinito))).value_or(true);
+        return Booleano(LeggiChiave(ChiaveScelta(chiave), QString::fromLatin1(predefinito)))
+            .value_or(true);
     };
     s.bDontMixAnswers = booleano(kDontMixAnswers, "False");
     s.bRecordErrors = booleano(kRecordErrors, "True");
@@ -90,14 +104,14 @@ cScelte LeggiScelte() {
 }
 
 void ScriviScelte(const cScelte& s) {
-    Scrivi(kArea, QString::number(s.nArea));
-    Scrivi(kArgomento, QString::number(s.nArgomento));
-    Scrivi(kNumero, s.sNumero);
-    Scrivi(kOrdine, QString::number(s.nOrdine));
-    Scrivi(kIDIniziale, s.sIDIniziale.trimmed());
-    Scrivi(kDontMixAnswers, TestoBooleano(s.bDontMixAnswers));
-    Scrivi(kRecordErrors, TestoBooleano(s.bRecordErrors));
-    Scrivi(kLowerCase, TestoBooleano(s.bLowerCase));
+    ScriviChiave(ChiaveScelta(kArea), QString::number(s.nArea));
+    ScriviChiave(ChiaveScelta(kArgomento), QString::number(s.nArgomento));
+    ScriviChiave(ChiaveScelta(kNumero), s.sNumero);
+    ScriviChiave(ChiaveScelta(kOrdine), QString::number(s.nOrdine));
+    ScriviChiave(ChiaveScelta(kIDIniziale), s.sIDIniziale.trimmed());
+    ScriviChiave(ChiaveScelta(kDontMixAnswers), TestoBooleano(s.bDontMixAnswers));
+    ScriviChiave(ChiaveScelta(kRecordErrors), TestoBooleano(s.bRecordErrors));
+    ScriviChiave(ChiaveScelta(kLowerCase), TestoBooleano(s.bLowerCase));
 }
 
 } // namespace Impostazioni

@@ -248,6 +248,7 @@ LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFil
         std::string_view banca;
         if (!lettore.Riga(2, banca, err))
             return r;
+        d.sFileDati.assign(banca);
         if (banca != sFileDati) {
             r.esito = EsitoSessione::AltraBanca;
             return r;
@@ -272,6 +273,7 @@ LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFil
             err = QStringLiteral("la riga delle impostazioni è incompleta");
             return r;
         }
+        d.sFileDati.assign(campi[2]);
         if (campi[2] != sFileDati) {
             r.esito = EsitoSessione::AltraBanca;
             return r;
@@ -402,11 +404,11 @@ EsitoCaricamento CaricaSessione(const QString& sPercorso, const FnTestoArgomento
     }
     const std::string& contenuto = file.dati;
 
-    const LetturaSessione lettura = LeggiSessione(
-contenuto, g_sFileDati);
+    const LetturaSessione lettura = LeggiSessione(contenuto, g_sFileDati);
     if (lettura.esito != EsitoSessione::Caricata) {
         esito.esito = lettura.esito;
         esito.sErrore = lettura.sErrore;
+        esito.sFileDati = lettura.dati.sFileDati;
         return esito;
     }
     const SessioneLetta& s = lettura.dati;

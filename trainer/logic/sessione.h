@@ -92,6 +92,7 @@ enum class EsitoSessione {
 // What a session file says, before the bank is consulted.
 struct SessioneLetta {
     bool bVecchioFormato = false;
+    std::string sFileDati; // the bank file the session was made with
     int nArgomento = 0;
     int nOrdine = 0;
     bool bDontMixAnswers = false;
@@ -135,6 +136,7 @@ std::optional<TestRicostruito> RicostruisciTest(const cQuesiti& oBanca, int nMax
 struct EsitoCaricamento {
     EsitoSessione esito = EsitoSessione::Errore;
     QString sErrore;
+    std::string sFileDati; // AltraBanca: the bank file the session names
 };
 
 // Loads the session file at `sPercorso`: reads and checks it, extracts the

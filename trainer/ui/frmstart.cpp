@@ -17,6 +17,7 @@
 #include "documento.h"
 #include "edizione.h"
 #include "logic/estrazione.h"
+#include "logic/bancacorrente.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
 #include "logic/registro.h"
@@ -84,8 +85,6 @@ frmStart::frmStart(QWidget* parent)
     g_sArea.clear();
     setWindowTitle(TitoloFinestra());
     RiempiListe();
-    AzzeraSetEsame();
-    InizializzaEsame();
     lstArgomenti->clear();
     picBack->setVisible(ckAbilitaTempo->isChecked());
     CaricaArgomenti(g_sFileDati, true);
@@ -283,6 +282,10 @@ void frmStart::CreaControlli() {
     cmdCarica = pulsante("cmdCarica", "Carica un test in sospeso", 8280, 4560, 2445);
     cmdStatistiche = pulsante("cmdStatistiche", "Visualizza statistiche", 8280, 5070, 2445);
     cmdEsci = pulsante("cmdEsci", "Esci", 8280, 5580, 2445);
+    cmdBanche = pulsante("cmdBanche", "&Banche dati\u2026", 5340, 5580, 2895);
+    cmdBanche->setToolTip(QStringLiteral("Scegliere, installare, rinominare o togliere una banca "
+                                         "dati (Alt+B)"));
+    connect(cmdBanche, &QPushButton::clicked, this, [this] { Navigatore().ApriBanche(*this); });
     connect(cmdInizia, &QPushButton::clicked, this, [this] { AvviaTest(false); });
     connect(cmdStampa, &QPushButton::clicked, this, [this] { AvviaTest(true); });
     connect(cmdCarica, &QPushButton::clicked, this, [this] { Navigatore().CaricaSessione(*this); });
@@ -333,7 +336,7 @@ void frmStart::ImpostaTastiera() {
         ordine << b;
     ordine << lstArgomenti << cbOrdine << cbNumero << txtNumeroIniziale << ckDontMixAnswers
            << ckRecordBad << ckLowerCase << ckAbilitaTempo << txtOre << txtMin << cmdInizia
-           << cmdStampa << cmdCarica << cmdStatistiche << cmdEsci;
+           << cmdStampa << cmdBanche << cmdCarica << cmdStatistiche << cmdEsci;
     for (qsizetype i = 0; i + 1 < ordine.size(); ++i)
         setTabOrder(ordine[i], ordine[i + 1]);
     for (QWidget* w : ordine)
@@ -376,12 +379,23 @@ void frmStart::CaricaArgomenti(const std::string& sFileDati, bool bTutti) {
         Titoli::Aggiungi(lstArgomenti, kTuttiGliArgomenti);
     for (const ArgomentoPtr& a : doc.Argomenti())
         Titoli::Aggiungi(lstArgomenti, Testo::Qs(a->Descrizione));
+    // The exam and the languages are the bank's edition's.
+    const cEdizione& edizione = doc.Edizione();
+    AzzeraSetEsame();
+    InizializzaEsame(edizione);
+    m_nDomandeEsame = edizione.nDomandeEsame;
+    m_bLingue = edizione.HaLingue();
     const int n = doc.Argomenti().Count();
-    if (n > 0 && n != Edizione::kNumeroArgomenti) {
+    if (n > 0 && !edizione.ArgomentiAmmessi(n)) {
         m_valido = false;
-        TerminaProgramma("Quorvia_ZEL7: " + sFileDati + " ha " + std::to_string(n) +
-                         " argomenti invece di " + std::to_string(Edizione::kNumeroArgomenti) +
-                         ": non appartiene a questa edizione.");
+        if (edizione.bPropria)
+            TerminaProgramma("Quorvia_ZEL7: " + sFileDati + " ha " + std::to_string(n) +
+                             " argomenti: un'edizione ne ha al massimo " +
+                             std::to_string(Edizione::kMaxArgomenti) + ".");
+        else
+            TerminaProgramma("Quorvia_ZEL7: " + sFileDati + " ha " + std::to_string(n) +
+                             " argomenti invece di " + std::to_string(Edizione::kNumeroArgomenti) +
+                             ": non appartiene a questa edizione.");
     }
 }
 
@@ -396,8 +410,12 @@ void frmStart::showEvent(QShowEvent* e) {
     // Smaller than drawn on a screen too small for it; centred either way.
     Scala::AdattaAlloSchermo(this);
     lbSelezioneArea->show();
-    for (QPushButton* b : optArea)
+    for (QPushButton* b : optArea) {
         b->show();
+        // A bank without foreign languages has nothing to choose here.
+        b->setEnabled(m_bLingue);
+    }
+    lbSelezioneArea->setEnabled(m_bLingue);
     ckLowerCase->show();
     CaricaImpostazioni();
     cmdStampa->show();
@@ -457,7 +475,7 @@ int frmStart::AreaSelezionata() const {
 }
 
 void frmStart::ScegliArea(int indice) {
-    if (indice < 0 || indice >= 4) {
+    if (!m_bLingue || indice < 0 || indice >= 4) {
         // An exclusive group cannot show "none pressed" on its own.
         grpArea->setExclusive(false);
         for (QPushButton* b : optArea)
@@ -474,7 +492,15 @@ void frmStart::AggiornaControlli() {
     if (!m_impostazioniCaricate)
         return; // the lists are being filled
     if (cbOrdine->currentIndex() == OrdineEsame) {
-        cbNumero->setCurrentIndex(2);
+        // The edition's number of exam questions, added to the list when it
+        // is none of its entries.
+        const QString sEsame = QString::number(m_nDomandeEsame);
+        int nEsame = cbNumero->findText(sEsame, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (nEsame < 0) {
+            cbNumero->addItem(sEsame);
+            nEsame = cbNumero->count() - 1;
+        }
+        cbNumero->setCurrentIndex(nEsame);
         cbNumero->setEnabled(false);
         lstArgomenti->setCurrentRow(0);
         lstArgomenti->setEnabled(false);
@@ -602,6 +628,16 @@ void frmStart::Execute() {
 
 void frmStart::Riavvia() {
     timRestarter->start();
+}
+
+void frmStart::CambiaBanca(const std::string& sFile) {
+    // The choices on screen belong to the bank shown: saved under its name
+    // before the switch, never under the new one's.
+    if (m_impostazioniCaricate)
+        SalvaImpostazioni();
+    g_bSaltaSalvataggio = true;
+    ModBancaCorrente::Usa(sFile);
+    Riavvia();
 }
 
 void frmStart::closeEvent(QCloseEvent* e) {

@@ -46,6 +46,11 @@ public:
     // Closes this screen and shows a fresh one (after the restart timer).
     void Riavvia();
 
+    // Switches to the installed bank `sFile`: this screen's choices are kept
+    // for the bank it shows, then it reopens on the new bank with that
+    // bank's last choices.
+    void CambiaBanca(const std::string& sFile);
+
     // IModalProcess: the extraction.
     bool AbortAllowed() const override { return false; }
     QString WindowCaption() const override { return {}; }
@@ -102,6 +107,7 @@ private:
     QPushButton* cmdCarica;
     QPushButton* cmdStatistiche;
     QPushButton* cmdEsci;
+    QPushButton* cmdBanche; // "Banche dati", in the free cell under "Stampa nuovo test"
     QFrame* Picture1;
     QLabel* Label11;
     QTimer* timRestarter;
@@ -110,6 +116,10 @@ private:
     bool m_primaAttivazione = true;
     bool m_impostazioniCaricate = false;
     bool m_valido = true;
+    // The bank has foreign languages: without, the language buttons stay off.
+    bool m_bLingue = true;
+    // The exam simulation's questions, as the bank's edition says.
+    int m_nDomandeEsame = 70;
 };
 
 // Creates and shows a set-up screen, unless the bank is refused.

@@ -31,6 +31,7 @@ public:
     void Esercita(QWidget* da, const std::vector<int>& codici) override {
         Finestre::Esercita(da, codici);
     }
+    void ApriBanche(frmStart& start) override { Finestre::ApriBanche(start); }
 };
 
 INavigatore* s_navigatore = nullptr;

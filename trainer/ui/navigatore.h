@@ -55,6 +55,9 @@ public:
     // RipetiQuesiti with the set-up screen's choices of language, answer
     // order and display, every topic and no time limit.
     virtual void Esercita(QWidget* da, const std::vector<int>& codici) = 0;
+    // "Banche dati" was clicked on `start`: the list of banks, modal; a
+    // switch reopens `start` on the new bank.
+    virtual void ApriBanche(frmStart& start) = 0;
 };
 
 // The navigator in use: the program's own unless a test installed another.
@@ -76,6 +79,7 @@ void ApriAndamento(QWidget* owner);                            // ui/frmandament
 void RipetiQuesiti(QWidget* da, const std::vector<int>& codici,
                    const ModGlobal::cImpostazioniTest& impostazioni); // ui/frmrevisione.cpp
 void Esercita(QWidget* da, const std::vector<int>& codici);           // ui/frmrevisione.cpp
+void ApriBanche(frmStart& start);                                     // ui/frmbanche.cpp
 } // namespace Finestre
 
 // The set-up screen on show: the one shown last, while it is visible; it

@@ -1,13 +1,17 @@
 #include "ui/sessione_ui.h"
 
+#include "logic/bancacorrente.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
 #include "logic/orologio.h"
+#include "logic/testo.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace ModSessioneUi {
 
@@ -100,6 +104,40 @@ bool RegistraSessione(QWidget* runner, int nPosizione) {
     }
 }
 
+namespace {
+
+// The session at `sNome` was made with the bank file `sAltra`: when that
+// bank is installed, asks to switch to it and, if so, loads the session
+// there (true when loaded; false when the user declines or the load fails,
+// which is told, and the bank in use stays the one it was). nullopt when
+// that bank is not installed.
+std::optional<bool> CambiaBancaPerSessione(QWidget* parent, const QString& sNome,
+                                           const std::string& sAltra) {
+    if (sAltra == ModGlobal::g_sFileDati || !ModBancaCorrente::Installata(sAltra))
+        return std::nullopt;
+    const QString sBanca = Testo::Qs(ModBancaCorrente::NomeDi(sAltra));
+    if (DialogService().Chiedi(parent,
+                               QStringLiteral("Il test \u00e8 stato registrato con la banca dati "
+                                              "\"%1\" (%2).\r\nPassare a quella banca e caricarlo?")
+                                   .arg(sBanca, QString::fromStdString(sAltra)),
+                               kAttenzione, Icona::Domanda, Pulsanti::SiNo,
+                               Risposta::Si) != Risposta::Si)
+        return false;
+    const std::string sPrima = ModGlobal::g_sFileDati;
+    ModBancaCorrente::Usa(sAltra);
+    // The topic texts as the set-up screen will list them for that bank.
+    const auto testoArgomento = ModBancaCorrente::TestiArgomenti();
+    const ModSessione::EsitoCaricamento esito = ModSessione::CaricaSessione(sNome, testoArgomento);
+    if (esito.esito == ModSessione::EsitoSessione::Caricata)
+        return true;
+    ModBancaCorrente::Usa(sPrima);
+    ErroreInaspettato(parent, QStringLiteral("Errore inaspettato nel caricamento della sessione: "),
+                      esito.sErrore);
+    return false;
+}
+
+} // namespace
+
 bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento& testoArgomento) {
     const QString sNome = DialogService().ApriFile(
         parent, PreparaDialogo(QStringLiteral("Selezionare la sessione da caricare")));
@@ -120,6 +158,9 @@ bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento&
             kAttenzione, Icona::Errore);
         return false;
     case ModSessione::EsitoSessione::AltraBanca:
+        // A test of another installed bank: offered to switch to it.
+        if (const std::optional<bool> cambiata = CambiaBancaPerSessione(parent, sNome, esito.sFileDati))
+            return *cambiata;
         DialogService().Avvisa(
             parent,
             QStringLiteral("Il file selezionato non è relativo alla lingua straniera selezionata."),

@@ -171,6 +171,11 @@ void cNavigatoreFinto::ApriRevisione(const ModRevisione::cRevisione& revisione) 
         Finestre::ApriRevisione(revisione);
 }
 
+void cNavigatoreFinto::ApriBanche(frmStart& start) {
+    Chiamate << QStringLiteral("ApriBanche");
+    Finestre::ApriBanche(start);
+}
+
 void cNavigatoreFinto::ApriAndamento(QWidget* owner) {
     Chiamate << QStringLiteral("ApriAndamento");
     UltimoOwner = owner;

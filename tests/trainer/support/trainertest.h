@@ -105,6 +105,8 @@ public:
     void RipetiQuesiti(QWidget* da, const std::vector<int>& codici,
                        const ModGlobal::cImpostazioniTest& impostazioni) override;
     void Esercita(QWidget* da, const std::vector<int>& codici) override;
+    // Records "ApriBanche" and opens the real list of banks.
+    void ApriBanche(frmStart& start) override;
 
     // One request for a test of chosen questions: "RipetiQuesiti" (with its
     // settings) or "Esercita" (settings left to the program).

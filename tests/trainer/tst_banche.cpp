@@ -1,0 +1,353 @@
+// Several banks side by side: an old data folder taken over untouched, the
+// list "Banche dati" from the set-up screen (switch, install, rename,
+// remove), the set-up screen of a bank with its own edition (topics,
+// language buttons, exam), statistics and logs that never mix, and a saved
+// test of another bank.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "dialogservice.h"
+#include "logic/bancacorrente.h"
+#include "logic/estrazione.h"
+#include "logic/globals.h"
+#include "logic/impostazioni.h"
+#include "logic/registro.h"
+#include "logic/sessione.h"
+#include "trainertest.h"
+#include "ui/frmbanche.h"
+#include "ui/frmstart.h"
+
+using namespace ModGlobal;
+using namespace zel7test;
+
+namespace {
+
+template <typename T> T* W(QWidget* f, const char* nome) {
+    T* w = f->findChild<T*>(QString::fromLatin1(nome));
+    if (w == nullptr)
+        qFatal("widget %s not found", nome);
+    return w;
+}
+
+// Seven topics, no language block, an exam of 40 questions in 50 minutes,
+// at least 10 of them from each of the first two topics; 30 questions a
+// topic, official numbers 1..210.
+std::string BancaSetteArgomenti() {
+    std::vector<std::string> argomenti;
+    for (int t = 1; t <= 7; ++t)
+        argomenti.push_back("MATERIA " + std::to_string(t));
+    std::vector<cDomandaProva> domande;
+    for (int t = 1; t <= 7; ++t)
+        for (int i = 1; i <= 30; ++i)
+            domande.push_back({(t - 1) * 30 + i, t, 0, 1 + i % 4});
+    std::string testo = TestoBanca(argomenti, domande);
+    // The edition's lines go before the first question.
+    const std::size_t q = testo.find("QI:");
+    testo.insert(q, "ED:Concorso di prova\r\nES:40,50\r\nEQ:1,0,10\r\nEQ:2,0,10\r\n");
+    return testo;
+}
+
+QByteArray Impronta(const std::filesystem::path& p) {
+    QFile f(QString::fromStdString(p.string()));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs `azione` on the modal list of banks as soon as it is open.
+void AllaLista(const std::function<void(frmBanche*)>& azione) {
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<frmBanche*>(QApplication::activeModalWidget());
+        if (d == nullptr) {
+            QFAIL("the list of banks is not open");
+            return;
+        }
+        azione(d);
+    });
+}
+
+// Selects the row of the bank file `sFile` in the list.
+void Seleziona(frmBanche* d, const QString& sFile) {
+    auto* t = W<QTableWidget>(d, "tblBanche");
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0)->toolTip() == sFile) {
+            t->selectRow(r);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no row for ") + sFile));
+}
+
+} // namespace
+
+class tst_banche : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<cAmbienteProva> m_amb;
+    std::unique_ptr<cDialogServiceFinto> m_dialoghi;
+    std::unique_ptr<cNavigatoreFinto> m_nav;
+
+    frmStart* ApriStart() {
+        Finestre::ApriStart();
+        return StartAperto();
+    }
+
+    // Installs the seven-topic bank as "prova" beside the standard one.
+    void InstallaProva() {
+        ScriviFile(*m_amb / "prova.txt", BancaSetteArgomenti());
+        const ModBancaCorrente::cEsito e = ModBancaCorrente::InstallaDaFile(
+            QString::fromStdString((*m_amb / "prova.txt").string()), QStringLiteral("prova"));
+        QVERIFY2(e.ok, qPrintable(e.sTesto));
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init() {
+        m_amb = std::make_unique<cAmbienteProva>();
+        m_dialoghi = std::make_unique<cDialogServiceFinto>();
+        m_nav = std::make_unique<cNavigatoreFinto>();
+    }
+
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* f = qobject_cast<frmStart*>(w)) {
+                g_bSaltaSalvataggio = true;
+                f->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_nav.reset();
+        m_dialoghi.reset();
+        m_amb.reset();
+    }
+
+    // An existing user's folder: bank, statistics and log become the first
+    // bank of the list, and nothing is moved, renamed or changed.
+    void vecchiaCartellaRestaComEra() {
+        ScriviFile(*m_amb / "zel7.dat.rec", std::string(20 * 60, '\x01'));
+        ScriviFile(*m_amb / "zel7.log", "DOM:01/01/2026 10:00:00|0|zel7.dat|0|0|False|True|False|0|\r\n");
+        const auto file = {"zel7.dat", "zel7.dat.rec", "zel7.log"};
+        QList<QByteArray> prima;
+        for (const char* f : file)
+            prima << Impronta(*m_amb / f);
+
+        ModBancaCorrente::Usa(ModBancaCorrente::FileRicordato(), false);
+        QCOMPARE(g_sFileDati, std::string("zel7.dat"));
+        frmStart* f = ApriStart();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Quorvia - Banca dati ZEL7"));
+        int nRighe = -1;
+        AllaLista([&](frmBanche* d) {
+            nRighe = W<QTableWidget>(d, "tblBanche")->rowCount();
+            QVERIFY(!W<QPushButton>(d, "cmdUsa")->isEnabled()); // already in use
+            QVERIFY(!W<QPushButton>(d, "cmdTogli")->isEnabled());
+            d->reject();
+        });
+        QTest::mouseClick(W<QPushButton>(f, "cmdBanche"), Qt::LeftButton);
+        QCOMPARE(nRighe, 1);
+        QList<QByteArray> dopo;
+        for (const char* x : file)
+            dopo << Impronta(*m_amb / x);
+        QCOMPARE(dopo, prima);
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(m_amb->Cartella()),
+                               std::filesystem::directory_iterator()),
+                 3);
+    }
+
+    // The list switches banks: the set-up screen reopens with the new bank's
+    // topics, no language to choose, its exam, its name in the title, and
+    // each bank keeps its own choices.
+    void laListaCambiaBanca() {
+        InstallaProva();
+        ModBancaCorrente::Usa("zel7.dat", false);
+        frmStart* f = ApriStart();
+        QVERIFY(f);
+        W<QListWidget>(f, "lstArgomenti")->setCurrentRow(3);
+        AllaLista([](frmBanche* d) {
+            Seleziona(d, QStringLiteral("prova.dat"));
+            QTest::mouseClick(W<QPushButton>(d, "cmdUsa"), Qt::LeftButton);
+        });
+        QTest::mouseClick(W<QPushButton>(f, "cmdBanche"), Qt::LeftButton);
+        QCOMPARE(g_sFileDati, std::string("prova.dat"));
+        QCOMPARE(Impostazioni::Leggi(ModBancaCorrente::kBanca, {}), QStringLiteral("prova.dat"));
+        ScattaTimer(f, QStringLiteral("timRestarter"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmStart* g = StartAperto();
+        QVERIFY(g);
+        QVERIFY(g != f);
+        QCOMPARE(g->windowTitle(), QStringLiteral("Quorvia - prova"));
+        QCOMPARE(W<QListWidget>(g, "lstArgomenti")->count(), 8);
+        QCOMPARE(W<QListWidget>(g, "lstArgomenti")->item(1)->text(), QStringLiteral("MATERIA 1"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!W<QPushButton>(g, qPrintable(QStringLiteral("optArea%1").arg(i)))->isEnabled());
+        QVERIFY(g_sArea.empty());
+        // The exam: 40 questions in 50 minutes.
+        W<QComboBox>(g, "cbOrdine")->setCurrentIndex(OrdineEsame);
+        QCOMPARE(W<QComboBox>(g, "cbNumero")->currentText(), QStringLiteral("40"));
+        QCOMPARE(W<QLineEdit>(g, "txtOre")->text(), QStringLiteral("0"));
+        QCOMPARE(W<QLineEdit>(g, "txtMin")->text(), QStringLiteral("50"));
+        W<QComboBox>(g, "cbOrdine")->setCurrentIndex(OrdineCasuale);
+        W<QListWidget>(g, "lstArgomenti")->setCurrentRow(5);
+
+        // And back: the first bank's choice is still its own.
+        AllaLista([](frmBanche* d) {
+            Seleziona(d, QStringLiteral("zel7.dat"));
+            QTest::mouseClick(W<QPushButton>(d, "cmdUsa"), Qt::LeftButton);
+        });
+        QTest::mouseClick(W<QPushButton>(g, "cmdBanche"), Qt::LeftButton);
+        ScattaTimer(g, QStringLiteral("timRestarter"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmStart* h = StartAperto();
+        QVERIFY(h);
+        QCOMPARE(W<QListWidget>(h, "lstArgomenti")->count(), 11);
+        QCOMPARE(W<QListWidget>(h, "lstArgomenti")->currentRow(), 3);
+        QVERIFY(W<QPushButton>(h, "optArea0")->isEnabled());
+        QCOMPARE(Impostazioni::Leggi(ModBancaCorrente::kBanca, {}), QStringLiteral("zel7.dat"));
+    }
+
+    // The exam simulation of the bank's own edition draws 40 questions by
+    // its quotas, and a bank without languages excludes none.
+    void esameDellaBancaPropria() {
+        InstallaProva();
+        ModBancaCorrente::Usa("prova.dat", false);
+        SemeFisso seme(5, true);
+        cImpostazioniTest s;
+        s.nOrdine = OrdineEsame;
+        s.sArea = "F";
+        QVERIFY(EstraiQuesiti(s).empty());
+        QCOMPARE(g_oQuesiti->Count(), 40);
+        int n1 = 0, n2 = 0;
+        for (const QuesitoPtr& q : *g_oQuesiti) {
+            n1 += q->Argomento()->Codice == 1;
+            n2 += q->Argomento()->Codice == 2;
+        }
+        QVERIFY(n1 >= 10 && n2 >= 10);
+        RilasciaTest();
+        s.nOrdine = OrdineCasuale;
+        QVERIFY(EstraiQuesiti(s).empty());
+        QCOMPARE(g_oQuesiti->Count(), 210);
+        RilasciaTest();
+    }
+
+    // Answers in one bank never touch the other's statistics or log.
+    void statisticheELogNonSiMescolano() {
+        InstallaProva();
+        cImpostazioniTest s;
+        s.nOrdine = OrdineCasuale;
+        s.nNumero = 5;
+
+        ModBancaCorrente::Usa("zel7.dat", false);
+        QVERIFY(EstraiQuesiti(s).empty());
+        RegistraEstrazione();
+        for (const QuesitoPtr& q : *g_oQuesiti)
+            RegistraRisposta(q->Codice, true);
+        RilasciaTest();
+        const QByteArray recA = Impronta(*m_amb / "zel7.dat.rec");
+        const QByteArray logA = Impronta(*m_amb / "zel7.log");
+        QVERIFY(!recA.isEmpty() && !logA.isEmpty());
+
+        ModBancaCorrente::Usa("prova.dat", false);
+        QVERIFY(EstraiQuesiti(s).empty());
+        RegistraEstrazione();
+        for (const QuesitoPtr& q : *g_oQuesiti)
+            RegistraRisposta(q->Codice, false);
+        RilasciaTest();
+
+        QCOMPARE(Impronta(*m_amb / "zel7.dat.rec"), recA);
+        QCOMPARE(Impronta(*m_amb / "zel7.log"), logA);
+        QVERIFY(std::filesystem::is_regular_file(*m_amb / "prova.dat.rec"));
+        const std::string logB = LeggiFile(*m_amb / "prova.log");
+        QVERIFY(logB.find("|prova.dat|") != std::string::npos);
+        QVERIFY(logB.find("|zel7.dat|") == std::string::npos);
+        QCOMPARE(std::filesystem::file_size(*m_amb / "prova.dat.rec"), std::uintmax_t{210 * 20});
+    }
+
+    // Install, rename and remove from the list, with the dialogs answered.
+    void installaRinominaTogli() {
+        ScriviFile(*m_amb / "nuova.txt", BancaSetteArgomenti());
+        ModBancaCorrente::Usa("zel7.dat", false);
+        frmStart* f = ApriStart();
+        QVERIFY(f);
+        m_dialoghi->AccodaFile(QString::fromStdString((*m_amb / "nuova.txt").string()));
+        m_dialoghi->AccodaTesto(QStringLiteral("Nuova2025"));
+        m_dialoghi->AccodaTesto(QStringLiteral("Concorso 2025"));
+        m_dialoghi->AccodaRisposta(Risposta::Ok);  // installed
+        m_dialoghi->AccodaRisposta(Risposta::Si);  // remove it
+        m_dialoghi->AccodaRisposta(Risposta::Ok);  // removed
+        QStringList nomi;
+        AllaLista([&nomi](frmBanche* d) {
+            QTest::mouseClick(W<QPushButton>(d, "cmdInstalla"), Qt::LeftButton);
+            auto* t = W<QTableWidget>(d, "tblBanche");
+            QCOMPARE(t->rowCount(), 2);
+            QCOMPARE(t->item(t->currentRow(), 0)->toolTip(), QStringLiteral("nuova2025.dat"));
+            QTest::mouseClick(W<QPushButton>(d, "cmdRinomina"), Qt::LeftButton);
+            for (int r = 0; r < t->rowCount(); ++r)
+                nomi << t->item(r, 0)->text();
+            Seleziona(d, QStringLiteral("nuova2025.dat"));
+            QTest::mouseClick(W<QPushButton>(d, "cmdTogli"), Qt::LeftButton);
+            QCOMPARE(t->rowCount(), 1);
+            d->reject();
+        });
+        QTest::mouseClick(W<QPushButton>(f, "cmdBanche"), Qt::LeftButton);
+        QVERIFY2(nomi.contains(QStringLiteral("Concorso 2025")), qPrintable(nomi.join(", ")));
+        // Removal names the three files, and keeps them as backups.
+        bool bNomina = false;
+        for (const cMessaggio& m : m_dialoghi->Messaggi())
+            bNomina = bNomina || (m.sTesto.contains(QStringLiteral("nuova2025.dat.rec")) &&
+                                  m.sTesto.contains(QStringLiteral("nuova2025.log")));
+        QVERIFY(bNomina);
+        QVERIFY(!std::filesystem::exists(*m_amb / "nuova2025.dat"));
+        int nCopie = 0;
+        for (const auto& e : std::filesystem::directory_iterator(m_amb->Cartella()))
+            nCopie += e.path().filename().string().starts_with("nuova2025.dat.") &&
+                      e.path().extension() == ".bak";
+        QCOMPARE(nCopie, 1);
+        QCOMPARE(g_sFileDati, std::string("zel7.dat"));
+    }
+
+    // A saved test of another installed bank offers to switch to it.
+    void sessioneDiUnAltraBanca() {
+        InstallaProva();
+        ModBancaCorrente::Usa("prova.dat", false);
+        cImpostazioniTest s;
+        s.nOrdine = OrdineCasuale;
+        s.nNumero = 3;
+        g_oImpostazioni = s;
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
+        const QString sessione = QString::fromStdString((*m_amb / "prova.test").string());
+        QString err;
+        QVERIFY2(ModSessione::ScriviSessione(sessione, 0, err), qPrintable(err));
+        RilasciaTest();
+
+        ModBancaCorrente::Usa("zel7.dat", false);
+        frmStart* f = ApriStart();
+        QVERIFY(f);
+        m_nav->AllaCaricaSessione = [](frmStart& start) { Finestre::CaricaSessione(start); };
+        m_nav->AllApriTest = [] {};
+        m_dialoghi->AccodaFile(sessione);
+        m_dialoghi->AccodaRisposta(Risposta::Si);
+        QTest::mouseClick(W<QPushButton>(f, "cmdCarica"), Qt::LeftButton);
+        QCOMPARE(g_sFileDati, std::string("prova.dat"));
+        QVERIFY(g_oQuesiti);
+        QCOMPARE(g_oQuesiti->Count(), 3);
+        QVERIFY(m_dialoghi->Messaggi().size() >= 1);
+        QVERIFY(m_dialoghi->Messaggi().front().sTesto.contains(QStringLiteral("prova.dat")));
+        RilasciaTest();
+    }
+};
+
+QTEST_MAIN(tst_banche)
+#include "tst_banche.moc"

@@ -1,0 +1,196 @@
+#include "logic/bancacorrente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <ctime>
+#include <memory>
+#include <filesystem>
+#include <system_error>
+
+#include "bancotool.h"
+#include "documento.h"
+#include "padronanza.h"
+#include "recordbase.h"
+#include "storico.h"
+
+#include "cartelle.h"
+#include "edizione.h"
+#include "logic/estrazione.h"
+#include "logic/globals.h"
+#include "logic/impostazioni.h"
+#include "logic/ripasso.h"
+#include "logic/testo.h"
+
+using namespace ModGlobal;
+
+namespace ModBancaCorrente {
+
+namespace {
+
+// The shipped bank, wherever the look-up finds it.
+std::filesystem::path Distribuita() {
+    return Cartelle::TrovaBanco(CartellaProgramma(), Edizione::kFileDati);
+}
+
+} // namespace
+
+std::string FileRicordato() {
+    const std::string sFile = Impostazioni::Leggi(kBanca, QString()).toStdString();
+    if (!sFile.empty() && ModBanche::FileBancaValido(sFile)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(Cartelle::TrovaBanco(CartellaProgramma(), sFile), ec))
+            return sFile;
+    }
+    return std::string(Edizione::kFileDati);
+}
+
+std::string NomeDi(const std::string& sFile) {
+    const std::filesystem::path percorso = Cartelle::TrovaBanco(CartellaProgramma(), sFile);
+    return ModBanche::Descrivi(percorso, CartellaDati(), ModBanche::LeggiNomi(CartellaDati())).sNome;
+}
+
+void Usa(const std::string& sFile, bool bRicorda) {
+    g_sFileDati = sFile;
+    g_sTitoloConcorso = NomeDi(sFile);
+    // The exam simulation is the bank's edition's.
+    cDocumento testa;
+    testa.LoadArgomentiFromText(PercorsoBanco());
+    AzzeraSetEsame();
+    InizializzaEsame(testa.Edizione());
+    if (bRicorda)
+        Impostazioni::Scrivi(kBanca, QString::fromStdString(sFile));
+}
+
+bool Installata(const std::string& sFile) {
+    if (!ModBanche::FileBancaValido(sFile))
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Cartelle::TrovaBanco(CartellaProgramma(), sFile), ec);
+}
+
+std::function<std::string(int)> TestiArgomenti() {
+    auto argomenti = std::make_shared<cDocumento>();
+    argomenti->LoadArgomentiFromText(PercorsoBanco());
+    return [argomenti](int n) -> std::string {
+        if (n == 0)
+            return "TUTTI GLI ARGOMENTI";
+        const ArgomentoPtr a = argomenti->Argomenti().SafeItem(n);
+        return a ? a->Descrizione : std::string();
+    };
+}
+
+std::vector<ModBanche::cBanca> Elenco() {
+    return ModBanche::Elenca(CartellaDati(), Distribuita());
+}
+
+bool Rinomina(const std::string& sFile, const std::string& sNome) {
+    const bool ok = ModBanche::ScriviNome(CartellaDati(), sFile, sNome);
+    if (ok && sFile == g_sFileDati)
+        g_sTitoloConcorso = NomeDi(sFile);
+    return ok;
+}
+
+cEsito InstallaDaFile(const QString& piano, const QString& sNome) {
+    cEsito esito;
+    const std::optional<std::string> sFile = ModBanche::FileDaNome(sNome.toStdString());
+    if (!sFile) {
+        esito.sTesto = QStringLiteral("Il nome \"%1\" non va bene per una banca: usare lettere "
+                                      "senza accenti, cifre, \"-\" e \"_\", al massimo 40.")
+                           .arg(sNome);
+        return esito;
+    }
+    QFile file(piano);
+    if (!file.open(QIODevice::ReadOnly)) {
+        esito.sTesto = QStringLiteral("Impossibile leggere \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(piano), file.errorString());
+        return esito;
+    }
+    const QByteArray dati = file.readAll();
+    const BancoTool::Preparazione preparato =
+        BancoTool::PreparaBancoPiano(std::string_view(dati.constData(), static_cast<std::size_t>(dati.size())));
+    if (!preparato.errore.empty()) {
+        esito.sTesto = QStringLiteral("\"%1\" non \u00e8 una banca in chiaro leggibile: %2")
+                           .arg(QDir::toNativeSeparators(piano), QString::fromStdString(preparato.errore));
+        return esito;
+    }
+    cDocumento doc;
+    doc.LoadFromBuffer(preparato.banco);
+    const BancoTool::Esito controllo = BancoTool::ControllaTutto(preparato.banco, doc);
+    if (!controllo.problemi.empty()) {
+        QStringList righe;
+        for (std::size_t i = 0; i < controllo.problemi.size() && i < 15; ++i)
+            righe << QString::fromStdString(controllo.problemi[i]);
+        if (controllo.problemi.size() > 15)
+            righe << QStringLiteral("... e altri %1 problemi.").arg(controllo.problemi.size() - 15);
+        esito.sTesto = QStringLiteral("La banca non \u00e8 stata installata; problemi trovati:\n") +
+                       righe.join(QLatin1Char('\n'));
+        return esito;
+    }
+    const BancoTool::EsitoCartella installato = BancoTool::InstallaBanco(
+        preparato.banco, CartellaDati(), *sFile, std::time(nullptr),
+        *sFile == Edizione::kFileDati ? Distribuita() : std::filesystem::path());
+    QStringList righe;
+    for (const std::string& r : installato.righe)
+        righe << QString::fromStdString(r);
+    esito.ok = installato.ok;
+    if (esito.ok && !ModBanche::ScriviNome(CartellaDati(), *sFile, Testo::Cp(sNome)))
+        righe << QStringLiteral("Il nome della banca non \u00e8 stato registrato.");
+    esito.sTesto = QString::fromStdString(controllo.riepilogo) + QLatin1Char('\n') +
+                   righe.join(QLatin1Char('\n'));
+    return esito;
+}
+
+cEsito Togli(const std::string& sFile) {
+    cEsito esito;
+    if (sFile == g_sFileDati) {
+        esito.sTesto = QStringLiteral("La banca in uso non si pu\u00f2 togliere: passare prima a "
+                                      "un'altra banca.");
+        return esito;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(CartellaDati() / sFile, ec)) {
+        esito.sTesto = QStringLiteral("La banca distribuita con il programma non si pu\u00f2 "
+                                      "togliere.");
+        return esito;
+    }
+    const BancoTool::EsitoCartella tolto = BancoTool::DisinstallaBanco(
+        CartellaDati(), sFile, std::time(nullptr),
+        sFile == Edizione::kFileDati ? Distribuita() : std::filesystem::path());
+    QStringList righe;
+    for (const std::string& r : tolto.righe)
+        righe << QString::fromStdString(r);
+    esito.ok = tolto.ok;
+    if (esito.ok)
+        ModBanche::ScriviNome(CartellaDati(), sFile, {});
+    esito.sTesto = righe.join(QLatin1Char('\n'));
+    return esito;
+}
+
+double QuotaConsolidata(const ModBanche::cBanca& banca) {
+    if (!banca.bLeggibile || banca.nQuesiti <= 0)
+        return -1;
+    cDocumento doc;
+    if (!doc.LoadFromText(banca.percorso))
+        return -1;
+    cRecordBase base;
+    const bool bAperta =
+        base.OpenExisting(CartellaDati() / ModBanche::FileStatistiche(banca.sFile));
+    const ModMemoria::cStorico storico = ModMemoria::LeggiStorico(
+        CartellaDati() / ModBanche::FileRegistro(banca.sFile), doc, bAperta ? &base : nullptr);
+    const int nOggi = ModRipasso::Oggi();
+    int nConsolidate = 0;
+    for (const QuesitoPtr& q : doc.Quesiti())
+        nConsolidate += storico.Consolidata(q->Codice, nOggi) ? 1 : 0;
+    return static_cast<double>(nConsolidate) / doc.Quesiti().Count();
+}
+
+QString SezioneScelte() {
+    if (g_sFileDati == Edizione::kFileDati)
+        return QStringLiteral("ZEL7");
+    return QStringLiteral("ZEL7/Banche/") +
+           QString::fromStdString(std::filesystem::path(g_sFileDati).stem().string());
+}
+
+} // namespace ModBancaCorrente

@@ -1,0 +1,272 @@
+#include "ui/frmbanche.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogservice.h"
+#include "logic/bancacorrente.h"
+#include "logic/globals.h"
+#include "logic/testo.h"
+#include "ui/frmmodal.h"
+#include "ui/frmstart.h"
+#include "ui/navigatore.h"
+
+using namespace ModGlobal;
+
+void Finestre::ApriBanche(frmStart& start) {
+    std::optional<std::string> scelta;
+    FinestraModale([&start, &scelta] {
+        frmBanche dlg(&start);
+        dlg.exec();
+        scelta = dlg.Scelta();
+    });
+    if (scelta && *scelta != g_sFileDati)
+        start.CambiaBanca(*scelta);
+}
+
+namespace {
+
+QString Percentuale(double d) {
+    if (d < 0)
+        return QStringLiteral("\u2013");
+    return QString::number(static_cast<int>(d * 100 + 0.5)) + QStringLiteral(" %");
+}
+
+} // namespace
+
+frmBanche::frmBanche(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmBanche"));
+    setWindowTitle(QStringLiteral("Banche dati"));
+    setAccessibleName(QStringLiteral("Banche dati"));
+
+    auto* spiega = new QLabel(
+        QStringLiteral("Ogni banca dati ha statistiche, registro e scelte proprie. "
+                       "La banca in uso \u00e8 in grassetto."),
+        this);
+    spiega->setWordWrap(true);
+
+    tblBanche = new QTableWidget(0, NumColonne, this);
+    tblBanche->setObjectName(QStringLiteral("tblBanche"));
+    tblBanche->setAccessibleName(QStringLiteral("Banche installate"));
+    tblBanche->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Quesiti"),
+                                          QStringLiteral("Argomenti"), QStringLiteral("Esame"),
+                                          QStringLiteral("Ultimo uso"),
+                                          QStringLiteral("Consolidate")});
+    tblBanche->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblBanche->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblBanche->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblBanche->verticalHeader()->hide();
+    tblBanche->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
+    for (int c = ColQuesiti; c < NumColonne; ++c)
+        tblBanche->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    tblBanche->setTabKeyNavigation(false);
+    connect(tblBanche, &QTableWidget::itemSelectionChanged, this, [this] { AggiornaPulsanti(); });
+    connect(tblBanche, &QTableWidget::cellDoubleClicked, this, [this] { Usa(); });
+
+    const auto pulsante = [this](const char* nome, const QString& testo, const QString& suggerimento) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        b->setToolTip(suggerimento);
+        return b;
+    };
+    cmdUsa = pulsante("cmdUsa", QStringLiteral("&Usa questa banca"),
+                      QStringLiteral("Passa alla banca scelta: il trainer ne mostra argomenti e scelte"));
+    cmdUsa->setDefault(true);
+    cmdInstalla = pulsante("cmdInstalla", QStringLiteral("&Installa da file\u2026"),
+                           QStringLiteral("Installa una banca in chiaro accanto alle altre"));
+    cmdRinomina = pulsante("cmdRinomina", QStringLiteral("&Rinomina\u2026"),
+                           QStringLiteral("Cambia il nome con cui la banca compare"));
+    cmdTogli = pulsante("cmdTogli", QStringLiteral("&Togli\u2026"),
+                        QStringLiteral("Trasforma banca, statistiche e registro in copie di sicurezza"));
+    cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"), QStringLiteral("Chiude l'elenco"));
+    connect(cmdUsa, &QPushButton::clicked, this, [this] { Usa(); });
+    connect(cmdInstalla, &QPushButton::clicked, this, [this] { Installa(); });
+    connect(cmdRinomina, &QPushButton::clicked, this, [this] { Rinomina(); });
+    connect(cmdTogli, &QPushButton::clicked, this, [this] { Togli(); });
+    connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdUsa);
+    pulsanti->addWidget(cmdInstalla);
+    pulsanti->addWidget(cmdRinomina);
+    pulsanti->addWidget(cmdTogli);
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(cmdChiudi);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(spiega);
+    layout->addWidget(tblBanche, 1);
+    layout->addLayout(pulsanti);
+
+    Riempi(g_sFileDati);
+    // Room for the columns without growing past a small screen (1024 x 600).
+    resize(fontMetrics().averageCharWidth() * 95, fontMetrics().height() * 22);
+}
+
+frmBanche::~frmBanche() = default;
+
+void frmBanche::Riempi(const std::string& sSeleziona) {
+    cMousePointer attesa;
+    m_banche = ModBancaCorrente::Elenco();
+    tblBanche->setRowCount(static_cast<int>(m_banche.size()));
+    int nSeleziona = -1;
+    for (int r = 0; r < static_cast<int>(m_banche.size()); ++r) {
+        const ModBanche::cBanca& b = m_banche[static_cast<std::size_t>(r)];
+        const bool bInUso = b.sFile == g_sFileDati;
+        QStringList celle(NumColonne);
+        celle[ColNome] = Testo::Qs(b.sNome) + (bInUso ? QStringLiteral(" (in uso)") : QString());
+        if (b.bLeggibile) {
+            celle[ColQuesiti] = QString::number(b.nQuesiti);
+            celle[ColArgomenti] = QString::number(b.nArgomenti);
+            celle[ColEsame] = QStringLiteral("%1 domande, %2 min").arg(b.nDomandeEsame).arg(b.nMinutiEsame);
+            celle[ColUltimoUso] = b.sUltimoUso.empty() ? QStringLiteral("mai") : Testo::Qs(b.sUltimoUso);
+            celle[ColConsolidate] = Percentuale(ModBancaCorrente::QuotaConsolidata(b));
+        } else {
+            celle[ColQuesiti] = QStringLiteral("non leggibile");
+        }
+        for (int c = 0; c < NumColonne; ++c) {
+            auto* item = new QTableWidgetItem(celle[c]);
+            if (c != ColNome)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (bInUso) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            item->setToolTip(QString::fromStdString(b.sFile));
+            tblBanche->setItem(r, c, item);
+        }
+        if (b.sFile == sSeleziona)
+            nSeleziona = r;
+    }
+    if (nSeleziona >= 0)
+        tblBanche->selectRow(nSeleziona);
+    else if (!m_banche.empty())
+        tblBanche->selectRow(0);
+    AggiornaPulsanti();
+}
+
+const ModBanche::cBanca* frmBanche::Selezionata() const {
+    const int r = tblBanche->currentRow();
+    if (r < 0 || r >= static_cast<int>(m_banche.size()) || tblBanche->selectedItems().isEmpty())
+        return nullptr;
+    return &m_banche[static_cast<std::size_t>(r)];
+}
+
+void frmBanche::AggiornaPulsanti() {
+    const ModBanche::cBanca* b = Selezionata();
+    const bool bInUso = b && b->sFile == g_sFileDati;
+    cmdUsa->setEnabled(b && b->bLeggibile && !bInUso);
+    cmdRinomina->setEnabled(b != nullptr);
+    cmdTogli->setEnabled(b && !bInUso);
+}
+
+void frmBanche::Usa() {
+    const ModBanche::cBanca* b = Selezionata();
+    if (!b || !b->bLeggibile || b->sFile == g_sFileDati)
+        return;
+    m_scelta = b->sFile;
+    accept();
+}
+
+void frmBanche::Installa() {
+    cRichiestaFile r;
+    r.sTitolo = QStringLiteral("Installa una banca in chiaro");
+    r.sFiltro = QStringLiteral("Banche in chiaro (*.txt;*.uncomp)|*.txt;*.uncomp|Tutti i file|*.*|");
+    const QString piano = DialogService().ApriFile(this, r);
+    if (piano.isEmpty())
+        return;
+    const std::optional<QString> nome = DialogService().ChiediTesto(
+        this, QStringLiteral("Installa una banca in chiaro"),
+        QStringLiteral("Nome della nuova banca (lettere senza accenti, cifre, \"-\" e \"_\"):"),
+        QFileInfo(piano).completeBaseName().toLower());
+    if (!nome || nome->trimmed().isEmpty())
+        return;
+    const QString sNome = nome->trimmed();
+    const std::optional<std::string> sFile = ModBanche::FileDaNome(sNome.toStdString());
+    if (sFile && std::any_of(m_banche.begin(), m_banche.end(),
+                             [&](const ModBanche::cBanca& b) { return b.sFile == *sFile; })) {
+        if (*sFile == g_sFileDati) {
+            DialogService().Avvisa(this,
+                                   QStringLiteral("La banca \"%1\" \u00e8 quella in uso: passare prima "
+                                                  "a un'altra banca per sostituirla.")
+                                       .arg(sNome),
+                                   QStringLiteral("Attenzione!"));
+            return;
+        }
+        if (DialogService().Chiedi(this,
+                                   QStringLiteral("Esiste gi\u00e0 una banca \"%1\". Sostituirla? "
+                                                  "La banca, le sue statistiche e il suo registro "
+                                                  "diventano copie di sicurezza datate.")
+                                       .arg(sNome),
+                                   QStringLiteral("Attenzione!"), Icona::Domanda, Pulsanti::SiNo,
+                                   Risposta::No) != Risposta::Si)
+            return;
+    }
+    ModBancaCorrente::cEsito esito;
+    {
+        cMousePointer attesa;
+        esito = ModBancaCorrente::InstallaDaFile(piano, sNome);
+    }
+    DialogService().Avvisa(this, esito.sTesto,
+                           esito.ok ? QStringLiteral("Banche dati") : QStringLiteral("Attenzione!"),
+                           esito.ok ? Icona::Informazione : Icona::Avviso);
+    if (esito.ok)
+        Riempi(ModBanche::FileDaNome(sNome.toStdString()).value_or(std::string()));
+}
+
+void frmBanche::Rinomina() {
+    const ModBanche::cBanca* b = Selezionata();
+    if (!b)
+        return;
+    const std::string sFile = b->sFile;
+    const std::optional<QString> nome =
+        DialogService().ChiediTesto(this, QStringLiteral("Rinomina la banca"),
+                                    QStringLiteral("Nuovo nome della banca:"), Testo::Qs(b->sNome));
+    if (!nome)
+        return;
+    const QString sNome = nome->simplified();
+    if (sNome.isEmpty() || sNome.size() > 200) {
+        DialogService().Avvisa(this, QStringLiteral("Il nome deve avere da 1 a 200 caratteri."),
+                               QStringLiteral("Attenzione!"));
+        return;
+    }
+    if (!ModBancaCorrente::Rinomina(sFile, Testo::Cp(sNome))) {
+        DialogService().Avvisa(this,
+                               QStringLiteral("Impossibile registrare il nuovo nome nella cartella "
+                                              "dei dati."),
+                               QStringLiteral("Attenzione!"), Icona::Errore);
+        return;
+    }
+    Riempi(sFile);
+}
+
+void frmBanche::Togli() {
+    const ModBanche::cBanca* b = Selezionata();
+    if (!b)
+        return;
+    const std::string sFile = b->sFile;
+    const QString nome = Testo::Qs(b->sNome);
+    const QString file = QString::fromStdString(sFile);
+    if (DialogService().Chiedi(
+            this,
+            QStringLiteral("Togliere la banca \"%1\"?\n\nIl banco %2, le statistiche %3 e il "
+                           "registro %4 diventano copie di sicurezza datate nella cartella dei dati; "
+                           "nulla viene cancellato.")
+                .arg(nome, file, QString::fromStdString(ModBanche::FileStatistiche(sFile)),
+                     QString::fromStdString(ModBanche::FileRegistro(sFile))),
+            QStringLiteral("Attenzione!"), Icona::Domanda, Pulsanti::SiNo, Risposta::No) != Risposta::Si)
+        return;
+    const ModBancaCorrente::cEsito esito = ModBancaCorrente::Togli(sFile);
+    DialogService().Avvisa(this, esito.sTesto,
+                           esito.ok ? QStringLiteral("Banche dati") : QStringLiteral("Attenzione!"),
+                           esito.ok ? Icona::Informazione : Icona::Avviso);
+    Riempi(g_sFileDati);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// "Banche dati": the list of installed banks (name, questions, topics,
+// exam, last use, share consolidated), with switching to one, installing
+// one from a plain file, renaming and removing. Opened from the set-up
+// screen ("Banche dati...", Alt+B) through the navigator
+// (Finestre::ApriBanche), modal; a switch closes it and the set-up screen
+// reopens on the new bank.
+//
+// Child widgets carry the names used in tests: tblBanche, cmdUsa,
+// cmdInstalla, cmdRinomina, cmdTogli, cmdChiudi.
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "banche.h"
+
+class QPushButton;
+class QTableWidget;
+
+class frmBanche : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBanche(QWidget* parent = nullptr);
+    ~frmBanche() override;
+
+    // The bank file to switch to, once "Usa questa banca" closed the list.
+    const std::optional<std::string>& Scelta() const { return m_scelta; }
+
+    // Columns of the list.
+    enum eColonna { ColNome, ColQuesiti, ColArgomenti, ColEsame, ColUltimoUso, ColConsolidate,
+                    NumColonne };
+
+private:
+    void Riempi(const std::string& sSeleziona);
+    const ModBanche::cBanca* Selezionata() const;
+    void AggiornaPulsanti();
+    void Usa();
+    void Installa();
+    void Rinomina();
+    void Togli();
+
+    QTableWidget* tblBanche;
+    QPushButton* cmdUsa;
+    QPushButton* cmdInstalla;
+    QPushButton* cmdRinomina;
+    QPushButton* cmdTogli;
+    QPushButton* cmdChiudi;
+    std::vector<ModBanche::cBanca> m_banche;
+    std::optional<std::string> m_scelta;
+};
