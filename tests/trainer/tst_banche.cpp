@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -178,6 +180,8 @@ private slots:
         W<QListWidget>(f, "lstArgomenti")->setCurrentRow(3);
         AllaLista([](frmBanche* d) {
             Seleziona(d, QStringLiteral("prova.dat"));
+            if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+                d->grab().save(QStringLiteral("%1/banche_elenco.png").arg(cartella));
             QTest::mouseClick(W<QPushButton>(d, "cmdUsa"), Qt::LeftButton);
         });
         QTest::mouseClick(W<QPushButton>(f, "cmdBanche"), Qt::LeftButton);
@@ -199,6 +203,8 @@ private slots:
         QCOMPARE(W<QComboBox>(g, "cbNumero")->currentText(), QStringLiteral("40"));
         QCOMPARE(W<QLineEdit>(g, "txtOre")->text(), QStringLiteral("0"));
         QCOMPARE(W<QLineEdit>(g, "txtMin")->text(), QStringLiteral("50"));
+        if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+            g->grab().save(QStringLiteral("%1/banche_start_prova.png").arg(cartella));
         W<QComboBox>(g, "cbOrdine")->setCurrentIndex(OrdineCasuale);
         W<QListWidget>(g, "lstArgomenti")->setCurrentRow(5);
 

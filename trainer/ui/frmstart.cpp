@@ -158,6 +158,12 @@ void frmStart::CreaControlli() {
         grpArea->addButton(optArea[i], i);
     }
     connect(grpArea, &QButtonGroup::idClicked, this, [this](int id) { ScegliArea(id); });
+    // A bank without foreign languages turns these off: seen greyed.
+    for (QPushButton* b : optArea) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+        b->setPalette(p);
+    }
 
     lbArgomenti = new QLabel(QStringLiteral("Selezionare l'argomento:"), this);
     lbArgomenti->setObjectName(QStringLiteral("lbArgomenti"));
@@ -309,6 +315,11 @@ void frmStart::CreaControlli() {
     for (QLabel* l : findChildren<QLabel*>())
         if (l->parentWidget() == this)
             Colori(l, kBianco);
+    {
+        QPalette p = lbSelezioneArea->palette();
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 170, 166));
+        lbSelezioneArea->setPalette(p);
+    }
 
     timRestarter = new QTimer(this);
     timRestarter->setObjectName(QStringLiteral("timRestarter"));
@@ -416,6 +427,12 @@ void frmStart::showEvent(QShowEvent* e) {
         b->setEnabled(m_bLingue);
     }
     lbSelezioneArea->setEnabled(m_bLingue);
+    if (!m_bLingue) {
+        const QString sPerche = QStringLiteral("Questa banca dati non ha lingue straniere");
+        lbSelezioneArea->setToolTip(sPerche);
+        for (QPushButton* b : optArea)
+            b->setToolTip(sPerche);
+    }
     ckLowerCase->show();
     CaricaImpostazioni();
     cmdStampa->show();
