@@ -20,8 +20,7 @@
 
 namespace {
 
-// Answers printed for every question, whatever the bank declares.
-constexpr int kRispostePerQuesito = 3;
+constexpr int kRispostePerQuesito = CCarteo::kRispostePerQuesito;
 
 constexpr const char* kFontStili = "Arial";
 

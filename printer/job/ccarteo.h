@@ -53,6 +53,10 @@ struct EsitoBuild {
 
 class CCarteo {
 public:
+    // Answers printed for every question, lettered from A, whatever the
+    // bank declares; the wizard's layout samples show as many.
+    static constexpr int kRispostePerQuesito = 3;
+
     // Failure numbers of Build().
     static constexpr std::int32_t ErrLivelloNonAvviabile = 429; // document layer cannot start
     static constexpr std::int32_t ErrInterno = 51;              // unexpected failure while building

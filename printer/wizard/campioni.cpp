@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The sample sheet leaves this margin of the background colour around it,
@@ -12,8 +15,10 @@ namespace {
 constexpr int kMargine = 4;
 
 const char* const kNumeri[] = {"UNO", "DUE", "TRE"};
-const char* const kRisposte[] = {"A - Prima risposta", "B - Seconda risposta", "C - Terza risposta",
-                                 "D - Quarta risposta"};
+const char* const kRisposte[] = {"A - Prima risposta",  "B - Seconda risposta",
+                                 "C - Terza risposta",  "D - Quarta risposta",
+                                 "E - Quinta risposta"};
+constexpr int kMaxRisposte = 5;
 
 QFont fontCampione(int nPixel, bool bGrassetto) {
     QFont font(QStringLiteral("Arial"));
@@ -26,7 +31,7 @@ QString domanda(int i) {
     return QStringLiteral("%1. Domanda numero %2").arg(151 + i).arg(QLatin1String(kNumeri[i]));
 }
 
-void disegnaRighe(QPainter& p, const QRect& foglio) {
+void disegnaRighe(QPainter& p, const QRect& foglio, int nRisposte) {
     const int nRiga = 10;
     int y = foglio.top() + 4;
     for (int i = 0; i < 3; ++i) {
@@ -35,29 +40,28 @@ void disegnaRighe(QPainter& p, const QRect& foglio) {
                    Qt::AlignLeft | Qt::AlignVCenter, domanda(i));
         y += nRiga;
         p.setFont(fontCampione(8, false));
-        for (const char* risposta : kRisposte) {
+        for (int r = 0; r < nRisposte; ++r) {
             p.drawText(QRect(foglio.left() + 20, y, foglio.width() - 26, nRiga),
-                       Qt::AlignLeft | Qt::AlignVCenter, QLatin1String(risposta));
+                       Qt::AlignLeft | Qt::AlignVCenter, QLatin1String(kRisposte[r]));
             y += nRiga;
         }
         y += 6;
     }
 }
 
-void disegnaColonne(QPainter& p, const QRect& foglio) {
+void disegnaColonne(QPainter& p, const QRect& foglio, int nRisposte) {
     const QRect griglia = foglio.adjusted(5, 6, -5, -6);
     const int nColonnaDomanda = griglia.width() * 31 / 100;
-    const int nColonnaRisposta = (griglia.width() - nColonnaDomanda) / 3;
+    const int nColonnaRisposta = (griglia.width() - nColonnaDomanda) / nRisposte;
     const int nAltezzaRiga = griglia.height() / 3;
-    const int xColonne[] = {griglia.left(), griglia.left() + nColonnaDomanda,
-                            griglia.left() + nColonnaDomanda + nColonnaRisposta,
-                            griglia.left() + nColonnaDomanda + 2 * nColonnaRisposta,
-                            griglia.left() + nColonnaDomanda + 3 * nColonnaRisposta};
+    std::vector<int> xColonne{griglia.left()};
+    for (int c = 0; c <= nRisposte; ++c)
+        xColonne.push_back(griglia.left() + nColonnaDomanda + c * nColonnaRisposta);
     const int nBasso = griglia.top() + 3 * nAltezzaRiga;
 
     for (int r = 0; r < 3; ++r) {
         const int y = griglia.top() + r * nAltezzaRiga;
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c <= nRisposte; ++c) {
             const QRect cella(xColonne[c] + 3, y + 3, xColonne[c + 1] - xColonne[c] - 6,
                               nAltezzaRiga - 6);
             p.setFont(fontCampione(8, c == 0));
@@ -68,7 +72,7 @@ void disegnaColonne(QPainter& p, const QRect& foglio) {
     p.setPen(QPen(Qt::black, 1));
     for (int r = 0; r <= 3; ++r) {
         const int y = griglia.top() + r * nAltezzaRiga;
-        p.drawLine(xColonne[0], y, xColonne[4], y);
+        p.drawLine(xColonne.front(), y, xColonne.back(), y);
     }
     for (int x : xColonne)
         p.drawLine(x, griglia.top(), x, nBasso);
@@ -98,13 +102,23 @@ cCampioneFormato::cCampioneFormato(Tipo tipo, QWidget* parent)
 }
 
 void cCampioneFormato::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    const bool bInvio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (bInvio && m_bScelto) {
+        // Already chosen: Enter is the window's, which goes forward.
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Space || bInvio) {
         emit clicked();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void cCampioneFormato::ImpostaRisposte(int n) {
+    m_nRisposte = std::clamp(n, 1, kMaxRisposte);
+    update();
 }
 
 void cCampioneFormato::ImpostaSfondo(const QColor& colore) {
@@ -120,9 +134,9 @@ void cCampioneFormato::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (m_tipo == Tipo::Righe)
-        disegnaRighe(p, foglio);
+        disegnaRighe(p, foglio, m_nRisposte);
     else
-        disegnaColonne(p, foglio);
+        disegnaColonne(p, foglio, m_nRisposte);
 }
 
 void cCampioneFormato::mouseReleaseEvent(QMouseEvent* event) {

@@ -95,7 +95,7 @@ void ucsElab::MostraErrore(const EsitoBuild& esito) {
         sTesto = QStringLiteral(
             "Errore in fase di creazione del documento: non è stato possibile avviare il "
             "modulo di scrittura dei documenti Word.\r\n\r\nAccertarsi che l'installazione "
-            "di Carteo.ZEL7 sia completa e funzionante.");
+            "di CarteoZEL7 sia completa e funzionante.");
     } else {
         sTesto = QStringLiteral("Errore inaspettato in fase di creazione del documento: %1 - %2")
                      .arg(esito.Numero)
