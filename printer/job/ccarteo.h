@@ -87,6 +87,15 @@ public:
     bool MostraCodici = true;
     bool MostraDifficolta = false;
 
+    // A heading on top of the first page: the bank's name, the date and a
+    // line for the candidate's name.
+    bool Intestazione = true;
+    // The bank's name in the heading (UTF-8); the loader sets it from the
+    // bank the session names.
+    std::string NomeBanco;
+    // The date in the heading (UTF-8); empty: today's, as dd/mm/yyyy.
+    std::string Data;
+
     // Progress of Build(): OnSetMax(steps of the phase that starts), then
     // OnSetCurrent(steps done). Either may be empty.
     std::function<void(std::int32_t nMax)> OnSetMax;
@@ -119,6 +128,11 @@ public:
     // Builds the document from Quesiti and the fields above, saves it at
     // PercorsoDocumento and, with ApriDocumento, opens it. Never throws.
     EsitoBuild Build();
+
+    // The display form's underlined words ("<<non>>") with the document
+    // layer's underline marks in place of "<<" and ">>"; a "<<" without its
+    // ">>" stays as it is. Marks already in the text are dropped.
+    static std::string Sottolineature(std::string_view s);
 
     // Line feeds, then carriage returns, become one blank each, so that no
     // text breaks a paragraph or a table row (CR LF gives two blanks).

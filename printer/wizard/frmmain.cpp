@@ -149,6 +149,7 @@ void frmMain::SetDefaults() {
     g_bMostraArgomenti = true;
     g_bMostraCodici = true;
     g_bMostraDifficolta = true;
+    g_bIntestazione = true;
     g_sDocumento.clear();
 }
 

@@ -60,6 +60,7 @@ void ucsElab::CreateDocument() {
         m_oPrinter->MostraArgomenti = g_bMostraArgomenti;
         m_oPrinter->MostraCodici = g_bMostraCodici;
         m_oPrinter->MostraDifficolta = g_bMostraDifficolta;
+        m_oPrinter->Intestazione = g_bIntestazione;
 
         bool bRiservato = false;
         const QString sPercorso = RiservaDocumento(cDesktop::CartellaDocumenti(),
