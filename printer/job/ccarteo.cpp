@@ -322,7 +322,9 @@ void CreateStyles(docx::Document& doc, std::int32_t formato) {
         d.SetLeftIndent(0);
         d.SetSpaceBefore(TwipsFromPoints(6));
         d.SetSpaceAfter(TwipsFromPoints(1));
-        d.SetAlignment(Alignment::Justify);
+        // Left, not justified: a bold 8 pt line before a long word or the
+        // topic in capitals was stretched into wide gaps.
+        d.SetAlignment(Alignment::Left);
         d.SetNextStyle(std::string(docx::kNormalStyle));
         // A question stays on the page of its answers: it keeps with the
         // next paragraph, and so do the first two answers (set on those

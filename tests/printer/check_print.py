@@ -300,7 +300,7 @@ def mode_docx(s):
         check(name in [st.name for st in styles], "rows: style %s missing" % name)
     dom, risp = styles["Domanda"], styles["Risposta"]
     check(dom.font.bold is True and dom.font.size == Pt(8) and dom.font.name == "Arial", "rows: Domanda font")
-    check(dom.paragraph_format.alignment == WD_ALIGN_PARAGRAPH.JUSTIFY, "rows: Domanda justified")
+    check(dom.paragraph_format.alignment == WD_ALIGN_PARAGRAPH.LEFT, "rows: Domanda left, not stretched")
     check(dom.paragraph_format.space_before == Pt(6) and dom.paragraph_format.space_after == Pt(1),
           "rows: Domanda spacing")
     check(abs(risp.paragraph_format.left_indent.pt - 24) < 0.1 and

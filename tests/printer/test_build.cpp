@@ -108,7 +108,7 @@ std::vector<StileAtteso> StiliAttesi(int formato) {
              16,
              true,
              {},
-             Alignment::Justify,
+             Alignment::Left,
              0,
              {},
              120,
