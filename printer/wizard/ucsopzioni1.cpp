@@ -38,7 +38,7 @@ ucsOpzioni1::ucsOpzioni1(QWidget* parent)
     // In the place of the difficulty, which is never offered.
     ckIntestazione = casella(
         this, "ckIntestazione",
-        QStringLiteral("Intestazione con nome del banco, data e \"Nome e cognome\""), 2550);
+        QStringLiteral("Intestazione con banco, data e \"Nome e cognome\""), 2550);
 }
 
 void ucsOpzioni1::Enter() {
