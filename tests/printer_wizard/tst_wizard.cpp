@@ -103,6 +103,8 @@ private slots:
     void avvisoCinquecentoQuesiti();
     void opzioniArrivanoAlPrinter_data();
     void opzioniArrivanoAlPrinter();
+    void intestazioneDalleOpzioni_data();
+    void intestazioneDalleOpzioni();
     void chiusuraDallaBarraDelTitolo_data();
     void chiusuraDallaBarraDelTitolo();
     void chiusuraRifiutataDuranteLaCreazione();
@@ -442,6 +444,33 @@ void TestWizard::opzioniArrivanoAlPrinter() {
     // Going back to the options shows what was stored.
     QCOMPARE(g_bMostraArgomenti, bArgomenti);
     QCOMPARE(g_bMostraCodici, bNumeri);
+}
+
+void TestWizard::intestazioneDalleOpzioni_data() {
+    QTest::addColumn<bool>("bTogli");
+    QTest::newRow("on by default") << false;
+    QTest::newRow("switched off") << true;
+}
+
+// The heading box is on at first and its state is what the print job
+// builds with; the job names the session's bank.
+void TestWizard::intestazioneDalleOpzioni() {
+    QFETCH(bool, bTogli);
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    QVERIFY(g.FinoAConferma(0));
+    g.IndietroClic();
+    auto* ck = g.Finestra().findChild<QCheckBox*>(QStringLiteral("ckIntestazione"));
+    QVERIFY(ck != nullptr && ck->isVisible() && ck->isChecked());
+    if (bTogli)
+        QTest::mouseClick(ck, Qt::LeftButton);
+    g.AvantiClic();
+    QVERIFY(g.Crea());
+    QCOMPARE(g_oPrinter->Intestazione, !bTogli);
+    QCOMPARE(g_oPrinter->NomeBanco, std::string("zel7"));
+    QCOMPARE(g_bIntestazione, !bTogli);
 }
 
 void TestWizard::chiusuraDallaBarraDelTitolo_data() {
