@@ -389,14 +389,12 @@ void SetDocumentProperties(docx::Document& doc) {
 
 std::string DataDiOggi() {
     const std::time_t adesso = std::time(nullptr);
-    std::tm locale{};
-#if defined(_WIN32)
-    localtime_s(&locale, &adesso);
-#else
-    localtime_r(&adesso, &locale);
-#endif
-    char testo[16];
-    std::strftime(testo, sizeof testo, "%d/%m/%Y", &locale);
+    // The job runs on one thread: localtime's shared buffer is safe here.
+    const std::tm* locale = std::localtime(&adesso);
+    char testo[16] = "";
+    if (locale == nullptr || std::strftime(testo, sizeof testo, "%d/%m/%Y", locale) == 0) {
+        return "__/__/____"; // a date to write by hand
+    }
     return testo;
 }
 
