@@ -22,9 +22,6 @@ inline constexpr int kNumeroArgomenti = 10;
 inline constexpr int kMinArgomenti = 1;
 inline constexpr int kMaxArgomenti = 99;
 
-// Web address shown on the brand label and written in printed documents.
-inline constexpr std::string_view kIndirizzoWeb = "example.org";
-
 // First line of a session file; the trainer writes it, both programs check it.
 inline constexpr std::string_view kIntestazioneSessione = "Quorvia ZEL7 SaveFile";
 
