@@ -2,7 +2,7 @@
 
 #include "errori.h"
 #include "piattaforma.h"
-#include "sostituzione.h"
+#include "sostituzione_sistema.h"
 
 #include <algorithm>
 #include <atomic>
@@ -126,8 +126,14 @@ bool cBloccoDati::Prendi(const fs::path& cartella, ModoBlocco modo, std::string_
     m_segno = cartella / Piattaforma::PercorsoDaUtf8(std::string(kPrefissoSegno) +
                                                      std::to_string(Piattaforma::IdProcesso()) + "-" +
                                                      std::to_string(s_contatore++));
-    if (!ModFile::SostituisciFile(m_segno, std::string(programma) + "\n"))
+    namespace S = Piattaforma::Sostituzione;
+    const int fd = S::CreaNuovo(m_segno, ec);
+    if (fd < 0) {
         m_segno.clear();
+        return true;
+    }
+    S::ScriviTutto(fd, std::string(programma) + "\n", ec);
+    S::Chiudi(fd, ec);
     return true;
 }
 

@@ -532,8 +532,11 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
 namespace {
 
 // Puts the backup `c` in use (see RipristinaBackup); `c` was checked.
+// `bCopia`: the backup's bank is copied into use and the backup stays, so
+// that it is still known as the first bank the next time.
 bool Ripristina(const std::filesystem::path& cartella, std::string_view nome, const CopiaSicurezza& c,
-                std::time_t quando, const std::filesystem::path& altrove, std::vector<std::string>& righe) {
+                std::time_t quando, const std::filesystem::path& altrove, std::vector<std::string>& righe,
+                bool bCopia = false) {
     const NomiBackup vivi = InUso(cartella, nome);
     // What is in use now becomes a backup in its turn; the chosen one is
     // not touched by that, since its names are taken.
@@ -544,7 +547,15 @@ bool Ripristina(const std::filesystem::path& cartella, std::string_view nome, co
     // The bank first, in one step over the one in use. A copy of the bank
     // found elsewhere stays a backup: that bank is used again simply by the
     // folder holding none.
-    if (c.bBanco && !BancoDistribuito(c, altrove)) {
+    if (c.bBanco && bCopia) {
+        const auto dati = Contenuto(c.file.banco);
+        ModFile::OpzioniSostituzione opzioni;
+        opzioni.bSeguiCollegamento = false;
+        std::string errore;
+        ok = dati && ModFile::SostituisciFile(vivi.banco, *dati, &errore, opzioni);
+        righe.push_back(ok ? "ripristinato: " + Nome(vivi.banco) + " (copia di " + Nome(c.file.banco.filename()) + ")"
+                           : "impossibile ripristinare " + Nome(vivi.banco) + ": " + errore);
+    } else if (c.bBanco && !BancoDistribuito(c, altrove)) {
         ok = Riporta(c.file.banco, vivi.banco, righe);
     } else if (Esiste(vivi.banco)) {
         std::error_code ec;
@@ -575,17 +586,21 @@ EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::strin
         // before its first install comes back, the oldest backup of a sound
         // bank, or nothing changes.
         const auto elenco = ElencaBackup(cartella, nome);
-        for (auto c = elenco.rbegin(); c != elenco.rend(); ++c) {
-            if (!c->bBanco || !MotivoCopiaNonValida(c->file.banco).empty() ||
-                StessoContenuto(c->file.banco, cartella / nome))
-                continue;
-            esito.righe.push_back("torna in uso il banco della copia di sicurezza " + c->timbro +
-                                  ", il primo che c'era");
-            esito.ok = Ripristina(cartella, nome, *c, quando, altrove, esito.righe);
-            return esito;
+        const auto primo = std::find_if(elenco.rbegin(), elenco.rend(), [](const CopiaSicurezza& c) {
+            return c.bBanco && MotivoCopiaNonValida(c.file.banco).empty();
+        });
+        if (primo == elenco.rend()) {
+            esito.righe.push_back("nessun altro banco per i programmi e nessuna copia di sicurezza di un "
+                                  "banco integro da rimettere: " + Nome(cartella / nome) + " resta in uso");
+        } else if (StessoContenuto(primo->file.banco, cartella / nome)) {
+            esito.righe.push_back("il banco in uso " + Nome(cartella / nome) +
+                                  " \xC3\xA8 gi\xC3\xA0 quello che c'era prima delle installazioni "
+                                  "(copia di sicurezza " + primo->timbro + "): resta in uso");
+        } else {
+            esito.righe.push_back("torna in uso il banco che c'era prima delle installazioni (copia di "
+                                  "sicurezza " + primo->timbro + ")");
+            esito.ok = Ripristina(cartella, nome, *primo, quando, altrove, esito.righe, true);
         }
-        esito.righe.push_back("nessun altro banco per i programmi e nessuna copia di sicurezza di un banco "
-                              "integro da rimettere: " + Nome(cartella / nome) + " resta in uso");
         return esito;
     }
     if (!MettiInBackup(cartella, nome, quando, altrove, esito.righe))
