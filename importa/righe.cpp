@@ -108,6 +108,20 @@ double Solco(const std::vector<cParola>& parole, double dLarghezza, double dAlte
     }
     if (nSinistra < nCorpo / 5 || nDestra < nCorpo / 12)
         return -1;
+    // Columns of running text hold words; the gaps of a grid of numbers and
+    // letters (an answer key) are no gutter.
+    int nParoleS = 0, nParoleD = 0;
+    for (const auto& w : parole) {
+        if (w.y0 < alto || w.y1 > basso)
+            continue;
+        int nLettere = 0;
+        for (unsigned char c : w.sTesto)
+            nLettere += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0;
+        if (nLettere >= 3)
+            ++(w.x1 <= migliore ? nParoleS : nParoleD);
+    }
+    if (nParoleS * 5 < nSinistra * 2 || nParoleD * 5 < nDestra * 2)
+        return -1;
     const double hS = sinistraBasso - sinistraAlto, hD = destraBasso - destraAlto;
     if (hS < (basso - alto) * 0.2 || hD < (basso - alto) * 0.1)
         return -1;

@@ -261,7 +261,8 @@ def famiglia_chiave(out):
     # the key on pages of one column
     from docx.enum.section import WD_SECTION
     sec = doc.add_section(WD_SECTION.NEW_PAGE)
-    cols = OxmlElement("w:cols"); cols.set(qn("w:num"), "1"); sec._sectPr.append(cols)
+    for c in sec._sectPr.findall(qn("w:cols")):
+        c.set(qn("w:num"), "1")
     titolo(doc, "RISPOSTE ESATTE")
     t = doc.add_table(rows=1, cols=4); t.style = "Table Grid"
     for i, h in enumerate(["N.", "Risposta", "N.", "Risposta"]):
@@ -303,10 +304,14 @@ def grande(n, pdf):
     tabella_quesiti(doc, qs, True)
     docx = pdf[:-4] + ".docx"; doc.save(docx); converti(docx, pdf); os.remove(docx)
 
+FAMIGLIE = {"sempre_a": famiglia_sempre_a, "asterisco": famiglia_asterisco, "grassetto": famiglia_grassetto,
+            "tabella": famiglia_tabella, "chiave": famiglia_chiave, "password": famiglia_password,
+            "scansione": famiglia_scansione}
+
 if __name__ == "__main__":
     if sys.argv[1] == "--grande":
         grande(int(sys.argv[2]), sys.argv[3]); sys.exit(0)
     out = sys.argv[1]; os.makedirs(out, exist_ok=True)
-    for f in (famiglia_sempre_a, famiglia_asterisco, famiglia_grassetto, famiglia_tabella, famiglia_chiave,
-              famiglia_password, famiglia_scansione):
-        f(out)
+    # all the families, or those named after the folder
+    for nome in sys.argv[2:] or FAMIGLIE:
+        FAMIGLIE[nome](out)

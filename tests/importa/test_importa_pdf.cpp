@@ -90,6 +90,14 @@ std::map<int, cAtteso> DalBanco(const std::string& banco) {
     return out;
 }
 
+std::string Descrivi(const cAtteso& q) {
+    std::string s = "  [" + q.sArgomento + "] difficolt\xC3\xA0 " + std::to_string(q.nDifficolta) + ", esatta " +
+                    std::to_string(q.nEsatta) + "\n  " + q.sTesto + "\n";
+    for (const auto& r : q.risposte)
+        s += "  - " + r + "\n";
+    return s;
+}
+
 class Famiglia : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Famiglia, AlmenoIl99PerCentoEsattiENessunoInventato) {
@@ -111,8 +119,7 @@ TEST_P(Famiglia, AlmenoIl99PerCentoEsattiENessunoInventato) {
         if (a->second == q)
             ++nEsatti;
         else
-            diverse += "quesito " + std::to_string(n) + ": \"" + q.sTesto + "\" / \"" + a->second.sTesto +
-                       "\" argomento " + q.sArgomento + " / " + a->second.sArgomento + "\n";
+            diverse += "quesito " + std::to_string(n) + ":\n" + Descrivi(q) + "atteso:\n" + Descrivi(a->second);
     }
     EXPECT_GE(nEsatti * 100, attesi.size() * 99)
         << nEsatti << " esatti su " << attesi.size() << "\n" << diverse << Rapporto(r);
