@@ -33,7 +33,7 @@ extern cImpostazioniTest g_oImpostazioni;
 extern std::string& g_sArea;      // "I", "F", "T", "S"; empty = no language chosen
 extern int& g_nArgomento;         // 0 = all topics, k = k-th topic of the bank
 extern std::string& g_sArgomento; // text of that topic-list entry
-extern int& g_nOrdine;            // order mode 0-5; anything else = bank order
+extern int& g_nOrdine;            // order mode 0-6; anything else = bank order
 extern int& g_nNumero;            // questions wanted, 0 = all
 extern int& g_nIDIniziale;        // first official number for order mode 3
 extern bool& g_bDontMixAnswers;
@@ -92,6 +92,19 @@ std::filesystem::path PercorsoBanco();
 
 // True when the bank g_sFileDati is found (PercorsoBanco()).
 bool EsisteFileDati();
+
+// The data folder's lock, held shared from the moment the trainer opens a
+// bank until it closes it, so that `quorvia-bank install` (which holds it
+// exclusively) never switches the bank, its statistics or its log under
+// the trainer: it refuses and names the trainer instead. BloccaDati waits a
+// moment for a running install and is false, with `sErrore` (UTF-8) saying
+// who holds the folder, when it does not end; calling it again while held
+// changes nothing. The name the lock gives the trainer to others is
+// kProgrammaBlocco.
+inline constexpr char kProgrammaBlocco[] = "Quorvia_ZEL7";
+bool BloccaDati(std::string* sErrore = nullptr);
+void SbloccaDati();
+bool DatiBloccati();
 
 // Statistics file name: g_sFileDati + ".rec" (bare name).
 std::string NomeFileStatistiche();
