@@ -185,6 +185,29 @@ QString cDialogServiceQt::ApriFile(QWidget* parent, const cRichiestaFile& r) {
     return dlg.selectedFiles().constFirst();
 }
 
+QStringList cDialogServiceQt::ApriFileMultipli(QWidget* parent, const cRichiestaFile& r) {
+    QFileDialog dlg(parent, r.sTitolo, r.sCartella, FiltroQt(r.sFiltro));
+    cEntroLoSchermo adatta;
+    dlg.installEventFilter(&adatta);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles();
+}
+
+QString cDialogServiceQt::ScegliCartella(QWidget* parent, const cRichiestaFile& r) {
+    QFileDialog dlg(parent, r.sTitolo, r.sCartella);
+    cEntroLoSchermo adatta;
+    dlg.installEventFilter(&adatta);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
 std::optional<QString> cDialogServiceQt::ChiediTesto(QWidget* parent, const QString& titolo,
                                                      const QString& etichetta,
                                                      const QString& predefinito) {
@@ -258,6 +281,24 @@ QString cDialogServiceFinto::SalvaFile(QWidget* parent, const cRichiestaFile& ri
     return s;
 }
 
+QStringList cDialogServiceFinto::ApriFileMultipli(QWidget* parent, const cRichiestaFile& richiesta) {
+    Richieste.append(cRichiesta{Tipo::ApriFileMultipli, {}, richiesta, parent});
+    if (m_multipli.empty())
+        return {};
+    const QStringList l = m_multipli.front();
+    m_multipli.pop_front();
+    return l;
+}
+
+QString cDialogServiceFinto::ScegliCartella(QWidget* parent, const cRichiestaFile& richiesta) {
+    Richieste.append(cRichiesta{Tipo::Cartella, {}, richiesta, parent});
+    if (m_cartelle.empty())
+        return {};
+    const QString s = m_cartelle.front();
+    m_cartelle.pop_front();
+    return s;
+}
+
 QList<cMessaggio> cDialogServiceFinto::Messaggi() const {
     QList<cMessaggio> l;
     for (const cRichiesta& r : Richieste)
@@ -286,5 +327,7 @@ void cDialogServiceFinto::Azzera() {
     m_risposte.clear();
     m_file.clear();
     m_testi.clear();
+    m_multipli.clear();
+    m_cartelle.clear();
     AllaDomanda = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -52,6 +53,11 @@ public:
     // Full path chosen, exactly as typed: no extension is added and replacing
     // an existing file is not confirmed.
     virtual QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) = 0;
+    // Several existing files at once; empty when cancelled.
+    virtual QStringList ApriFileMultipli(QWidget* parent, const cRichiestaFile& richiesta) = 0;
+    // An existing folder (sTitolo, sCartella of `richiesta`); empty when
+    // cancelled.
+    virtual QString ScegliCartella(QWidget* parent, const cRichiestaFile& richiesta) = 0;
 
     // One line of text, with `predefinito` proposed; nullopt when cancelled.
     virtual std::optional<QString> ChiediTesto(QWidget* parent, const QString& titolo,
@@ -86,6 +92,8 @@ public:
     static std::optional<Risposta> RispostaDi(const QAbstractButton* pulsante);
     QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) override;
     QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+    QStringList ApriFileMultipli(QWidget* parent, const cRichiestaFile& richiesta) override;
+    QString ScegliCartella(QWidget* parent, const cRichiestaFile& richiesta) override;
     std::optional<QString> ChiediTesto(QWidget* parent, const QString& titolo,
                                        const QString& etichetta, const QString& predefinito) override;
 };
@@ -95,7 +103,7 @@ public:
 // Everything asked is kept in Richieste, in order.
 class cDialogServiceFinto : public IDialogService {
 public:
-    enum class Tipo { Messaggio, ApriFile, SalvaFile, Testo };
+    enum class Tipo { Messaggio, ApriFile, SalvaFile, Testo, ApriFileMultipli, Cartella };
     struct cRichiesta {
         Tipo tipo = Tipo::Messaggio;
         cMessaggio messaggio; // for Tipo::Messaggio
@@ -111,6 +119,10 @@ public:
     void AccodaFile(const QString& percorso) { m_file.push_back(percorso); }
     // The next text asked for; with none queued, the question is cancelled.
     void AccodaTesto(const QString& testo) { m_testi.push_back(testo); }
+    // The next choice of several files; with none queued, it is cancelled.
+    void AccodaFileMultipli(const QStringList& percorsi) { m_multipli.push_back(percorsi); }
+    // The next folder chosen; with none queued, the choice is cancelled.
+    void AccodaCartella(const QString& cartella) { m_cartelle.push_back(cartella); }
 
     // Called inside Messaggio, after recording, before answering: lets a test
     // look at the windows while the box would be open.
@@ -119,6 +131,8 @@ public:
     Risposta Messaggio(QWidget* parent, const cMessaggio& messaggio) override;
     QString ApriFile(QWidget* parent, const cRichiestaFile& richiesta) override;
     QString SalvaFile(QWidget* parent, const cRichiestaFile& richiesta) override;
+    QStringList ApriFileMultipli(QWidget* parent, const cRichiestaFile& richiesta) override;
+    QString ScegliCartella(QWidget* parent, const cRichiestaFile& richiesta) override;
     std::optional<QString> ChiediTesto(QWidget* parent, const QString& titolo,
                                        const QString& etichetta, const QString& predefinito) override;
 
@@ -131,4 +145,6 @@ private:
     std::deque<Risposta> m_risposte;
     std::deque<QString> m_file;
     std::deque<QString> m_testi;
+    std::deque<QStringList> m_multipli;
+    std::deque<QString> m_cartelle;
 };

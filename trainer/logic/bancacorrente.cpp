@@ -108,11 +108,22 @@ cEsito InstallaDaFile(const QString& piano, const QString& sNome) {
         return esito;
     }
     const QByteArray dati = file.readAll();
-    const BancoTool::Preparazione preparato =
-        BancoTool::PreparaBancoPiano(std::string_view(dati.constData(), static_cast<std::size_t>(dati.size())));
+    return InstallaTesto(std::string_view(dati.constData(), static_cast<std::size_t>(dati.size())), *sFile,
+                         sNome, QDir::toNativeSeparators(piano));
+}
+
+cEsito InstallaTesto(std::string_view piano, const std::string& sFile, const QString& sNome,
+                     const QString& sOrigine) {
+    cEsito esito;
+    if (!ModBanche::FileBancaValido(sFile)) {
+        esito.sTesto = QStringLiteral("\"%1\" non \u00e8 un nome di file valido per una banca.")
+                           .arg(QString::fromStdString(sFile));
+        return esito;
+    }
+    const BancoTool::Preparazione preparato = BancoTool::PreparaBancoPiano(piano);
     if (!preparato.errore.empty()) {
         esito.sTesto = QStringLiteral("\"%1\" non \u00e8 una banca in chiaro leggibile: %2")
-                           .arg(QDir::toNativeSeparators(piano), QString::fromStdString(preparato.errore));
+                           .arg(sOrigine, QString::fromStdString(preparato.errore));
         return esito;
     }
     cDocumento doc;
@@ -129,13 +140,13 @@ cEsito InstallaDaFile(const QString& piano, const QString& sNome) {
         return esito;
     }
     const BancoTool::EsitoCartella installato = BancoTool::InstallaBanco(
-        preparato.banco, CartellaDati(), *sFile, std::time(nullptr),
-        *sFile == Edizione::kFileDati ? Distribuita() : std::filesystem::path());
+        preparato.banco, CartellaDati(), sFile, std::time(nullptr),
+        sFile == Edizione::kFileDati ? Distribuita() : std::filesystem::path());
     QStringList righe;
     for (const std::string& r : installato.righe)
         righe << QString::fromStdString(r);
     esito.ok = installato.ok;
-    if (esito.ok && !ModBanche::ScriviNome(CartellaDati(), *sFile, Testo::Cp(sNome)))
+    if (esito.ok && !ModBanche::ScriviNome(CartellaDati(), sFile, Testo::Cp(sNome)))
         righe << QStringLiteral("Il nome della banca non \u00e8 stato registrato.");
     esito.sTesto = QString::fromStdString(controllo.riepilogo) + QLatin1Char('\n') +
                    righe.join(QLatin1Char('\n'));

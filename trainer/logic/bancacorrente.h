@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "banche.h"
@@ -53,6 +54,12 @@ struct cEsito {
 // ModBanche::FileDaNome), beside the others in the data folder, with the
 // same checks and backups as quorvia-bank install --nome.
 cEsito InstallaDaFile(const QString& piano, const QString& sNome);
+
+// The same install for a plain bank already in memory (`piano`, as a plain
+// bank file holds it), as the bank file `sFile` with the display name
+// `sNome`; `sOrigine` names the text in a refusal.
+cEsito InstallaTesto(std::string_view piano, const std::string& sFile, const QString& sNome,
+                     const QString& sOrigine);
 
 // Turns the bank `sFile` of the data folder, its statistics and its log into
 // dated backups, and forgets its name. The bank in use and a shipped bank

@@ -1,17 +1,27 @@
 #include "ui/frmbanche.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+
 #include "dialogservice.h"
 #include "logic/bancacorrente.h"
 #include "logic/globals.h"
+#include "logic/importapdf.h"
 #include "logic/testo.h"
+#include "ui/frmimporta.h"
 #include "ui/frmmodal.h"
 #include "ui/frmstart.h"
 #include "ui/navigatore.h"
@@ -82,6 +92,21 @@ frmBanche::frmBanche(QWidget* parent)
     cmdUsa->setDefault(true);
     cmdInstalla = pulsante("cmdInstalla", QStringLiteral("&Installa da file\u2026"),
                            QStringLiteral("Installa una banca in chiaro accanto alle altre"));
+    cmdImporta = pulsante("cmdImporta", QStringLiteral("Importa da &PDF\u2026"),
+                          QStringLiteral("Costruisce una banca dai file PDF ufficiali dei quesiti"));
+    if (ModImportaPdf::Disponibile()) {
+        auto* menu = new QMenu(cmdImporta);
+        QAction* file = menu->addAction(QStringLiteral("&File PDF\u2026"));
+        file->setObjectName(QStringLiteral("actImportaFile"));
+        QAction* cartella = menu->addAction(QStringLiteral("Tutti i PDF di una &cartella\u2026"));
+        cartella->setObjectName(QStringLiteral("actImportaCartella"));
+        connect(file, &QAction::triggered, this, [this] { ImportaPdf(false); });
+        connect(cartella, &QAction::triggered, this, [this] { ImportaPdf(true); });
+        cmdImporta->setMenu(menu);
+    } else {
+        cmdImporta->setEnabled(false);
+        cmdImporta->setToolTip(ModImportaPdf::MotivoNonDisponibile());
+    }
     cmdRinomina = pulsante("cmdRinomina", QStringLiteral("&Rinomina\u2026"),
                            QStringLiteral("Cambia il nome con cui la banca compare"));
     cmdTogli = pulsante("cmdTogli", QStringLiteral("&Togli\u2026"),
@@ -96,6 +121,7 @@ frmBanche::frmBanche(QWidget* parent)
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdUsa);
     pulsanti->addWidget(cmdInstalla);
+    pulsanti->addWidget(cmdImporta);
     pulsanti->addWidget(cmdRinomina);
     pulsanti->addWidget(cmdTogli);
     pulsanti->addStretch(1);
@@ -191,25 +217,8 @@ void frmBanche::Installa() {
         return;
     const QString sNome = nome->trimmed();
     const std::optional<std::string> sFile = ModBanche::FileDaNome(sNome.toStdString());
-    if (sFile && std::any_of(m_banche.begin(), m_banche.end(),
-                             [&](const ModBanche::cBanca& b) { return b.sFile == *sFile; })) {
-        if (*sFile == g_sFileDati) {
-            DialogService().Avvisa(this,
-                                   QStringLiteral("La banca \"%1\" \u00e8 quella in uso: passare prima "
-                                                  "a un'altra banca per sostituirla.")
-                                       .arg(sNome),
-                                   QStringLiteral("Attenzione!"));
-            return;
-        }
-        if (DialogService().Chiedi(this,
-                                   QStringLiteral("Esiste gi\u00e0 una banca \"%1\". Sostituirla? "
-                                                  "La banca, le sue statistiche e il suo registro "
-                                                  "diventano copie di sicurezza datate.")
-                                       .arg(sNome),
-                                   QStringLiteral("Attenzione!"), Icona::Domanda, Pulsanti::SiNo,
-                                   Risposta::No) != Risposta::Si)
-            return;
-    }
+    if (sFile && !PuoInstallare(*sFile, sNome))
+        return;
     ModBancaCorrente::cEsito esito;
     {
         cMousePointer attesa;
@@ -220,6 +229,152 @@ void frmBanche::Installa() {
                            esito.ok ? Icona::Informazione : Icona::Avviso);
     if (esito.ok)
         Riempi(ModBanche::FileDaNome(sNome.toStdString()).value_or(std::string()));
+}
+
+bool frmBanche::PuoInstallare(const std::string& sFile, const QString& sNome) {
+    if (std::none_of(m_banche.begin(), m_banche.end(),
+                     [&](const ModBanche::cBanca& b) { return b.sFile == sFile; }))
+        return true;
+    if (sFile == g_sFileDati) {
+        DialogService().Avvisa(this,
+                               QStringLiteral("La banca \"%1\" \u00e8 quella in uso: passare prima "
+                                              "a un'altra banca per sostituirla.")
+                                   .arg(sNome),
+                               QStringLiteral("Attenzione!"));
+        return false;
+    }
+    return DialogService().Chiedi(this,
+                                  QStringLiteral("Esiste gi\u00e0 una banca \"%1\". Sostituirla? "
+                                                 "La banca, le sue statistiche e il suo registro "
+                                                 "diventano copie di sicurezza datate.")
+                                      .arg(sNome),
+                                  QStringLiteral("Attenzione!"), Icona::Domanda, Pulsanti::SiNo,
+                                  Risposta::No) == Risposta::Si;
+}
+
+namespace {
+
+// Runs `lavoro` on a thread of its own while the progress dialog stays
+// responsive; `aggiorna` refreshes the dialog from the event loop.
+template <typename T, typename F, typename A>
+T AttendiConAvanzamento(F lavoro, A aggiorna) {
+    std::future<T> futuro = std::async(std::launch::async, std::move(lavoro));
+    while (futuro.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
+        aggiorna();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 40);
+    }
+    return futuro.get();
+}
+
+} // namespace
+
+void frmBanche::ImportaPdf(bool bCartella) {
+    const QString sTitolo = QStringLiteral("Importa da PDF");
+    QStringList pdf;
+    cRichiestaFile r;
+    if (bCartella) {
+        r.sTitolo = QStringLiteral("Cartella con i PDF dei quesiti");
+        const QString cartella = DialogService().ScegliCartella(this, r);
+        if (cartella.isEmpty())
+            return;
+        pdf = ModImportaPdf::PdfDellaCartella(cartella);
+        if (pdf.isEmpty()) {
+            DialogService().Avvisa(this,
+                                   QStringLiteral("Nessun file PDF nella cartella \"%1\".")
+                                       .arg(QDir::toNativeSeparators(cartella)),
+                                   QStringLiteral("Attenzione!"));
+            return;
+        }
+    } else {
+        r.sTitolo = QStringLiteral("File PDF dei quesiti");
+        r.sFiltro = QStringLiteral("File PDF (*.pdf)|*.pdf|Tutti i file|*.*|");
+        pdf = DialogService().ApriFileMultipli(this, r);
+        if (pdf.isEmpty())
+            return;
+    }
+
+    // Reading runs on a thread of its own: a bank of thousands of questions
+    // takes seconds, and the list must show that it is working.
+    QProgressDialog avanzamento(this);
+    avanzamento.setObjectName(QStringLiteral("dlgAvanzamentoImport"));
+    avanzamento.setWindowTitle(sTitolo);
+    avanzamento.setCancelButtonText(QStringLiteral("Annulla"));
+    avanzamento.setRange(0, static_cast<int>(pdf.size()) + 1);
+    avanzamento.setMinimumDuration(0);
+    avanzamento.setWindowModality(Qt::WindowModal);
+    avanzamento.setAutoClose(false);
+    avanzamento.setAutoReset(false);
+    avanzamento.setValue(0);
+    ModImportaPdf::cAvanzamento stato;
+    const auto aggiorna = [&] {
+        if (avanzamento.wasCanceled()) {
+            stato.bAnnulla = true;
+            avanzamento.setLabelText(QStringLiteral("Annullamento dopo il file in lettura\u2026"));
+            return;
+        }
+        const int n = std::min<int>(stato.nFatti, static_cast<int>(pdf.size()) - 1);
+        avanzamento.setValue(n);
+        avanzamento.setLabelText(QStringLiteral("Lettura di %1 (%2 di %3)\u2026")
+                                     .arg(QFileInfo(pdf[n]).fileName())
+                                     .arg(n + 1)
+                                     .arg(pdf.size()));
+    };
+    aggiorna();
+    ModImportaPdf::cLettura lettura = AttendiConAvanzamento<ModImportaPdf::cLettura>(
+        [&pdf, &stato] { return ModImportaPdf::Leggi(pdf, &stato); }, aggiorna);
+    if (lettura.bAnnullata || (lettura.ok && avanzamento.wasCanceled()))
+        return;
+    if (!lettura.ok) {
+        avanzamento.close();
+        DialogService().Avvisa(this, lettura.sMotivo + QStringLiteral("\n\nNessuna banca \u00e8 stata importata."),
+                               QStringLiteral("Attenzione!"), Icona::Errore);
+        return;
+    }
+    const QString sNomeProposto = QFileInfo(pdf.constFirst()).completeBaseName();
+    avanzamento.setValue(static_cast<int>(pdf.size()));
+    avanzamento.setLabelText(QStringLiteral("Riconoscimento dei quesiti\u2026"));
+    avanzamento.setCancelButton(nullptr);
+    const ModImporta::cRisultato risultato = AttendiConAvanzamento<ModImporta::cRisultato>(
+        [&] { return ModImportaPdf::Riconosci(lettura.pagine, sNomeProposto, 0, 0); }, [] {});
+    avanzamento.close();
+    if (risultato.sBanco.empty()) {
+        DialogService().Avvisa(this,
+                               QStringLiteral("Nessun quesito riconosciuto: nessuna banca \u00e8 stata "
+                                              "importata.\n\n") +
+                                   ModImportaPdf::Rapporto(risultato),
+                               QStringLiteral("Attenzione!"), Icona::Avviso);
+        return;
+    }
+
+    std::string sInstallata;
+    frmAnteprimaImport anteprima(
+        risultato, sNomeProposto,
+        [&](const cSceltaImport& scelta) {
+            const std::string sFile = ModImportaPdf::FileDaNomeLibero(scelta.sNome);
+            if (!PuoInstallare(sFile, scelta.sNome))
+                return false;
+            ModBancaCorrente::cEsito esito;
+            {
+                cMousePointer attesa;
+                attesa.SetWait();
+                // The bank again with the chosen name and exam: the parser
+                // writes those lines itself.
+                const ModImporta::cRisultato finale =
+                    ModImportaPdf::Riconosci(lettura.pagine, scelta.sNome, scelta.nEsame, scelta.nMinuti);
+                esito = ModBancaCorrente::InstallaTesto(finale.sBanco, sFile, scelta.sNome,
+                                                        QFileInfo(pdf.constFirst()).fileName());
+            }
+            DialogService().Avvisa(&anteprima, esito.sTesto,
+                                   esito.ok ? QStringLiteral("Banche dati") : QStringLiteral("Attenzione!"),
+                                   esito.ok ? Icona::Informazione : Icona::Avviso);
+            if (esito.ok)
+                sInstallata = sFile;
+            return esito.ok;
+        },
+        this);
+    anteprima.exec();
+    if (!sInstallata.empty())
+        Riempi(sInstallata);
 }
 
 void frmBanche::Rinomina() {

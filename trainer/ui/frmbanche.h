@@ -7,7 +7,9 @@
 // reopens on the new bank.
 //
 // Child widgets carry the names used in tests: tblBanche, cmdUsa,
-// cmdInstalla, cmdRinomina, cmdTogli, cmdChiudi.
+// cmdInstalla, cmdImporta (its menu's actions actImportaFile and
+// actImportaCartella), cmdRinomina, cmdTogli, cmdChiudi; while PDFs are read,
+// the progress dialog dlgAvanzamentoImport.
 
 #include <QDialog>
 
@@ -39,12 +41,17 @@ private:
     void AggiornaPulsanti();
     void Usa();
     void Installa();
+    void ImportaPdf(bool bCartella);
+    // Whether `sFile` may be installed under `sNome`: refused for the bank in
+    // use, asked before replacing another.
+    bool PuoInstallare(const std::string& sFile, const QString& sNome);
     void Rinomina();
     void Togli();
 
     QTableWidget* tblBanche;
     QPushButton* cmdUsa;
     QPushButton* cmdInstalla;
+    QPushButton* cmdImporta;
     QPushButton* cmdRinomina;
     QPushButton* cmdTogli;
     QPushButton* cmdChiudi;

@@ -1,0 +1,155 @@
+#include "logic/importapdf.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "bancotool.h"
+#include "documento.h"
+#include "piattaforma.h"
+
+#include "logic/testo.h"
+
+#ifdef ZEL7_IMPORTA_PDF
+#include "lettorepdf.h"
+#endif
+
+namespace ModImportaPdf {
+
+bool Disponibile() {
+#ifdef ZEL7_IMPORTA_PDF
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString MotivoNonDisponibile() {
+    return QStringLiteral("Questa versione del programma \u00e8 stata compilata senza la lettura dei PDF.");
+}
+
+QStringList PdfDellaCartella(const QString& cartella) {
+    QDir dir(cartella);
+    QStringList nomi = dir.entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF"), QStringLiteral("*.Pdf")},
+                                     QDir::Files | QDir::Readable);
+    nomi.removeDuplicates();
+    // Name order as the command line takes a folder: by bytes, not by locale.
+    std::sort(nomi.begin(), nomi.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    QStringList percorsi;
+    for (const QString& n : nomi)
+        if (n.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            percorsi << dir.filePath(n);
+    return percorsi;
+}
+
+cLettura Leggi(const QStringList& pdf, cAvanzamento* avanzamento) {
+    cLettura l;
+#ifndef ZEL7_IMPORTA_PDF
+    (void)pdf;
+    (void)avanzamento;
+    l.sMotivo = MotivoNonDisponibile();
+    return l;
+#else
+    if (pdf.isEmpty()) {
+        l.sMotivo = QStringLiteral("Nessun file PDF da importare.");
+        return l;
+    }
+    for (const QString& file : pdf) {
+        if (avanzamento && avanzamento->bAnnulla) {
+            l.bAnnullata = true;
+            l.pagine.clear();
+            return l;
+        }
+        const std::filesystem::path percorso = Piattaforma::PercorsoDaUtf8(file.toStdString());
+        std::string sMotivo;
+        if (ModPdf::LeggiPdf(percorso, QFileInfo(file).fileName().toStdString(), l.pagine, sMotivo) !=
+            ModPdf::eEsito::Ok) {
+            l.pagine.clear();
+            l.sMotivo = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), QString::fromStdString(sMotivo));
+            return l;
+        }
+        if (avanzamento)
+            ++avanzamento->nFatti;
+    }
+    l.ok = true;
+    return l;
+#endif
+}
+
+ModImporta::cRisultato Riconosci(const std::vector<ModImporta::cPagina>& pagine, const QString& sNome,
+                                 int nEsame, int nMinuti) {
+    ModImporta::cOpzioni o;
+    o.sNome = sNome.simplified().toStdString();
+    o.nEsame = std::max(0, nEsame);
+    o.nMinuti = std::max(0, nMinuti);
+    return ModImporta::Importa(pagine, o);
+}
+
+QString Rapporto(const ModImporta::cRisultato& r) {
+    return QString::fromStdString(ModImporta::Rapporto(r)).trimmed();
+}
+
+QStringList QuesitiPerArgomento(const ModImporta::cRisultato& r) {
+    std::vector<int> conta(r.argomenti.size() + 1, 0);
+    for (const ModImporta::cDomanda& d : r.domande)
+        if (d.nArgomento >= 1 && d.nArgomento <= static_cast<int>(r.argomenti.size()))
+            ++conta[static_cast<std::size_t>(d.nArgomento)];
+    QStringList righe;
+    for (std::size_t i = 0; i < r.argomenti.size(); ++i)
+        righe << QStringLiteral("%1: %2").arg(QString::fromStdString(r.argomenti[i])).arg(conta[i + 1]);
+    return righe;
+}
+
+std::vector<cQuesitoMostrato> PrimiQuesiti(const std::string& sBanco, int n) {
+    std::vector<cQuesitoMostrato> primi;
+    const BancoTool::Preparazione preparato = BancoTool::PreparaBancoPiano(sBanco);
+    if (!preparato.errore.empty())
+        return primi;
+    cDocumento doc;
+    if (!doc.LoadFromBuffer(preparato.banco))
+        return primi;
+    for (const QuesitoPtr& q : doc.Quesiti()) {
+        if (static_cast<int>(primi.size()) >= n)
+            break;
+        cQuesitoMostrato m;
+        m.nNumero = q->IDGazzetta;
+        m.nDifficolta = q->Difficolta;
+        m.sArgomento = q->Argomento() ? Testo::Qs(q->Argomento()->Descrizione) : QString();
+        m.sTesto = Testo::Qs(q->VisualDescrizione());
+        for (int k = 1; k <= doc.NumRisposte(); ++k)
+            m.risposte << Testo::Qs(q->VisualRisposta(k));
+        m.nEsatta = q->RispostaCorretta;
+        primi.push_back(std::move(m));
+    }
+    return primi;
+}
+
+std::string FileDaNomeLibero(const QString& sNome) {
+    // Letters with accents lose them (decomposed, marks dropped).
+    const QString scomposto = sNome.normalized(QString::NormalizationForm_KD).toLower();
+    std::string s;
+    for (const QChar c : scomposto) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '_') {
+            s += static_cast<char>(u);
+        } else if (c.isMark()) {
+            continue;
+        } else if (!s.empty() && s.back() != '_') {
+            s += '_';
+        }
+    }
+    while (!s.empty() && (s.back() == '_' || s.back() == '-'))
+        s.pop_back();
+    while (!s.empty() && s.front() == '-')
+        s.erase(s.begin());
+    if (s.size() > 40)
+        s.resize(40);
+    while (!s.empty() && (s.back() == '_' || s.back() == '-'))
+        s.pop_back();
+    if (s.empty())
+        s = "importata";
+    return s + ".dat";
+}
+
+} // namespace ModImportaPdf
