@@ -90,17 +90,6 @@ QString Rapporto(const ModImporta::cRisultato& r) {
     return QString::fromStdString(ModImporta::Rapporto(r)).trimmed();
 }
 
-QStringList QuesitiPerArgomento(const ModImporta::cRisultato& r) {
-    std::vector<int> conta(r.argomenti.size() + 1, 0);
-    for (const ModImporta::cDomanda& d : r.domande)
-        if (d.nArgomento >= 1 && d.nArgomento <= static_cast<int>(r.argomenti.size()))
-            ++conta[static_cast<std::size_t>(d.nArgomento)];
-    QStringList righe;
-    for (std::size_t i = 0; i < r.argomenti.size(); ++i)
-        righe << QStringLiteral("%1: %2").arg(QString::fromStdString(r.argomenti[i])).arg(conta[i + 1]);
-    return righe;
-}
-
 std::vector<cQuesitoMostrato> PrimiQuesiti(const std::string& sBanco, int n) {
     std::vector<cQuesitoMostrato> primi;
     const BancoTool::Preparazione preparato = BancoTool::PreparaBancoPiano(sBanco);

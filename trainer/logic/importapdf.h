@@ -46,11 +46,9 @@ cLettura Leggi(const QStringList& pdf, cAvanzamento* avanzamento);
 ModImporta::cRisultato Riconosci(const std::vector<ModImporta::cPagina>& pagine, const QString& sNome,
                                  int nEsame, int nMinuti);
 
-// The report of the import, one fact per line.
+// The report of the import, one fact per line: layout recognised,
+// questions per topic, missing numbers, text not placed, questions left out.
 QString Rapporto(const ModImporta::cRisultato& r);
-
-// Questions per topic, as "title: count" lines.
-QStringList QuesitiPerArgomento(const ModImporta::cRisultato& r);
 
 // One question as the test window shows it: decoded texts, right slot.
 struct cQuesitoMostrato {

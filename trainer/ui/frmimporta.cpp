@@ -81,10 +81,7 @@ frmAnteprimaImport::frmAnteprimaImport(const ModImporta::cRisultato& r, const QS
     txtRapporto->setAccessibleName(QStringLiteral("Rapporto dell'importazione"));
     txtRapporto->setReadOnly(true);
     txtRapporto->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QStringList righe;
-    righe << QStringLiteral("Quesiti per argomento:") << ModImportaPdf::QuesitiPerArgomento(r) << QString()
-          << ModImportaPdf::Rapporto(r);
-    txtRapporto->setPlainText(righe.join(QLatin1Char('\n')));
+    txtRapporto->setPlainText(ModImportaPdf::Rapporto(r));
 
     txtQuesiti = new QTextBrowser(this);
     txtQuesiti->setObjectName(QStringLiteral("txtQuesiti"));
