@@ -192,6 +192,8 @@ private slots:
         }
         QVERIFY(bTrovata);
         QCOMPARE(g_sFileDati, std::string("zel7.dat")); // installed, not switched to
+        if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+            lista.grab().save(QStringLiteral("%1/importa_elenco.png").arg(cartella));
     }
 
     // Every way out before "Installa" leaves the data folder as it was and

@@ -299,7 +299,9 @@ void frmBanche::ImportaPdf(bool bCartella) {
     avanzamento.setObjectName(QStringLiteral("dlgAvanzamentoImport"));
     avanzamento.setWindowTitle(sTitolo);
     avanzamento.setCancelButtonText(QStringLiteral("Annulla"));
-    avanzamento.setRange(0, static_cast<int>(pdf.size()) + 1);
+    // One file gives no steps to count: a moving bar says it is working.
+    const int nPassi = pdf.size() > 1 ? static_cast<int>(pdf.size()) + 1 : 0;
+    avanzamento.setRange(0, nPassi);
     avanzamento.setMinimumDuration(0);
     avanzamento.setWindowModality(Qt::WindowModal);
     avanzamento.setAutoClose(false);
@@ -313,7 +315,7 @@ void frmBanche::ImportaPdf(bool bCartella) {
             return;
         }
         const int n = std::min<int>(stato.nFatti, static_cast<int>(pdf.size()) - 1);
-        avanzamento.setValue(n);
+        avanzamento.setValue(nPassi > 0 ? n : 0);
         avanzamento.setLabelText(QStringLiteral("Lettura di %1 (%2 di %3)\u2026")
                                      .arg(QFileInfo(pdf[n]).fileName())
                                      .arg(n + 1)
@@ -331,7 +333,7 @@ void frmBanche::ImportaPdf(bool bCartella) {
         return;
     }
     const QString sNomeProposto = QFileInfo(pdf.constFirst()).completeBaseName();
-    avanzamento.setValue(static_cast<int>(pdf.size()));
+    avanzamento.setValue(nPassi > 0 ? static_cast<int>(pdf.size()) : 0);
     avanzamento.setLabelText(QStringLiteral("Riconoscimento dei quesiti\u2026"));
     avanzamento.setCancelButton(nullptr);
     const ModImporta::cRisultato risultato = AttendiConAvanzamento<ModImporta::cRisultato>(
