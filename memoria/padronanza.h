@@ -57,25 +57,55 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
                               int nDomandeEsame = kDomandeEsame);
 
 // "Se l'esame fosse oggi": the exam drawn from every question of `doc`
-// whose difficulty is not 9.
+// whose difficulty is not 9, on day `nOggi` (or any later day, as the
+// model expects it with no more study). The interval carries what the
+// history does not tell: the prior of unseen questions and the model's
+// own error (cStorico::dIncertezza*), as a shared shift of every
+// question's chance, mixed over its normal spread.
 cStimaEsame StimaEsameOggi(const cDocumento& doc, const cStorico& storico, int nOggi,
                            int nDomandeEsame = kDomandeEsame);
+// The same from each question's recall probability (-1: never answered,
+// the prior applies) and the model's guess floor.
+cStimaEsame StimaEsameIncerta(const std::vector<double>& richiami, const cStorico& storico,
+                              int nDomandeEsame = kDomandeEsame);
 
 // Questions of `quesiti` (difficulty 9 left out) due on day `nOggi`.
 int DaRipassareOggi(const cQuesiti& quesiti, const cStorico& storico, int nOggi);
 
-// "Ripasso programmato": first the questions due, least likely to be
-// answered right first; then those never answered, in bank order; then the
-// others, soonest due first. Questions with difficulty 9 are left out by
-// GetRandomized; nothing else is.
+// Days ahead that "Ripasso programmato" plans for without an exam date.
+inline constexpr int kOrizzontePredefinito = 30;
+
+// What answering a question now is expected to add to its chance of being
+// answered right on day `nOrizzonte`: the chance after today's answer,
+// right or wrong as the model now expects, less the chance without it.
+double GuadagnoAtteso(const cStorico& storico, int nCodice, int nOggi, int nOrizzonte);
+
+// "Ripasso programmato": first the questions answered wrong today and not
+// right since (as learning steps, until one right answer); then every
+// other question by what an answer now is expected to add to the exam
+// score on the exam day (`nGiornoEsame`, or kOrizzontePredefinito days
+// ahead when it is 0 or past), times its weight in the exam. Questions
+// never answered tie with one another: they take turns across the topics
+// in proportion to each topic's weight in the exam, never in bank order.
+// Questions with difficulty 9 are left out by GetRandomized; nothing else
+// is.
 class cRipassoSorter : public IQuesitoSorter {
 public:
-    cRipassoSorter(const cStorico& storico, int nOggi) : m_storico(storico), m_nOggi(nOggi) {}
+    cRipassoSorter(const cStorico& storico, int nOggi, int nGiornoEsame = 0)
+        : m_storico(storico), m_nOggi(nOggi), m_nGiornoEsame(nGiornoEsame) {}
+    // Weight of each question in the exam, by Codice (the expected number
+    // of times it is drawn); empty or short: 1 for every question missing.
+    std::vector<double> pesi;
+
+    void Inizia(const cQuesiti& oQuesiti) override;
+    void Finisci() override;
     std::string GetOrder(const cQuesito& oQuesito) override;
 
 private:
     const cStorico& m_storico;
     int m_nOggi;
+    int m_nGiornoEsame;
+    std::vector<std::string> m_chiavi; // by Codice, made by Inizia
 };
 
 } // namespace ModMemoria

@@ -32,6 +32,9 @@ struct cMemoriaQuesito {
     // for a question answered according to them but absent from the
     // history; -1 otherwise. Such a question has no date: it counts as due.
     double dDaStatistiche = -1;
+    // The very last answer was right. One answered wrong today and not
+    // right since comes back in the next "Ripasso programmato" test.
+    bool bUltimaEsatta = false;
 };
 
 class cStorico {
@@ -45,7 +48,12 @@ public:
 
     // Answered at least once, in the history or by the counts.
     bool Risposto(int nCodice) const;
+    // Answered wrong on day `nOggi` and not answered right since.
+    bool DaRiprendere(int nCodice, int nOggi) const;
     double ProbabilitaEsatta(int nCodice, int nOggi) const;
+    // Recall probability on day `nOggi` (guess floor left out); -1 for a
+    // question never answered, whose chance is the prior.
+    double ProbabilitaRichiamo(int nCodice, int nOggi) const;
     bool Dovuta(int nCodice, int nOggi) const;
     bool Consolidata(int nCodice, int nOggi) const;
     // Day number (with fraction) when recall falls below the target; for a
@@ -56,6 +64,13 @@ public:
     std::int64_t nEventi = 0;          // answers used
     int nDaStatistiche = 0;            // questions known only from the counts
     bool bRegistroMancante = false;    // set by the reader: no log at all
+    // What the figures do not know, for the exam interval: the standard
+    // error of the prior chance of knowing an unseen question (from the
+    // first answers), and of the model's predictions for answered ones
+    // on the log-odds scale (shrinks as the history grows).
+    double dIncertezzaPrior = 0;
+    double dIncertezzaModello = 0;
+    std::int64_t nPrime = 0; // first answers the prior rests on
 
     // Rebuilds everything from `eventi` (in the order given) for codes 1 ..
     // nQuesiti; codes outside are ignored. `conteggi` (by Codice, may be
@@ -81,6 +96,12 @@ double StimaConoscenzaIniziale(const std::vector<cEvento>& eventi, int nQuesiti,
 // The same from the counts of first answers and of those that were right.
 double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dIndovinare,
                                  double dPredefinita);
+// Standard error of that estimate (on the recall scale).
+double IncertezzaConoscenza(double nPrime, double nPrimeEsatte, double dIndovinare,
+                            double dPredefinita);
+// Standard error, on the log-odds scale, of the model's predictions for
+// answered questions after `nPrevisioni` predicted answers.
+double IncertezzaModello(double nPrevisioni);
 
 // Mean log loss of the model on `eventi`: each answer that opens a new day
 // for its question, predicted before that day's update. `pPrevisioni`, if
@@ -88,13 +109,15 @@ double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dInd
 double LogLossStorico(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
                       const cParametri& parametri, std::int64_t* pPrevisioni = nullptr);
 
-// Parameters fitted to the user's own history by lowering that log loss;
-// `base` unchanged while fewer than `nMinimo` answers can be predicted.
+// Parameters fitted to the user's own history by lowering that log loss
+// plus a penalty that keeps them near `base` while the answers are few
+// (a normal prior on each weight's logarithm); `base` unchanged while
+// fewer than `nMinimo` answers can be predicted.
 // A long history is fitted on whole histories of a subset of the questions
 // (every k-th code), about `nMassimo` answers, so that fitting stays well
 // under a second.
 cParametri AdattaParametri(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
-                           const cParametri& base = {}, std::int64_t nMinimo = 1000,
+                           const cParametri& base = {}, std::int64_t nMinimo = 100,
                            std::int64_t nMassimo = 30000);
 
 } // namespace ModMemoria
