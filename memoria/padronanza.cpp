@@ -40,13 +40,53 @@ std::vector<cConteggio> Conteggi(const cRecordBase* pBase, int nQuesiti) {
 
 cStorico StoricoDaEventi(const std::vector<cEvento>& eventi, const cDocumento& doc,
                          const cRecordBase* pBase, bool bAdatta) {
+    return StoricoDaEventi(eventi, doc, Conteggi(pBase, MassimoCodice(doc)), bAdatta);
+}
+
+cStorico StoricoDaEventi(const std::vector<cEvento>& eventi, const cDocumento& doc,
+                         const std::vector<cConteggio>& conteggi, bool bAdatta) {
     const int nQuesiti = MassimoCodice(doc);
     const int nRisposte = doc.NumRisposte();
     const cParametri parametri =
         bAdatta ? AdattaParametri(eventi, nQuesiti, nRisposte) : cParametri{};
     cStorico storico(nRisposte, parametri);
-    storico.Costruisci(eventi, nQuesiti, Conteggi(pBase, nQuesiti));
+    storico.Costruisci(eventi, nQuesiti, conteggi);
     return storico;
+}
+
+int MassimoCodiceBanco(const cDocumento& doc) {
+    return MassimoCodice(doc);
+}
+
+std::string TestoLettura(const cLettura& l) {
+    std::string s;
+    const auto riga = [&s](const std::string& t) { s += t + "\r\n"; };
+    const auto file = [&](ModLog::eStatoFile stato, const char* nome) {
+        if (stato == ModLog::eStatoFile::NonRegolare)
+            riga(std::string(nome) + " non \xE8 un file regolare (una cartella, un dispositivo o "
+                                     "una pipe): ignorato.");
+        else if (stato == ModLog::eStatoFile::NonLeggibile)
+            riga(std::string(nome) + " presente ma non leggibile: ignorato.");
+    };
+    file(l.registro, "Il registro delle risposte");
+    file(l.statistiche, "Il file delle statistiche");
+    if (l.nFuture > 0)
+        riga("Lasciate fuori " + std::to_string(l.nFuture) +
+             (l.nFuture == 1 ? " risposta datata" : " risposte datate") +
+             " dopo oggi (orologio del computer sbagliato?).");
+    if (l.nPrimaEstrazione > 0)
+        riga("Lasciate fuori " + std::to_string(l.nPrimaEstrazione) +
+             (l.nPrimaEstrazione == 1 ? " risposta datata" : " risposte datate") +
+             " prima del primo test del registro.");
+    if (l.nRigheIlleggibili > 0)
+        riga("Ignorate " + std::to_string(l.nRigheIlleggibili) +
+             (l.nRigheIlleggibili == 1 ? " riga illeggibile" : " righe illeggibili") +
+             " del registro.");
+    if (l.nStatisticheGuaste > 0)
+        riga("Ignorati " + std::to_string(l.nStatisticheGuaste) +
+             (l.nStatisticheGuaste == 1 ? " record guasto" : " record guasti") +
+             " delle statistiche.");
+    return s;
 }
 
 cStimaEsame StimaEsameOggi(const cDocumento& doc, const cStorico& storico, int nOggi,
@@ -98,19 +138,21 @@ cStimaEsame StimaEsameIncerta(const std::vector<double>& richiami, const cStoric
 double GuadagnoAtteso(const cStorico& storico, int nCodice, int nOggi, int nOrizzonte) {
     const cModello& m = storico.Modello();
     const cMemoriaQuesito* q = storico.Quesito(nCodice);
-    cStatoMemoria s = q != nullptr ? q->stato : cStatoMemoria{};
-    double dPrima = 0;
-    double dOra = 0;
-    if (!s.bRisposto) {
-        // Never answered, or known only from its counts: no date, so an
-        // answer now is its first dated one.
-        dPrima = storico.ProbabilitaEsatta(nCodice, nOrizzonte);
-        dOra = dPrima;
-        s = cStatoMemoria{};
-    } else {
-        dPrima = m.ProbabilitaEsatta(s, nOrizzonte);
-        dOra = m.ProbabilitaEsatta(s, nOggi);
+    if (q == nullptr || !q->stato.bRisposto) {
+        // Never answered (or known only from its counts, undated): what is
+        // known of it now is old knowledge, and an answer does not make it
+        // any less lasting. What an answer adds is the memory laid by the
+        // correct answer shown, where the question was not known: as after
+        // a first wrong answer.
+        const double r = storico.ProbabilitaRichiamo(nCodice, nOggi);
+        const double k = r >= 0 ? r : m.Parametri().dConoscenzaIniziale;
+        cStatoMemoria appresa;
+        m.Aggiorna(appresa, nOggi, false);
+        return (1 - k) * (m.ProbabilitaEsatta(appresa, nOrizzonte) - m.Indovinare());
     }
+    const cStatoMemoria& s = q->stato;
+    const double dPrima = m.ProbabilitaEsatta(s, nOrizzonte);
+    const double dOra = m.ProbabilitaEsatta(s, nOggi);
     cStatoMemoria esatta = s;
     cStatoMemoria errata = s;
     m.Aggiorna(esatta, nOggi, true);

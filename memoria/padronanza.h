@@ -5,6 +5,7 @@
 // quorvia-bank both call these.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,26 @@ inline constexpr int kDomandeEsame = 70;
 // enough answers, the weights are fitted to this history first.
 // bRegistroMancante tells a missing log; nDaStatistiche how many questions
 // only the counts know.
+// With `nOggi`, answers dated after it are left out, and so are those
+// dated before the log's first test (when that is not after today): a
+// clock set wrong wrote them. cStorico::lettura counts what was left out.
 cStorico LeggiStorico(const std::filesystem::path& log, const cDocumento& doc,
-                      const cRecordBase* pBase, bool bAdatta = true);
+                      const cRecordBase* pBase, bool bAdatta = true,
+                      std::optional<int> nOggi = std::nullopt);
+// The same with the statistics read from their file, opened for reading
+// only; a file missing, not regular or unreadable is told in `lettura`.
+cStorico LeggiStorico(const std::filesystem::path& log, const std::filesystem::path& statistiche,
+                      const cDocumento& doc, int nOggi, bool bAdatta = true);
 // The same from answers already read.
 cStorico StoricoDaEventi(const std::vector<cEvento>& eventi, const cDocumento& doc,
                          const cRecordBase* pBase, bool bAdatta = true);
+// The same with the counts already read (by Codice, index 0 unused).
+cStorico StoricoDaEventi(const std::vector<cEvento>& eventi, const cDocumento& doc,
+                         const std::vector<cConteggio>& conteggi, bool bAdatta = true);
+
+// What reading the history left out and why, one line each (CR LF
+// ended, Windows-1252); empty when nothing was.
+std::string TestoLettura(const cLettura& lettura);
 
 // One topic: its questions (cancelled and other languages' left out) split
 // into never answered, answered but not yet consolidated, and known with at

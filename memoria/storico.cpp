@@ -162,7 +162,18 @@ bool cStorico::Dovuta(int nCodice, int nOggi) const {
 
 bool cStorico::Consolidata(int nCodice, int nOggi) const {
     const cMemoriaQuesito* q = Quesito(nCodice);
-    return q != nullptr && m_modello.Consolidata(q->stato, nOggi);
+    if (q == nullptr || !m_modello.Consolidata(q->stato, nOggi))
+        return false;
+    // A label the user trusts: recall a week on at least the target with
+    // 90% confidence, the model's own error taken off its log-odds. Without
+    // it, the questions the model is most sure of are also those it
+    // overrates most.
+    constexpr double z90 = 1.2815515655446004;
+    const double r = m_modello.ProbabilitaRichiamo(q->stato, nOggi + kGiorniConsolidamento);
+    if (r >= 1)
+        return true;
+    const double dLogit = std::log(r / (1 - r)) - z90 * dIncertezzaModello;
+    return dLogit >= std::log(kRitenzioneObiettivo / (1 - kRitenzioneObiettivo));
 }
 
 double cStorico::Scadenza(int nCodice) const {
@@ -259,15 +270,16 @@ cParametri AdattaParametri(const std::vector<cEvento>& tutti, int nQuesiti, int 
         return base;
     // Mean log loss plus the prior's share per predicted answer: with few
     // answers the weights stay near the defaults, with many the data win.
-    const double dPesoPrior = 1.0 / (2 * kSigmaPesi * kSigmaPesi * static_cast<double>(n));
+    const double dN = static_cast<double>(n);
+    const auto quadrato = [](double l, double sigma) { return l * l / (2 * sigma * sigma); };
     const auto penalita = [&](const cParametri& p) {
         double d = 0;
         for (int i : {0, 2, 8, 11}) {
             const double l = std::log(p.w[static_cast<std::size_t>(i)] / base.w[static_cast<std::size_t>(i)]);
-            d += l * l;
+            d += quadrato(l, kSigmaPesi);
         }
-        const double l = std::log(p.dDecadimento / base.dDecadimento);
-        return dPesoPrior * (d + l * l);
+        d += quadrato(std::log(p.dDecadimento / base.dDecadimento), kSigmaPesi);
+        return d / dN;
     };
     // Coordinate search on a log scale over the weights that set how long a
     // memory lasts: first stability after a wrong and a right answer, the

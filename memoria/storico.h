@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filelog.h"
 #include "modello.h"
 
 namespace ModMemoria {
@@ -22,6 +23,25 @@ struct cEvento {
 struct cConteggio {
     std::int32_t nEsatte = 0;
     std::int32_t nSbagliate = 0;
+};
+
+// What reading the history left out, and why, for the windows and the
+// command line to say so.
+struct cLettura {
+    ModLog::eStatoFile registro = ModLog::eStatoFile::Mancante;
+    ModLog::eStatoFile statistiche = ModLog::eStatoFile::Mancante;
+    std::int64_t nFuture = 0;           // answers dated after today (a clock set wrong)
+    std::int64_t nPrimaEstrazione = 0;  // answers dated before the log's first test
+    std::int64_t nRigheIlleggibili = 0; // log lines that are no line the trainer writes
+    std::int64_t nStatisticheGuaste = 0; // records with counts below zero, or a cut one
+    // A file that is there but gave nothing: a folder, a device, no
+    // permission.
+    bool Illeggibile() const {
+        return registro == ModLog::eStatoFile::NonRegolare ||
+               registro == ModLog::eStatoFile::NonLeggibile ||
+               statistiche == ModLog::eStatoFile::NonRegolare ||
+               statistiche == ModLog::eStatoFile::NonLeggibile;
+    }
 };
 
 // What is known of one question.
@@ -55,6 +75,8 @@ public:
     // question never answered, whose chance is the prior.
     double ProbabilitaRichiamo(int nCodice, int nOggi) const;
     bool Dovuta(int nCodice, int nOggi) const;
+    // Recalled a week from `nOggi` with at least the target probability,
+    // with 90% confidence given the model's error (dIncertezzaModello).
     bool Consolidata(int nCodice, int nOggi) const;
     // Day number (with fraction) when recall falls below the target; for a
     // question known only from the counts, -infinity (due since always).
@@ -64,6 +86,7 @@ public:
     std::int64_t nEventi = 0;          // answers used
     int nDaStatistiche = 0;            // questions known only from the counts
     bool bRegistroMancante = false;    // set by the reader: no log at all
+    cLettura lettura;                  // set by the reader
     // What the figures do not know, for the exam interval: the standard
     // error of the prior chance of knowing an unseen question (from the
     // first answers), and of the model's predictions for answered ones

@@ -333,13 +333,20 @@ TEST(Modello, UpdateMatchesThePublishedFormulasWorkedByHand) {
 
 // The fit starts early and stays near the defaults while answers are few.
 TEST(Storico, EarlyFitIsShrunkTowardsTheDefaults) {
-    // 150 answers: every question answered right one day, wrong the next.
+    // 150 answers: 75 questions answered right one day and, three days
+    // later, one in three right: memories far shorter than the defaults.
     std::vector<cEvento> eventi;
     for (int c = 1; c <= 75; ++c) {
         eventi.push_back({10, c, true});
-        eventi.push_back({11, c, false});
+        eventi.push_back({13, c, c % 3 == 0});
     }
     const cParametri base;
+    const auto scarto = [&](const cParametri& p) {
+        double d = std::abs(std::log(p.dDecadimento / base.dDecadimento));
+        for (std::size_t i : {0u, 2u, 8u, 11u})
+            d += std::abs(std::log(p.w[i] / base.w[i]));
+        return d;
+    };
     const cParametri pochi = AdattaParametri(eventi, 75, 4);
     std::vector<cEvento> molti;
     for (int k = 0; k < 20; ++k)
@@ -347,7 +354,10 @@ TEST(Storico, EarlyFitIsShrunkTowardsTheDefaults) {
             molti.push_back({e.nGiorno, e.nCodice + 75 * k, e.bEsatta});
     const cParametri tanti = AdattaParametri(molti, 75 * 20, 4);
     // Fitted from 100 answers on...
-    EXPECT_NE(pochi.w[2], base.w[2]);
+    EXPECT_GT(scarto(pochi), 0.1);
     // ...but the same evidence twenty times over moves the weights further.
-    EXPECT_LT(std::abs(std::log(pochi.w[2] / base.w[2])), std::abs(std::log(tanti.w[2] / base.w[2])));
+    EXPECT_LT(scarto(pochi), scarto(tanti) - 0.1);
+    // Below 100 answers, the defaults.
+    const std::vector<cEvento> pochissimi(eventi.begin(), eventi.begin() + 90);
+    EXPECT_EQ(scarto(AdattaParametri(pochissimi, 75, 4)), 0.0);
 }
