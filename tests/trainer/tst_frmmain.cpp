@@ -856,6 +856,95 @@ private slots:
         QCOMPARE(Record(2).nVisualizzate, 1);
     }
 
+    // The header shows the final score while the final message is open.
+    void punteggioDietroIlFinale() {
+        Prepara(TreDomande());
+        Apri();
+        QString sPunteggio;
+        m_dialoghi->AllaDomanda = [&](const cMessaggio& m) {
+            if (m.sTesto.contains(QStringLiteral("TEST COMPLETATO")) && m_runner)
+                sPunteggio = Testo(m_runner, "lbContaRisposte");
+        };
+        QTest::keyClick(m_runner, Qt::Key_A); // right
+        QTest::keyClick(m_runner, Qt::Key_A); // wrong
+        QTest::keyClick(m_runner, Qt::Key_A); // wrong
+        QCOMPARE(sPunteggio, QStringLiteral("Risposte esatte: 1 su 3  (33%)"));
+    }
+
+    // Esc leaves the test as closing does: with something unsaved still to
+    // answer it offers to save; with nothing to lose it asks whether to end.
+    void esc_data() {
+        QTest::addColumn<bool>("bSalvata");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<QString>("sDomanda");
+        QTest::addColumn<bool>("bChiusa");
+        const QString registrare = QStringLiteral("Registrare la sessione prima di chiudere?");
+        const QString terminare =
+            QStringLiteral("Terminare il test e tornare alla schermata iniziale?");
+        QTest::newRow("da salvare, No") << false << int(Risposta::No) << registrare << true;
+        QTest::newRow("da salvare, Annulla")
+            << false << int(Risposta::Annulla) << registrare << false;
+        QTest::newRow("salvata, Sì") << true << int(Risposta::Si) << terminare << true;
+        QTest::newRow("salvata, No") << true << int(Risposta::No) << terminare << false;
+    }
+    void esc() {
+        QFETCH(bool, bSalvata);
+        QFETCH(int, risposta);
+        QFETCH(QString, sDomanda);
+        QFETCH(bool, bChiusa);
+        Prepara(TreDomande());
+        Apri();
+        QTest::keyClick(m_runner, Qt::Key_A);
+        if (bSalvata) {
+            m_dialoghi->AccodaFile(QString::fromStdString((*m_amb / "esc.test").string()));
+            QTest::keyClick(m_runner, Qt::Key_F2);
+        }
+        const qsizetype nPrima = m_dialoghi->Messaggi().size();
+        m_dialoghi->AccodaRisposta(static_cast<Risposta>(risposta));
+        // From a control with the focus too: the window sees every key first.
+        QWidget* b = W(QStringLiteral("picBoxRisposta1"));
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Escape);
+        const QList<cMessaggio> msg = m_dialoghi->Messaggi();
+        QCOMPARE(msg.size(), nPrima + 1);
+        QCOMPARE(msg.last().sTesto, sDomanda);
+        if (bChiusa) {
+            QTRY_VERIFY(m_runner.isNull());
+            QCOMPARE(m_nav->nStart, 1);
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!m_runner.isNull());
+            QVERIFY(m_runner->isVisible());
+            QCOMPARE(g_oQuesiti->Item(2)->RispostaData, 0);
+        }
+    }
+
+    // Right after "Registra sessione", closing asks nothing: the file holds
+    // all there is. One more answer, and it asks again.
+    void chiusuraDopoIlSalvataggio_data() {
+        QTest::addColumn<bool>("bAltraRisposta");
+        QTest::newRow("nulla di nuovo") << false;
+        QTest::newRow("una risposta dopo") << true;
+    }
+    void chiusuraDopoIlSalvataggio() {
+        QFETCH(bool, bAltraRisposta);
+        Prepara(TreDomande());
+        Apri();
+        QTest::keyClick(m_runner, Qt::Key_A);
+        m_dialoghi->AccodaFile(QString::fromStdString((*m_amb / "salvata.test").string()));
+        QTest::keyClick(m_runner, Qt::Key_F2);
+        if (bAltraRisposta)
+            QTest::keyClick(m_runner, Qt::Key_B);
+        const qsizetype nPrima = m_dialoghi->Messaggi().size();
+        m_dialoghi->AccodaRisposta(Risposta::No);
+        m_runner->close();
+        QTRY_VERIFY(m_runner.isNull());
+        const QList<cMessaggio> msg = m_dialoghi->Messaggi();
+        QCOMPARE(msg.size(), nPrima + (bAltraRisposta ? 1 : 0));
+        if (bAltraRisposta)
+            QCOMPARE(msg.last().sTesto, QStringLiteral("Registrare la sessione prima di chiudere?"));
+    }
+
     // "Registra sessione" saves the test at the position on screen, adding
     // ".test" to a bare name, and says where; the dialog proposes a dated
     // name in the documents folder.

@@ -161,6 +161,15 @@ bool ScriviSessione(const QString& sPercorso, int nPosizione, QString& sErrore) 
                       sErrore);
 }
 
+bool ScriviSessione(const QString& sPercorso, const cCorsaTest& corsa, QString& sErrore) {
+    if (corsa.Quesiti() == nullptr) {
+        sErrore = QStringLiteral("nessun test in corso");
+        return false;
+    }
+    return ScriviFile(sPercorso, ComponiSessione(StatoTest(), corsa.Posizione(), *corsa.Quesiti()),
+                      false, sErrore);
+}
+
 // ----------------------------------------------------------- print hand-off
 
 QString CartellaTemporaneaPrivata(const QString& sBase, QString& sErrore) {

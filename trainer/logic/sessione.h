@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "edizione.h"
+#include "logic/corsatest.h"
 #include "filesessione.h"
 #include "quesiti.h"
 
@@ -43,6 +44,10 @@ std::string ComponiSessione(std::string_view sStato, int nPosizione, const cQues
 // disk. False with `sErrore` set (Italian, for the user) on any failure,
 // including no test in memory.
 bool ScriviSessione(const QString& sPercorso, int nPosizione, QString& sErrore);
+// The running test `corsa` as a session file: its questions, its position
+// (the question on screen) and the current state line.
+bool ScriviSessione(const QString& sPercorso, const ModGlobal::cCorsaTest& corsa,
+                    QString& sErrore);
 
 // ---------------------------------------------------------- print hand-off
 

@@ -8,12 +8,10 @@
 #include "logic/ripasso.h"
 #include "logic/testo.h"
 #include "dialogservice.h"
-#include "errori.h"
 #include "ui/frmmessage.h"
 #include "ui/frmrevisione.h"
 #include "fuoco.h"
 #include "ui/navigatore.h"
-#include "piattaforma.h"
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
 #include "scala.h"
@@ -22,7 +20,6 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
-#include <QDir>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -36,7 +33,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <exception>
-#include <filesystem>
 
 using namespace ModGlobal;
 using Twips::Px;
@@ -117,7 +113,8 @@ void frmMain::ImpostaPuntatore(std::function<QPoint()> fn) {
     SorgentePuntatore() = std::move(fn);
 }
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window) {
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_corsa(ModGlobal::cCorsaTest::DaGlobali()) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(IconaFinestra());
@@ -227,7 +224,7 @@ void frmMain::CreaControlli() {
         box->setObjectName(QStringLiteral("picBoxRisposta%1").arg(i));
         box->resize(Px(9000), Px(ModRunner::kAltezzaBoxTw));
         connect(box, &cBoxRisposta::cliccato, this, [this](int n) {
-            if (InAttesaRisposta())
+            if (m_corsa.AttendeRisposta())
                 Rispondi(n);
         });
         auto* side = new cPannello(normale.side, box);
@@ -333,27 +330,13 @@ void frmMain::InizializzaTest() {
         Scala::Sposta(m_picStatDomanda, QPoint(0, Px(840)));
         m_picStatDomanda->show();
     });
+    passo([this] { Presenta(m_corsa.Inizia()); });
     passo([this] {
-        m_nCorrente = 0;
-        m_nRisposteEsatte = 0;
-        m_nMaxRisposte = 0;
-        // In a resumed test whose questions are all answered the final
-        // message comes from here, and must count the answers already given.
-        if (g_nPosizione != -1)
-            m_nRisposteEsatte = g_nEsatte;
-        ProssimoQuesito(false);
-    });
-    passo([this] {
-        m_nOreLimite = std::max(0, g_nOre);
-        m_nMinutiLimite = std::max(0, g_nMinuti);
-        if (m_nOreLimite != 0 || m_nMinutiLimite != 0) {
+        if (m_corsa.HaLimite()) {
             Scala::Sposta(m_lbHdrTempo, QPoint(0, Px(3490)));
             Scala::Sposta(m_lbTempo, QPoint(0, Px(3700)));
-            m_nOreResidue = m_nOreLimite;
-            m_nMinutiResidui = m_nMinutiLimite;
-            m_nSecondiResidui = 0;
-            m_nMsInizio = Orologio().Millisecondi();
-            AggiornaTempo(true);
+            m_corsa.AvviaTempo();
+            AggiornaTempo();
             m_timCountDown->start();
         } else {
             m_lbHdrTempo->hide();
@@ -369,84 +352,39 @@ void frmMain::InizializzaTest() {
             AggiornaLayout();
         }
     });
-    passo([this] {
-        if (g_nPosizione != -1 && !m_bFinito) {
-            // A position below the start (a damaged session) counts as the
-            // start.
-            m_nCorrente = std::max(0, g_nPosizione);
-            m_nRisposteEsatte = g_nEsatte;
-            ProssimoQuesito(true);
-        }
-    });
+    passo([this] { Presenta(m_corsa.Riprendi()); });
 }
 
 int frmMain::NumRisposte() const {
     return g_oDocumento ? g_oDocumento->NumRisposte() : 4;
 }
 
-int frmMain::Conteggio() const {
-    return g_oQuesiti ? g_oQuesiti->Count() : 0;
-}
-
-cQuesito* frmMain::QuesitoCorrente() const {
-    if (m_nCorrente < 1 || m_nCorrente > Conteggio())
-        return nullptr;
-    return g_oQuesiti->Item(m_nCorrente).get();
-}
-
-bool frmMain::InAttesaRisposta() const {
-    return !m_bFinito && !m_bScaricato && !m_bInRispDopo && QuesitoCorrente() != nullptr &&
-           QuesitoCorrente()->RispostaData == 0;
-}
-
 // -------------------------------------------------------------- the flow
 
-void frmMain::ProssimoQuesito(bool bNonContare) {
-    const int nTotale = Conteggio();
-    for (;;) {
-        // Also a position beyond the end (a session whose codes left the
-        // bank) goes back to the first unanswered question.
-        if (m_nCorrente >= nTotale) {
-            int nPrimo = 0;
-            for (int k = 1; k <= nTotale; ++k) {
-                if (g_oQuesiti->Item(k)->RispostaData == 0) {
-                    nPrimo = k;
-                    break;
-                }
-            }
-            if (nPrimo == 0) {
-                MostraFinale();
-                return;
-            }
-            AggiornaPunteggio(nTotale + 1);
-            m_nCorrente = nPrimo - 1;
-        }
-        ++m_nCorrente;
-        if (g_oQuesiti->Item(m_nCorrente)->RispostaData == 0) {
-            MostraQuesito(m_nCorrente, bNonContare);
-            m_timUI->start();
-            return;
-        }
+void frmMain::Presenta(const cCorsaTest::cPasso& passo) {
+    if (passo.bFinito) {
+        MostraFinale();
+    } else if (passo.nPosizione > 0) {
+        MostraQuesito(passo);
+        m_timUI->start();
     }
 }
 
-void frmMain::MostraQuesito(int n, bool bNonContare) {
-    cQuesito& q = *g_oQuesiti->Item(n);
-    cRecordBase* base = g_oRecordBase.get();
-
-    const cRecordSpec rec = LeggiStatistiche(base, q.Codice);
+void frmMain::MostraQuesito(const cCorsaTest::cPasso& passo) {
+    const int n = passo.nPosizione;
+    const cQuesito& q = *m_corsa.QuesitoCorrente();
+    // The figures before this view, as the question was last left.
+    const cRecordSpec& rec = passo.statistiche;
     m_lbnVisual->setText(QString::number(rec.nVisualizzate));
     m_lbnEsatte->setText(QString::number(rec.nEsatte));
     m_lbnErrate->setText(QString::number(rec.nSbagliate));
     m_lbnVisual->adjustSize();
     m_lbnEsatte->adjustSize();
     m_lbnErrate->adjustSize();
-    if (!bNonContare)
-        ContaVisualizzazione(base, q.Codice);
 
-    AggiornaPunteggio(n);
+    AggiornaPunteggio();
 
-    m_lbNumero->setText(ModRunner::TestoNumero(n, Conteggio(), q.IDGazzetta));
+    m_lbNumero->setText(ModRunner::TestoNumero(n, m_corsa.Conteggio(), q.IDGazzetta));
     m_lbNumero->adjustSize();
 
     const ModRunner::cDifficolta diff = ModRunner::Difficolta(q.Difficolta);
@@ -465,7 +403,7 @@ void frmMain::MostraQuesito(int n, bool bNonContare) {
         m_lbRisposta[static_cast<std::size_t>(k - 1)]->setText(PerEtichetta(q.VisualRisposta(k)));
     ApplicaFontRisposte();
 
-    AggiornaContrassegno(q);
+    AggiornaContrassegno();
 
     AggiornaAccessibilita(n);
 
@@ -479,7 +417,7 @@ void frmMain::MostraQuesito(int n, bool bNonContare) {
 void frmMain::MostraAnnullato() {
     const int nSlot = m_nAnnullatoInSospeso;
     m_nAnnullatoInSospeso = 0;
-    if (nSlot == 0 || m_bScaricato)
+    if (nSlot == 0 || m_corsa.Rilasciata())
         return;
     DialogService().Avvisa(this, ModRunner::TestoAnnullato(nSlot),
                            QStringLiteral("Quesito annullato"), Icona::Informazione);
@@ -495,29 +433,21 @@ void frmMain::showEvent(QShowEvent* event) {
         });
 }
 
-void frmMain::AggiornaPunteggio(int n) {
-    m_nMaxRisposte = std::max(m_nMaxRisposte, n - 1);
-    m_lbContaRisposte->setText(ModRunner::TestoPunteggio(m_nRisposteEsatte, m_nMaxRisposte));
+void frmMain::AggiornaPunteggio() {
+    m_lbContaRisposte->setText(
+        ModRunner::TestoPunteggio(m_corsa.RisposteEsatte(), m_corsa.MaxRisposte()));
     m_lbContaRisposte->setAccessibleName(QStringLiteral("Punteggio: ") +
                                          m_lbContaRisposte->text());
     m_lbContaRisposte->adjustSize();
 }
 
 void frmMain::Rispondi(int i) {
-    cQuesito* q = QuesitoCorrente();
-    if (q == nullptr)
+    const cQuesito* q = m_corsa.QuesitoCorrente();
+    if (!m_corsa.Rispondi(i + 1))
         return;
     m_timUI->stop();
     for (int k = 0; k < ModRunner::kMaxBox; ++k)
         ColoraRisposta(k, k == i ? ModRunner::kMarcato : ModRunner::kNormale);
-
-    q->RispostaData = i + 1;
-    const bool bEsatta = q->RispostaData == q->RispostaCorretta;
-    // Log and statistics on disk before the dialog opens: closing the
-    // program while it is open loses nothing.
-    RegistraRisposta(q->Codice, bEsatta);
-    if (bEsatta)
-        ++m_nRisposteEsatte;
 
     {
         frmMessage dlg(this);
@@ -531,18 +461,15 @@ void frmMain::Rispondi(int i) {
         dlg.SetRisposte(std::move(riquadri));
         dlg.exec();
     }
-    if (m_bScaricato)
-        return;
-    ProssimoQuesito(false);
+    Presenta(m_corsa.Avanza());
 }
 
 void frmMain::MostraFinale() {
-    if (m_bFinito)
-        return;
-    m_bFinito = true;
     m_timUI->stop();
+    // The header shows the final score behind the message.
+    AggiornaPunteggio();
     const auto finale = [this] {
-        QString sFinale = ModRunner::TestoFinale(m_nRisposteEsatte, Conteggio());
+        QString sFinale = ModRunner::TestoFinale(m_corsa.RisposteEsatte(), m_corsa.Conteggio());
         // After an exam simulation, the estimate beside the score just got.
         if (g_nOrdine == OrdineEsame)
             sFinale += ModRipasso::TestoDopoEsame();
@@ -568,17 +495,17 @@ void frmMain::MostraFinale() {
 }
 
 QString frmMain::TestoScadenza() const {
-    if (m_nEsatteAScadenza < 0)
+    if (!m_corsa.Scaduto())
         return {};
-    return ModRunner::TestoScadenza(m_nEsatteAScadenza, m_nRisposteAScadenza, Conteggio());
+    return ModRunner::TestoScadenza(m_corsa.EsatteAScadenza(), m_corsa.RisposteAScadenza(),
+                                    m_corsa.Conteggio());
 }
 
 // ----------------------------------------------------------- side buttons
 
 void frmMain::OnRispDopo() {
-    if (!InAttesaRisposta())
+    if (!m_corsa.IniziaRinvio())
         return;
-    m_bInRispDopo = true;
     m_coloreRispDopo = m_cmdRispDopo->Faccia();
     m_cmdRispDopo->ImpostaFaccia(QColor(0, 255, 0));
     m_cmdRispDopo->repaint();
@@ -590,19 +517,17 @@ void frmMain::OnRispDopo() {
 void frmMain::OnFineRispDopo() {
     // One flash moves on once, however the timer came to fire.
     m_timRispDopo->stop();
-    if (!m_bInRispDopo)
+    if (!m_corsa.InRinvio())
         return;
     m_cmdRispDopo->ImpostaFaccia(m_coloreRispDopo);
     m_cmdRispDopo->repaint();
-    m_bInRispDopo = false;
-    if (m_bFinito || m_bScaricato)
-        return;
-    ProssimoQuesito(false);
+    cCorsaTest::cPasso passo;
+    if (m_corsa.ConcludiRinvio(passo))
+        Presenta(passo);
 }
 
-void frmMain::AggiornaContrassegno(const cQuesito& q) {
-    const cRecordSpec rec = LeggiStatistiche(g_oRecordBase.get(), q.Codice);
-    const ModRunner::cContrassegno c = ModRunner::Contrassegno(rec.bnUltimoEsito);
+void frmMain::AggiornaContrassegno() {
+    const ModRunner::cContrassegno c = ModRunner::Contrassegno(m_corsa.Contrassegno());
     m_lbDaRipetere->setText(c.sAvviso);
     m_cmdAddRipetere->setText(c.sPulsante);
     m_cmdAddRipetere->setAccessibleName(c.sPulsante);
@@ -610,33 +535,19 @@ void frmMain::AggiornaContrassegno(const cQuesito& q) {
 }
 
 void frmMain::OnAddRipetere() {
-    cQuesito* q = QuesitoCorrente();
-    if (q == nullptr || m_bFinito)
+    if (m_corsa.QuesitoCorrente() == nullptr || m_corsa.Finito())
         return;
-    if (InvertiContrassegno(g_oRecordBase.get(), q->Codice) == 0) {
+    if (!m_corsa.InvertiContrassegno()) {
         DialogService().Avvisa(this, ModRunner::TestoContrassegnoNonRegistrato(
                                          ProblemaFileStatistiche()),
                                QStringLiteral("Attenzione!"), Icona::Errore);
         return;
     }
-    AggiornaContrassegno(*q);
-}
-
-// Why the statistics file cannot be written, as far as it can be told now.
-// Opened as the statistics are opened, so that the system's own reason is
-// told in the same words on every system.
-QString frmMain::ProblemaFileStatistiche() const {
-    const std::filesystem::path percorso = PercorsoDati(NomeFileStatistiche());
-    const QString sPercorso = QDir::toNativeSeparators(QString::fromStdU16String(percorso.u16string()));
-    Piattaforma::cFileCasuale file;
-    std::error_code errore;
-    if (!file.Apri(percorso, Piattaforma::cFileCasuale::Modo::Esistente, errore))
-        return QString::fromStdString(ModErrori::Descrivi(errore, sPercorso.toStdString()));
-    return QStringLiteral("\"%1\": il file non può essere aggiornato").arg(sPercorso);
+    AggiornaContrassegno();
 }
 
 void frmMain::OnRispostaCorretta() {
-    cQuesito* q = QuesitoCorrente();
+    const cQuesito* q = m_corsa.QuesitoCorrente();
     if (q == nullptr)
         return;
     DialogService().Avvisa(this, ModRunner::TestoRispostaCorretta(q->RispostaCorretta),
@@ -645,44 +556,34 @@ void frmMain::OnRispostaCorretta() {
 
 void frmMain::OnSalva() {
     // The session module owns the dialog, the file and its messages.
-    if (!m_bScaricato)
-        ModSessioneUi::RegistraSessione(this, m_nCorrente);
+    if (!m_corsa.Rilasciata())
+        (void)ModSessioneUi::RegistraSessione(this, m_corsa);
 }
 
 // ---------------------------------------------------------------- timers
 
 void frmMain::OnCountDown() {
-    // The remaining time comes from the clock, not from counting ticks, so
-    // that late ticks never make the display fall behind.
-    const ModRunner::cTempo t = ModRunner::TempoResiduo(m_nOreLimite, m_nMinutiLimite,
-                                                        Orologio().Millisecondi() - m_nMsInizio);
-    m_nOreResidue = t.nOre;
-    m_nMinutiResidui = t.nMinuti;
-    m_nSecondiResidui = t.nSecondi;
-    AggiornaTempo(false);
-}
-
-void frmMain::AggiornaTempo(bool bSoloMostra) {
-    m_lbTempo->setText(ModRunner::TestoTempo(m_nOreResidue, m_nMinutiResidui, m_nSecondiResidui));
-    m_lbTempo->setAccessibleName(QStringLiteral("Tempo residuo: ") + m_lbTempo->text());
-    m_lbTempo->adjustSize();
-    if (!bSoloMostra && m_nOreResidue == 0 && m_nMinutiResidui == 0 && m_nSecondiResidui == 0 &&
-        m_timCountDown->isActive()) {
+    AggiornaTempo();
+    // The time is up once: the score is kept and the test goes on behind
+    // the message.
+    if (m_corsa.Scadenza()) {
         m_timCountDown->stop();
-        // What the real exam would have scored; taken before the message, as
-        // the test goes on behind it.
-        m_nEsatteAScadenza = m_nRisposteEsatte;
-        m_nRisposteAScadenza = 0;
-        for (int k = 1; k <= Conteggio(); ++k)
-            if (g_oQuesiti->Item(k)->RispostaData != 0)
-                ++m_nRisposteAScadenza;
         DialogService().Avvisa(this, ModRunner::TestoTempoScaduto(), QStringLiteral("Attenzione!"),
                                Icona::Errore);
     }
 }
 
+void frmMain::AggiornaTempo() {
+    // The remaining time comes from the clock, not from counting ticks, so
+    // that late ticks never make the display fall behind.
+    const ModRunner::cTempo t = m_corsa.Residuo();
+    m_lbTempo->setText(ModRunner::TestoTempo(t.nOre, t.nMinuti, t.nSecondi));
+    m_lbTempo->setAccessibleName(QStringLiteral("Tempo residuo: ") + m_lbTempo->text());
+    m_lbTempo->adjustSize();
+}
+
 void frmMain::OnTimUI() {
-    const cQuesito* q = QuesitoCorrente();
+    const cQuesito* q = m_corsa.QuesitoCorrente();
     if (q == nullptr)
         return;
     const auto& sorgente = SorgentePuntatore();
@@ -755,7 +656,7 @@ void frmMain::ImpostaAccessibilitaFissa() {
 
 void frmMain::AggiornaAccessibilita(int n) {
     m_lbQuesito->setAccessibleName(
-        QStringLiteral("Quesito n.%1 su %2: %3").arg(n).arg(Conteggio()).arg(m_lbQuesito->text()));
+        QStringLiteral("Quesito n.%1 su %2: %3").arg(n).arg(m_corsa.Conteggio()).arg(m_lbQuesito->text()));
     m_lbNumero->setAccessibleName(m_lbNumero->text());
     m_lbArgomento->setAccessibleName(QStringLiteral("Argomento: ") + m_lbArgomento->text());
     m_lbDifficolta->setAccessibleName(
@@ -792,7 +693,7 @@ bool frmMain::GestisciTasto(QKeyEvent* event) {
         if (i >= 3 && NumRisposte() < i + 1)
             return false;
         // A key that acts is consumed even while an answer cannot be given.
-        if (InAttesaRisposta())
+        if (m_corsa.AttendeRisposta())
             Rispondi(i);
         return true;
     }
@@ -801,6 +702,9 @@ bool frmMain::GestisciTasto(QKeyEvent* event) {
     switch (nTasto) {
     case Qt::Key_F3:
         OnRispDopo();
+        return true;
+    case Qt::Key_Escape:
+        OnEsc();
         return true;
     // The side buttons, so that a whole test needs no mouse.
     case ModRunner::kTastoSalva:
@@ -910,36 +814,51 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 // ---------------------------------------------------------------- unload
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // The answers given are on disk already, but the place in the test and
-    // the questions still to answer live only here: offer to keep them.
-    if (!m_bFinito && !m_bScaricato && HaQuesitiSenzaRisposta()) {
-        const Risposta r = DialogService().Chiedi(
-            this, QStringLiteral("Registrare la sessione prima di chiudere?"),
-            QStringLiteral("Quorvia"), Icona::Domanda, Pulsanti::SiNoAnnulla, Risposta::Si);
-        if (r == Risposta::Annulla ||
-            (r == Risposta::Si && !ModSessioneUi::RegistraSessione(this, m_nCorrente))) {
-            event->ignore();
-            return;
-        }
+    if (!OffriSalvataggio()) {
+        event->ignore();
+        return;
     }
     Scarica();
     event->accept();
 }
 
-bool frmMain::HaQuesitiSenzaRisposta() const {
-    for (int k = 1; k <= Conteggio(); ++k)
-        if (g_oQuesiti->Item(k)->RispostaData == 0)
-            return true;
-    return false;
+// The answers given are on disk already, but the place in the test and the
+// questions still to answer live only here: offer to keep them, unless the
+// last save holds them. False when the test is to stay open.
+bool frmMain::OffriSalvataggio() {
+    if (m_corsa.Finito() || m_corsa.Rilasciata() || !m_corsa.HaQuesitiSenzaRisposta() ||
+        !m_corsa.NonSalvata())
+        return true;
+    const Risposta r = DialogService().Chiedi(
+        this, QStringLiteral("Registrare la sessione prima di chiudere?"),
+        QStringLiteral("Quorvia"), Icona::Domanda, Pulsanti::SiNoAnnulla, Risposta::Si);
+    return r == Risposta::No ||
+           (r == Risposta::Si && ModSessioneUi::RegistraSessione(this, m_corsa));
+}
+
+// Esc leaves the test as closing the window does; with nothing to lose it
+// still asks, since a key is pressed by mistake more easily than a window
+// is closed.
+void frmMain::OnEsc() {
+    if (m_corsa.Rilasciata())
+        return;
+    if (!m_corsa.Finito() && m_corsa.HaQuesitiSenzaRisposta() && m_corsa.NonSalvata()) {
+        close();
+        return;
+    }
+    const Risposta r = DialogService().Chiedi(
+        this, QStringLiteral("Terminare il test e tornare alla schermata iniziale?"),
+        QStringLiteral("Quorvia"), Icona::Domanda, Pulsanti::SiNo, Risposta::No);
+    if (r == Risposta::Si)
+        close();
 }
 
 void frmMain::Scarica() {
-    if (m_bScaricato)
+    if (m_corsa.Rilasciata())
         return;
-    m_bScaricato = true;
     m_timUI->stop();
     m_timCountDown->stop();
     m_timRispDopo->stop();
-    RilasciaTest();
+    m_corsa.Rilascia();
     Navigatore().ApriStart();
 }

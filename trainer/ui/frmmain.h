@@ -1,12 +1,12 @@
 #pragma once
-// The test window. It takes over the test left in the globals
-// (g_oQuesiti, g_oDocumento, g_oRecordBase, g_nPosizione, g_nEsatte,
-// g_nOre, g_nMinuti) and runs it one question at a time: answers by click
-// or by the keys A to E, feedback through frmMessage, postponing with F3,
-// the wrong-answer mark, the running score and the countdown. Every answer
-// is on disk (statistics record and log line) before the feedback opens.
-// Closing it, at the end or at any time, releases the test and opens a new
-// set-up screen through the navigator.
+// The test window: a view of the running test (ModGlobal::cCorsaTest,
+// logic/corsatest.h, made from the test left in the globals). It draws the
+// question on screen, the score and the countdown, forwards answers by click
+// or by the keys A to E, postponing with F3 and the wrong-answer mark to the
+// test, and shows the dialogs: the feedback (frmMessage), the notices, the
+// final message. Closing it (or Esc), at the end or at any time, releases
+// the test and opens a new set-up screen through the navigator; with
+// something unsaved still to answer it first offers to save.
 //
 // Child widgets carry the names used in tests: lbNumero, lbDifficolta,
 // lbContaRisposte, lbArgomento, lbQuesito, picBoxRisposta0-4 with
@@ -22,6 +22,8 @@
 
 #include <array>
 #include <functional>
+
+#include "logic/corsatest.h"
 
 class QLabel;
 class QTimer;
@@ -57,23 +59,23 @@ protected:
 private:
     void CreaControlli();
     void InizializzaTest();
-    void ProssimoQuesito(bool bNonContare);
-    void MostraQuesito(int n, bool bNonContare);
+    void Presenta(const ModGlobal::cCorsaTest::cPasso& passo);
+    void MostraQuesito(const ModGlobal::cCorsaTest::cPasso& passo);
     void Rispondi(int i);
-    void AggiornaPunteggio(int n);
-    void AggiornaTempo(bool bSoloMostra);
-    void AggiornaContrassegno(const cQuesito& q);
+    void AggiornaPunteggio();
+    void AggiornaTempo();
+    void AggiornaContrassegno();
     void AdattaFontQuesito();
     void ApplicaFontRisposte();
     void AggiornaLayout();
     int LarghezzaProgetto() const;
     void MostraFinale();
     QString TestoScadenza() const;
-    bool HaQuesitiSenzaRisposta() const;
     void MostraAnnullato();
+    bool OffriSalvataggio();
+    void OnEsc();
     void AggiornaAccessibilita(int n);
     void ImpostaAccessibilitaFissa();
-    QString ProblemaFileStatistiche() const;
     void Scarica();
 
     bool GestisciTasto(QKeyEvent* event);
@@ -86,33 +88,17 @@ private:
     void OnTimUI();
 
     int NumRisposte() const;
-    int Conteggio() const;
-    cQuesito* QuesitoCorrente() const;
-    bool InAttesaRisposta() const;
 
-    // Runner state.
-    int m_nCorrente = 0;
-    int m_nRisposteEsatte = 0;
-    int m_nMaxRisposte = 0;
+    // The test itself; everything below is drawing.
+    ModGlobal::cCorsaTest m_corsa;
+
+    // Length of the question text on screen, for its font size.
     int m_nLunghezzaTesto = 0;
-    int m_nOreResidue = 0;
-    int m_nMinutiResidui = 0;
-    int m_nSecondiResidui = 0;
-    int m_nOreLimite = 0;
-    int m_nMinutiLimite = 0;
-    qint64 m_nMsInizio = 0;
-    // The score when the time limit ran out (the test goes on): right
-    // answers and answered questions then; -1 while the time has not run out.
-    int m_nEsatteAScadenza = -1;
-    int m_nRisposteAScadenza = 0;
     // Height of answer box 0 as drawn (twips); 4 pixels less with five
     // answers.
     int m_nAltezzaBox0Tw = 1335;
 
     bool m_bInCaricamento = false;
-    bool m_bFinito = false;    // the final message was reached
-    bool m_bScaricato = false; // globals released, set-up screen opened
-    bool m_bInRispDopo = false;
     // Correct slot of a cancelled question whose notice waits for the
     // window to be on screen; 0 = none.
     int m_nAnnullatoInSospeso = 0;

@@ -99,15 +99,6 @@ cEsito Esito(int nRispostaData, int nRispostaCorretta) {
                 QStringLiteral("'")};
 }
 
-cTempo TempoResiduo(int nOreLimite, int nMinutiLimite, std::int64_t nMsTrascorsi) {
-    const std::int64_t nTotale = std::max<std::int64_t>(0, std::int64_t{nOreLimite} * 3600 +
-                                                               std::int64_t{nMinutiLimite} * 60);
-    const std::int64_t nPassati = std::max<std::int64_t>(0, nMsTrascorsi) / 1000;
-    const std::int64_t nResto = std::max<std::int64_t>(0, nTotale - nPassati);
-    return {static_cast<int>(nResto / 3600), static_cast<int>(nResto / 60 % 60),
-            static_cast<int>(nResto % 60)};
-}
-
 int FontQuesito(int nLarghezzaFinestraPx, int nLunghezzaTesto) {
     int n = (nLarghezzaFinestraPx < 0 || nLarghezzaFinestraPx > 1100) ? 12 : 10;
     if (nLunghezzaTesto > 300)

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include "logic/corsatest.h"
 #include "ui/testoschermo.h"
 
 namespace ModRunner {
@@ -95,15 +96,10 @@ cEsito Esito(int nRispostaData, int nRispostaCorretta);
 
 // --- Countdown -------------------------------------------------------------
 
-// Remaining time for a limit and the time elapsed since the start, read
-// from a clock: a late or missed tick never makes the display drift.
-struct cTempo {
-    int nOre = 0;
-    int nMinuti = 0;
-    int nSecondi = 0;
-    bool Zero() const { return nOre == 0 && nMinuti == 0 && nSecondi == 0; }
-};
-cTempo TempoResiduo(int nOreLimite, int nMinutiLimite, std::int64_t nMsTrascorsi);
+// Remaining time for a limit and the time elapsed since the start: the
+// running test's rule (logic/corsatest.h).
+using cTempo = ModGlobal::cTempoResiduo;
+using ModGlobal::TempoResiduo;
 
 // --- Fonts -----------------------------------------------------------------
 

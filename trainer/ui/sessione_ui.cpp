@@ -1,5 +1,7 @@
 #include "ui/sessione_ui.h"
 
+#include <functional>
+
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
 #include "logic/orologio.h"
@@ -68,7 +70,11 @@ QString ConEstensione(const QString& sPercorso) {
                                                 : sPercorso + QStringLiteral(".test");
 }
 
-bool RegistraSessione(QWidget* runner, int nPosizione) {
+namespace {
+
+// The dialog and its questions around `salva`, which writes the file and
+// reports its own failure.
+bool Registra(QWidget* runner, const std::function<bool(const QString&)>& salva) {
     cRichiestaFile richiesta = PreparaDialogo(QStringLiteral("Registra sessione"));
     richiesta.sNomeFile = NomeProposto();
     for (;;) {
@@ -89,7 +95,7 @@ bool RegistraSessione(QWidget* runner, int nPosizione) {
                 continue;
             }
         }
-        if (!SalvaSessione(runner, sNome, nPosizione))
+        if (!salva(sNome))
             return false;
         RicordaCartella(sNome);
         DialogService().Avvisa(runner,
@@ -98,6 +104,29 @@ bool RegistraSessione(QWidget* runner, int nPosizione) {
                                kQuorvia, Icona::Informazione);
         return true;
     }
+}
+
+} // namespace
+
+bool RegistraSessione(QWidget* runner, int nPosizione) {
+    return Registra(runner, [runner, nPosizione](const QString& sNome) {
+        return SalvaSessione(runner, sNome, nPosizione);
+    });
+}
+
+bool RegistraSessione(QWidget* runner, ModGlobal::cCorsaTest& corsa) {
+    const bool bSalvata = Registra(runner, [runner, &corsa](const QString& sNome) {
+        QString sErrore;
+        if (ModSessione::ScriviSessione(sNome, corsa, sErrore))
+            return true;
+        ErroreInaspettato(
+            runner, QStringLiteral("Errore inaspettato nella registrazione della sessione: "),
+            sErrore);
+        return false;
+    });
+    if (bSalvata)
+        corsa.Salvata();
+    return bSalvata;
 }
 
 bool ScegliECaricaSessione(QWidget* parent, const ModSessione::FnTestoArgomento& testoArgomento) {

@@ -36,6 +36,9 @@ bool SalvaSessione(QWidget* parent, const QString& sPercorso, int nPosizione);
 // screen, and says where it was saved. True when saved; false when the
 // user cancelled or the save failed (already reported).
 bool RegistraSessione(QWidget* runner, int nPosizione);
+// The same for the running test: its position, and once saved the test
+// knows that nothing is left unsaved.
+bool RegistraSessione(QWidget* runner, ModGlobal::cCorsaTest& corsa);
 
 // "sessione_2024-03-05_0930.test", from the clock.
 QString NomeProposto();
