@@ -141,4 +141,16 @@ void cModello::Aggiorna(cStatoMemoria& s, int nGiorno, bool bEsatta) const {
     s.nUltimoGiorno = std::max(s.nUltimoGiorno, nGiorno);
 }
 
+void cModello::AggiornaAtteso(cStatoMemoria& s, int nGiorno, double pEsatta) const {
+    cStatoMemoria esatta = s;
+    cStatoMemoria errata = s;
+    Aggiorna(esatta, nGiorno, true);
+    Aggiorna(errata, nGiorno, false);
+    const double p = Limita(pEsatta, 0.0, 1.0);
+    s = esatta;
+    s.dStabilita = std::exp(p * std::log(esatta.dStabilita) + (1 - p) * std::log(errata.dStabilita));
+    s.dDifficolta = p * esatta.dDifficolta + (1 - p) * errata.dDifficolta;
+    s.dRichiamoGiorno = p * esatta.dRichiamoGiorno;
+}
+
 } // namespace ModMemoria

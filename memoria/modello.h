@@ -100,6 +100,12 @@ public:
     // One day's outcome: right only when every answer of that day was right.
     void Aggiorna(cStatoMemoria& s, int nGiorno, bool bEsatta) const;
 
+    // An answer expected right with probability `pEsatta`, for plans of
+    // study that have not happened: stability and difficulty mixed as the
+    // two outcomes weigh (stability on a log scale); the day's recall that
+    // probability's share of a right answer's.
+    void AggiornaAtteso(cStatoMemoria& s, int nGiorno, double pEsatta) const;
+
     // Lowest stability the model keeps: a few minutes, so that a question
     // failed again and again is predicted as failing the next day.
     static constexpr double kStabilitaMinima = 0.01;

@@ -1,7 +1,9 @@
 #include "padronanza.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <iterator>
 
@@ -99,6 +101,59 @@ cStimaEsame StimaEsameOggi(const cDocumento& doc, const cStorico& storico, int n
     return StimaEsameIncerta(r, storico, nDomandeEsame);
 }
 
+cStimaEsame StimaGiornoEsame(const cDocumento& doc, const cStorico& storico, int nOggi,
+                             int nGiornoEsame, int nDomandeEsame) {
+    constexpr int kGiorniRitmo = 14;
+    constexpr int kGiorniMassimi = 366;
+    std::int64_t nRecenti = 0;
+    for (auto it = storico.risposteGiorno.lower_bound(nOggi - kGiorniRitmo + 1);
+         it != storico.risposteGiorno.end() && it->first <= nOggi; ++it)
+        nRecenti += it->second;
+    const auto nAlGiorno = static_cast<std::size_t>(std::llround(static_cast<double>(nRecenti) / kGiorniRitmo));
+    cStorico futuro = storico;
+    std::vector<int> pool;
+    for (const QuesitoPtr& q : doc.Quesiti())
+        if (q->Difficolta != 9)
+            pool.push_back(q->Codice);
+    std::vector<std::pair<double, int>> guadagni;
+    const int nUltimo = std::min(nGiornoEsame - 1, nOggi + kGiorniMassimi);
+    for (int g = nOggi + 1; g <= nUltimo && nAlGiorno > 0; ++g) {
+        guadagni.clear();
+        for (int c : pool)
+            guadagni.emplace_back(GuadagnoAtteso(futuro, c, g, nGiornoEsame), c);
+        const std::size_t n = std::min(nAlGiorno, guadagni.size());
+        std::nth_element(guadagni.begin(), guadagni.begin() + static_cast<std::ptrdiff_t>(n) - 1,
+                         guadagni.end(), std::greater<>());
+        for (std::size_t i = 0; i < n; ++i)
+            futuro.SimulaRisposta(guadagni[i].second, g);
+    }
+    return StimaEsameOggi(doc, futuro, nGiornoEsame, nDomandeEsame);
+}
+
+std::string TestoProssimoPasso(const cPadronanza& p) {
+    std::vector<std::string> parti;
+    const auto errori = [](int n) { return n == 1 ? std::string("1 errore") : std::to_string(n) + " errori"; };
+    if (p.nDaRiprendere > 0)
+        parti.push_back((p.nDaRiprendere == 1 ? "torna " : "tornano ") + errori(p.nDaRiprendere) +
+                        " di oggi nel prossimo \xABRipasso programmato\xBB");
+    if (p.nErroriDomani > 0)
+        parti.push_back((p.nErroriDomani == 1 ? "domani torna " : "domani tornano ") +
+                        errori(p.nErroriDomani));
+    if (p.nArgomentoDebole >= 0) {
+        const cFiguraPadronanza& f = p.argomenti[static_cast<std::size_t>(p.nArgomentoDebole)];
+        parti.push_back("l'argomento pi\xF9 debole \xE8 " + f.sTitolo + " (" +
+                        std::to_string(f.nEsatte) + " su " + std::to_string(f.nRisposte) + ")");
+    }
+    if (parti.empty())
+        return "Comincia con \xABRipasso programmato\xBB: i quesiti nuovi vengono da tutti gli "
+               "argomenti.";
+    std::string s;
+    for (const std::string& parte : parti)
+        s += (s.empty() ? "" : "; ") + parte;
+    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    return s + '.';
+}
+
 cStimaEsame StimaEsameIncerta(const std::vector<double>& richiami, const cStorico& storico,
                               int nDomandeEsame) {
     // Gauss-Hermite nodes and weights for a standard normal: five points
@@ -175,6 +230,14 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
             continue;
         cFiguraPadronanza& f = r.argomenti[static_cast<std::size_t>(i)];
         ++f.nQuesiti;
+        if (const cMemoriaQuesito* m = storico.Quesito(q->Codice)) {
+            f.nRisposte += m->nRisposte;
+            f.nEsatte += m->nEsatte;
+            if (storico.DaRiprendere(q->Codice, nOggi))
+                ++r.nDaRiprendere;
+            if (m->stato.bRisposto && !m->bUltimaEsatta && storico.Dovuta(q->Codice, nOggi + 1))
+                ++r.nErroriDomani;
+        }
         if (!storico.Risposto(q->Codice))
             ++f.nNuove;
         else if (storico.Consolidata(q->Codice, nOggi))
@@ -184,6 +247,21 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
         if (storico.Dovuta(q->Codice, nOggi)) {
             ++f.nDaRipassare;
             ++r.nDaRipassare;
+        }
+    }
+    // The weakest topic: the lowest share right, with enough answers for
+    // the share to mean something (a few, or every topic with any).
+    double dPeggiore = 2;
+    for (std::size_t i = 0; i < r.argomenti.size(); ++i) {
+        const cFiguraPadronanza& f = r.argomenti[i];
+        if (f.nRisposte < 1)
+            continue;
+        // Two pseudo-answers at one half keep one unlucky answer from
+        // naming a topic.
+        const double d = (f.nEsatte + 1.0) / (f.nRisposte + 2.0);
+        if (d < dPeggiore) {
+            dPeggiore = d;
+            r.nArgomentoDebole = static_cast<int>(i);
         }
     }
     r.esame = StimaEsameOggi(doc, storico, nOggi, nDomandeEsame);

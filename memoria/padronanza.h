@@ -59,13 +59,27 @@ struct cFiguraPadronanza {
     int nInApprendimento = 0;
     int nConsolidate = 0;
     int nDaRipassare = 0;
+    // Answers in the log to its questions, and how many were right.
+    int nRisposte = 0;
+    int nEsatte = 0;
 };
 
 struct cPadronanza {
     std::vector<cFiguraPadronanza> argomenti; // bank order
     int nDaRipassare = 0;
     cStimaEsame esame;
+    // What to do next: questions answered wrong today and not right since
+    // (they come back in the next "Ripasso programmato" test), questions
+    // last answered wrong that are due by tomorrow, and the topic with the
+    // lowest share of right answers (-1 when none has answers).
+    int nDaRiprendere = 0;
+    int nErroriDomani = 0;
+    int nArgomentoDebole = -1;
 };
+
+// The next session in one line (Windows-1252, no line end), e.g. "Domani
+// tornano 23 errori; l'argomento più debole è GEOGRAFIA (2 su 20)."
+std::string TestoProssimoPasso(const cPadronanza& p);
 
 // Questions with difficulty 9 are left out: mark the other languages'
 // questions first, as the extraction does.
@@ -80,6 +94,14 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
 // question's chance, mixed over its normal spread.
 cStimaEsame StimaEsameOggi(const cDocumento& doc, const cStorico& storico, int nOggi,
                            int nDomandeEsame = kDomandeEsame);
+// "Il giorno dell'esame, studiando come finora": the exam on day
+// `nGiornoEsame` after the days up to it are spent as the recent pace (the
+// answers of the last 14 days, per day) with "Ripasso programmato", each
+// planned answer right with the model's own probability. At most a year
+// of days is planned; after that, no more study.
+cStimaEsame StimaGiornoEsame(const cDocumento& doc, const cStorico& storico, int nOggi,
+                             int nGiornoEsame, int nDomandeEsame = kDomandeEsame);
+
 // The same from each question's recall probability (-1: never answered,
 // the prior applies) and the model's guess floor.
 cStimaEsame StimaEsameIncerta(const std::vector<double>& richiami, const cStorico& storico,

@@ -40,6 +40,7 @@ std::int64_t Ripercorri(const std::vector<cEvento>& eventi, int nQuesiti, const 
         cMemoriaQuesito& q = quesiti[static_cast<std::size_t>(e.nCodice)];
         cGiornoAperto& a = aperti[static_cast<std::size_t>(e.nCodice)];
         ++q.nRisposte;
+        q.nEsatte += e.bEsatta ? 1 : 0;
         q.bUltimaEsatta = e.bEsatta;
         // A date earlier than the open day (the clock was set back) joins
         // that day rather than rewriting the past.
@@ -116,6 +117,18 @@ const cMemoriaQuesito* cStorico::Quesito(int nCodice) const {
     if (nCodice < 1 || static_cast<std::size_t>(nCodice) >= m_quesiti.size())
         return nullptr;
     return &m_quesiti[static_cast<std::size_t>(nCodice)];
+}
+
+void cStorico::SimulaRisposta(int nCodice, int nGiorno) {
+    if (nCodice < 1 || static_cast<std::size_t>(nCodice) >= m_quesiti.size())
+        return;
+    cMemoriaQuesito& q = m_quesiti[static_cast<std::size_t>(nCodice)];
+    const double p = ProbabilitaEsatta(nCodice, nGiorno);
+    if (!q.stato.bRisposto)
+        q.dDaStatistiche = -1;
+    m_modello.AggiornaAtteso(q.stato, nGiorno, p);
+    ++q.nRisposte;
+    q.bUltimaEsatta = true;
 }
 
 bool cStorico::DaRiprendere(int nCodice, int nOggi) const {
@@ -197,6 +210,10 @@ void cStorico::Costruisci(const std::vector<cEvento>& eventi, int nQuesiti,
     double nPrimeEsatte = 0;
     double nNuoveGiornate = 0;
     nPrime = 0;
+    risposteGiorno.clear();
+    for (const cEvento& e : eventi)
+        if (Valido(e.nCodice, nQuesiti))
+            ++risposteGiorno[e.nGiorno];
     nEventi = Ripercorri(eventi, nQuesiti, m_modello, m_quesiti,
                          [&](int, const cMemoriaQuesito& q, int, bool bEsatta) {
                              if (!q.stato.bRisposto) {

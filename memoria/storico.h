@@ -5,6 +5,7 @@
 // for questions the list does not cover.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "filelog.h"
@@ -48,6 +49,7 @@ struct cLettura {
 struct cMemoriaQuesito {
     cStatoMemoria stato;
     int nRisposte = 0; // answers found in the history
+    int nEsatte = 0;   // of those, right
     // Estimated right-answer probability from the statistics file's counts,
     // for a question answered according to them but absent from the
     // history; -1 otherwise. Such a question has no date: it counts as due.
@@ -94,6 +96,12 @@ public:
     double dIncertezzaPrior = 0;
     double dIncertezzaModello = 0;
     std::int64_t nPrime = 0; // first answers the prior rests on
+    // Answers per day number, for the pace of study so far.
+    std::map<int, std::int64_t> risposteGiorno;
+
+    // A planned answer to `nCodice` on day `nGiorno`, right with the
+    // model's own probability: for projections of study to come.
+    void SimulaRisposta(int nCodice, int nGiorno);
 
     // Rebuilds everything from `eventi` (in the order given) for codes 1 ..
     // nQuesiti; codes outside are ignored. `conteggi` (by Codice, may be

@@ -217,3 +217,43 @@ TEST(Padronanza, NewQuestionsSpreadAcrossTopicsByExamWeight) {
             EXPECT_NEAR(perArgomento[a], c.attesi[a], 1) << c.nome << ", topic " << a + 1;
     }
 }
+
+// What to do next, in one line: the errors that come back and the weakest
+// topic by its share of right answers.
+TEST(Padronanza, NextStepNamesTheErrorsThatComeBackAndTheWeakestTopic) {
+    const cDocumento doc = Banco();
+    const cStorico storico = StoricoDaEventi(Fixture(), doc, nullptr, false);
+    const cPadronanza p = CalcolaPadronanza(doc, storico, kOggi);
+    EXPECT_EQ(p.nArgomentoDebole, 1);
+    EXPECT_EQ(p.argomenti[1].nRisposte, 12);
+    EXPECT_EQ(p.argomenti[1].nEsatte, 1);
+    EXPECT_EQ(p.nErroriDomani, 3); // 7, 8 and 9; 10 was last right
+    EXPECT_EQ(p.nDaRiprendere, 0);
+    EXPECT_EQ(TestoProssimoPasso(p),
+              "Domani tornano 3 errori; l'argomento pi\xF9 debole \xE8 Geografia (1 su 12).");
+    // Answered wrong today: it comes back today, and says so.
+    std::vector<cEvento> oggi = Fixture();
+    oggi.push_back({kOggi, 1, false});
+    const cPadronanza q = CalcolaPadronanza(doc, StoricoDaEventi(oggi, doc, nullptr, false), kOggi);
+    EXPECT_EQ(q.nDaRiprendere, 1);
+    EXPECT_EQ(TestoProssimoPasso(q).rfind("Torna 1 errore di oggi nel prossimo \xABRipasso programmato\xBB; ", 0), 0u)
+        << TestoProssimoPasso(q);
+    // Nothing answered yet: where to start.
+    EXPECT_EQ(TestoProssimoPasso(CalcolaPadronanza(doc, StoricoDaEventi({}, doc, nullptr, false), kOggi)),
+              "Comincia con \xABRipasso programmato\xBB: i quesiti nuovi vengono da tutti gli argomenti.");
+}
+
+// On the exam day, studying as so far beats stopping today; with no study
+// lately, it is the same as stopping.
+TEST(Padronanza, ExamDayEstimateStudiesAtTheRecentPace) {
+    const cDocumento doc = BancoGrande(400);
+    std::vector<cEvento> eventi;
+    for (int g = 0; g < 14; ++g)
+        for (int i = 0; i < 20; ++i)
+            eventi.push_back({kOggi - g, 1 + (g * 20 + i) % 400, i % 2 == 0});
+    const cStorico storico = StoricoDaEventi(eventi, doc, nullptr, true);
+    const double dFermo = StimaEsameOggi(doc, storico, kOggi + 30).dAttese;
+    EXPECT_GT(StimaGiornoEsame(doc, storico, kOggi, kOggi + 30).dAttese, dFermo + 1);
+    EXPECT_NEAR(StimaGiornoEsame(doc, storico, kOggi + 60, kOggi + 90).dAttese,
+                StimaEsameOggi(doc, storico, kOggi + 90).dAttese, 1e-9);
+}

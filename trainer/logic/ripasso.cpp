@@ -22,7 +22,7 @@ int Oggi() {
 }
 
 ModMemoria::cStorico Storico(const cDocumento& doc, const cRecordBase* pBase) {
-    return ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), doc, pBase);
+    return ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), doc, pBase, true, Oggi());
 }
 
 std::optional<cStato> CaricaStato() {
@@ -31,12 +31,11 @@ std::optional<cStato> CaricaStato() {
     if (!stato.documento->LoadFromText(PercorsoBanco()))
         return std::nullopt;
     ModLingue::ApplicaLingue(stato.documento->Quesiti(), g_sArea, TabellaLingue());
-    // Read only: figures never create the statistics file.
-    cRecordBase base;
-    const bool bAperta = base.OpenExisting(PercorsoDati(NomeFileStatistiche()));
-    stato.storico = std::make_unique<ModMemoria::cStorico>(
-        Storico(*stato.documento, bAperta ? &base : nullptr));
+    // Read only, both files: figures never create or change them.
     stato.nOggi = Oggi();
+    stato.storico = std::make_unique<ModMemoria::cStorico>(
+        ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), PercorsoDati(NomeFileStatistiche()),
+                                 *stato.documento, stato.nOggi));
     return stato;
 }
 
