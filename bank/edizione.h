@@ -13,9 +13,6 @@ inline constexpr std::string_view kFileDati = "zel7.dat";
 // to another edition and is refused.
 inline constexpr int kNumeroArgomenti = 10;
 
-// Web address shown on the brand label and written in printed documents.
-inline constexpr std::string_view kIndirizzoWeb = "example.org";
-
 // First line of a session file; the trainer writes it, both programs check it.
 inline constexpr std::string_view kIntestazioneSessione = "Quorvia ZEL7 SaveFile";
 

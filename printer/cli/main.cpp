@@ -19,8 +19,8 @@
 namespace {
 
 constexpr const char* kUso =
-    "uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--shuffle] SESSIONE "
-    "OUT.docx\n"
+    "uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--no-heading]\n"
+    "                  [--shuffle] SESSIONE OUT.docx\n"
     "     carteo-print --help | --version\n"
     "\n"
     "Crea OUT.docx con i quesiti della SESSIONE (un file di sessione del trainer) e la griglia\n"
@@ -31,6 +31,7 @@ constexpr const char* kUso =
     "  --layout columns   una domanda per riga di tabella\n"
     "  --no-topics        senza l'argomento accanto alla domanda\n"
     "  --no-codes         senza il numero identificativo della domanda\n"
+    "  --no-heading       senza l'intestazione (nome del banco, data, nome e cognome)\n"
     "  --shuffle          risposte in ordine casuale\n";
 
 int Uso(const std::string& errore) {
@@ -91,6 +92,8 @@ int main(int argc, char** argv0) {
                 job.MostraArgomenti = false;
             } else if (a == "--no-codes") {
                 job.MostraCodici = false;
+            } else if (a == "--no-heading") {
+                job.Intestazione = false;
             } else if (a == "--shuffle") {
                 shuffle = true;
             } else {

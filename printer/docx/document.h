@@ -21,6 +21,13 @@ namespace docx {
 // Paragraph alignment, numbered as word processors number it.
 enum class Alignment { Left = 0, Center = 1, Right = 2, Justify = 3 };
 
+// Marks inside a paragraph's or a cell's text: what lies between them is
+// written as an underlined run. They are control characters that XML 1.0
+// cannot carry, so no written text can hold them; a mark without its pair
+// underlines to the end of the text, or does nothing.
+inline constexpr char kUnderlineOn = '\x0E';
+inline constexpr char kUnderlineOff = '\x0F';
+
 // Name of the built-in default paragraph style.
 inline constexpr std::string_view kNormalStyle = "Normal";
 

@@ -82,13 +82,13 @@ std::string StyleIdOf(const Document& doc, std::string_view name) {
     return s != nullptr ? s->Id() : std::string(kNormalStyle);
 }
 
-// Runs of one paragraph: TAB and line feed become their elements, carriage
-// returns are dropped, the rest is escaped text.
-void AppendRuns(std::string& out, std::string_view text) {
+// One run: TAB and line feed become their elements, carriage returns are
+// dropped, the rest is escaped text.
+void AppendRun(std::string& out, std::string_view text, bool underline) {
     if (text.empty()) {
         return;
     }
-    out += "<w:r>";
+    out += underline ? "<w:r><w:rPr><w:u w:val=\"single\"/></w:rPr>" : "<w:r>";
     std::size_t from = 0;
     while (from <= text.size()) {
         std::size_t stop = text.find_first_of("\t\n\r", from);
@@ -110,6 +110,22 @@ void AppendRuns(std::string& out, std::string_view text) {
         from = stop + 1;
     }
     out += "</w:r>";
+}
+
+// Runs of one paragraph, split at the underline marks.
+void AppendRuns(std::string& out, std::string_view text) {
+    bool underline = false;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t stop = text.find_first_of(std::string_view("\x0E\x0F", 2), from);
+        AppendRun(out, text.substr(from, stop == std::string_view::npos ? stop : stop - from),
+                  underline);
+        if (stop == std::string_view::npos) {
+            break;
+        }
+        underline = text[stop] == kUnderlineOn;
+        from = stop + 1;
+    }
 }
 
 void AppendParagraphXml(std::string& out, const Document& doc, std::string_view text,
@@ -555,7 +571,10 @@ std::string DocumentRelsXml() {
 // Characters of a UTF-8 text (continuation bytes not counted).
 std::size_t CountChars(std::string_view s) {
     return static_cast<std::size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        s.begin(), s.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != kUnderlineOn &&
+                   c != kUnderlineOff;
+        }));
 }
 
 std::size_t LongestWord(std::string_view s) {
@@ -564,7 +583,8 @@ std::size_t LongestWord(std::string_view s) {
     for (char c : s) {
         if (c == ' ' || c == '\t' || c == '\n') {
             cur = 0;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != kUnderlineOn &&
+                   c != kUnderlineOff) {
             best = std::max(best, ++cur);
         }
     }

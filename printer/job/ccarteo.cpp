@@ -11,17 +11,18 @@
 #include "edizione.h"
 #include "filesessione.h"
 #include "piattaforma.h"
+#include "prodotto.h"
 #include "quesiti.h"
 #include "quesito.h"
 
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 namespace {
 
-// Answers printed for every question, whatever the bank declares.
-constexpr int kRispostePerQuesito = 3;
+constexpr int kRispostePerQuesito = CCarteo::kRispostePerQuesito;
 
 constexpr const char* kFontStili = "Arial";
 
@@ -148,6 +149,12 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
 
         cDocumento documento;
         documento.LoadFromText(Cartelle::TrovaBanco(CartellaProgramma, nomeBanca));
+        // The heading names the bank as the user knows it: its file name
+        // without the extension.
+        const std::size_t punto = nomeBanca.rfind('.');
+        NomeBanco = Utf8(punto == std::string_view::npos || punto == 0
+                             ? nomeBanca
+                             : nomeBanca.substr(0, punto));
         if (documento.Argomenti().Count() != Edizione::kNumeroArgomenti) {
             return termina("Il file dei quesiti \"" + Utf8(nomeBanca) +
                            "\" manca, è illeggibile o non è quello di questa edizione.");
@@ -201,6 +208,35 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
 }
 
 // ---------------------------------------------------------------- texts
+
+std::string CCarteo::Sottolineature(std::string_view s) {
+    std::string t;
+    t.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t apri = s.find("<<", i);
+        const std::size_t chiudi =
+            apri == std::string_view::npos ? apri : s.find(">>", apri + 2);
+        const std::size_t fine = chiudi == std::string_view::npos ? s.size() : apri;
+        for (std::size_t k = i; k < fine; ++k) {
+            if (s[k] != docx::kUnderlineOn && s[k] != docx::kUnderlineOff) {
+                t += s[k];
+            }
+        }
+        if (chiudi == std::string_view::npos) {
+            break;
+        }
+        t += docx::kUnderlineOn;
+        for (std::size_t k = apri + 2; k < chiudi; ++k) {
+            if (s[k] != docx::kUnderlineOn && s[k] != docx::kUnderlineOff) {
+                t += s[k];
+            }
+        }
+        t += docx::kUnderlineOff;
+        i = chiudi + 2;
+    }
+    return t;
+}
 
 std::string CCarteo::FlattenText(std::string_view s) {
     std::string t(s);
@@ -286,7 +322,9 @@ void CreateStyles(docx::Document& doc, std::int32_t formato) {
         d.SetLeftIndent(0);
         d.SetSpaceBefore(TwipsFromPoints(6));
         d.SetSpaceAfter(TwipsFromPoints(1));
-        d.SetAlignment(Alignment::Justify);
+        // Left, not justified: a bold 8 pt line before a long word or the
+        // topic in capitals was stretched into wide gaps.
+        d.SetAlignment(Alignment::Left);
         d.SetNextStyle(std::string(docx::kNormalStyle));
         // A question stays on the page of its answers: it keeps with the
         // next paragraph, and so do the first two answers (set on those
@@ -340,13 +378,44 @@ void SetupPage(docx::Document& doc) {
 }
 
 void SetDocumentProperties(docx::Document& doc) {
-    const std::string sito(Edizione::kIndirizzoWeb);
+    const std::string sito(Prodotto::kMarchio);
     doc.Summary().Subject = "Quiz a risposta multipla";
     doc.Summary().Author = sito;
     doc.Summary().Comments = "Documento creato con Carteo, scaricabile dal sito " + sito +
                              ", il portale gratuito per la preparazione ai concorsi pubblici";
     doc.SetShowGrammaticalErrors(false);
     doc.SetShowSpellingErrors(false);
+}
+
+std::string DataDiOggi() {
+    const std::time_t adesso = std::time(nullptr);
+    // The job runs on one thread: localtime's shared buffer is safe here.
+    const std::tm* locale = std::localtime(&adesso);
+    char testo[16] = "";
+    if (locale == nullptr || std::strftime(testo, sizeof testo, "%d/%m/%Y", locale) == 0) {
+        return "__/__/____"; // a date to write by hand
+    }
+    return testo;
+}
+
+// On top of the first page: the bank's name as the title, then the date and
+// a line on which the candidate writes their name. Its own small style, made
+// only when the heading is printed.
+void ScriviIntestazione(docx::Document& doc, const std::string& sNomeBanco,
+                        const std::string& sData) {
+    docx::ParagraphStyle& s = doc.AddStyle("Intestazione");
+    s.SetAlignment(Alignment::Left);
+    s.SetFontName(kFontStili);
+    s.SetBold(false);
+    s.SetSize(10);
+    s.SetSpaceBefore(0);
+    s.SetSpaceAfter(TwipsFromPoints(8));
+    s.SetNextStyle(std::string(docx::kNormalStyle));
+    if (!sNomeBanco.empty()) {
+        doc.AppendParagraph(sNomeBanco, "Titolo documento");
+    }
+    doc.AppendParagraph("Data: " + sData, "Intestazione");
+    doc.AppendParagraph("Nome e cognome: " + std::string(50, '_'), "Intestazione");
 }
 
 void SetTableBorders(docx::Table& table) {
@@ -404,6 +473,10 @@ EsitoBuild CCarteo::Build() {
         const cQuesiti& lista = *m_quesiti;
         const int count = lista.Count();
 
+        if (Intestazione) {
+            ScriviIntestazione(doc, NomeBanco, Data.empty() ? DataDiOggi() : Data);
+        }
+
         // The questions.
         setMax(count);
         setCurrent(0);
@@ -411,10 +484,11 @@ EsitoBuild CCarteo::Build() {
             for (int n = 1; n <= count; ++n) {
                 setCurrent(n);
                 const cQuesito& q = *lista.Item(n);
-                doc.AppendParagraph(Utf8(QuestionText(n, q, true)), "Domanda");
+                doc.AppendParagraph(Utf8(Sottolineature(QuestionText(n, q, true))), "Domanda");
                 for (int r = 1; r <= kRispostePerQuesito; ++r) {
                     docx::Paragraph& p = doc.AppendParagraph(
-                        Utf8(LetteraRisposta(r) + ") " + FlattenText(q.VisualRisposta(r))),
+                        Utf8(LetteraRisposta(r) + ") " +
+                             Sottolineature(FlattenText(q.VisualRisposta(r)))),
                         "Risposta");
                     if (r < kRispostePerQuesito) {
                         p.KeepWithNext = true;
@@ -427,9 +501,10 @@ EsitoBuild CCarteo::Build() {
             for (int n = 1; n <= count; ++n) {
                 setCurrent(n);
                 const cQuesito& q = *lista.Item(n);
-                std::string riga = std::to_string(n) + "\t" + QuestionText(n, q, false);
+                std::string riga =
+                    std::to_string(n) + "\t" + Sottolineature(QuestionText(n, q, false));
                 for (int r = 1; r <= kRispostePerQuesito; ++r) {
-                    riga += "\t" + FlattenText(q.VisualRisposta(r));
+                    riga += "\t" + Sottolineature(FlattenText(q.VisualRisposta(r)));
                 }
                 doc.AppendParagraph(Utf8(riga));
             }

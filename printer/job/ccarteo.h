@@ -53,6 +53,10 @@ struct EsitoBuild {
 
 class CCarteo {
 public:
+    // Answers printed for every question, lettered from A, whatever the
+    // bank declares; the wizard's layout samples show as many.
+    static constexpr int kRispostePerQuesito = 3;
+
     // Failure numbers of Build().
     static constexpr std::int32_t ErrLivelloNonAvviabile = 429; // document layer cannot start
     static constexpr std::int32_t ErrInterno = 51;              // unexpected failure while building
@@ -82,6 +86,15 @@ public:
     bool MostraArgomenti = true;
     bool MostraCodici = true;
     bool MostraDifficolta = false;
+
+    // A heading on top of the first page: the bank's name, the date and a
+    // line for the candidate's name.
+    bool Intestazione = true;
+    // The bank's name in the heading (UTF-8); the loader sets it from the
+    // bank the session names.
+    std::string NomeBanco;
+    // The date in the heading (UTF-8); empty: today's, as dd/mm/yyyy.
+    std::string Data;
 
     // Progress of Build(): OnSetMax(steps of the phase that starts), then
     // OnSetCurrent(steps done). Either may be empty.
@@ -115,6 +128,11 @@ public:
     // Builds the document from Quesiti and the fields above, saves it at
     // PercorsoDocumento and, with ApriDocumento, opens it. Never throws.
     EsitoBuild Build();
+
+    // The display form's underlined words ("<<non>>") with the document
+    // layer's underline marks in place of "<<" and ">>"; a "<<" without its
+    // ">>" stays as it is. Marks already in the text are dropped.
+    static std::string Sottolineature(std::string_view s);
 
     // Line feeds, then carriage returns, become one blank each, so that no
     // text breaks a paragraph or a table row (CR LF gives two blanks).

@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The sample sheet leaves this margin of the background colour around it,
@@ -12,66 +15,91 @@ namespace {
 constexpr int kMargine = 4;
 
 const char* const kNumeri[] = {"UNO", "DUE", "TRE"};
-const char* const kRisposte[] = {"A - Prima risposta", "B - Seconda risposta", "C - Terza risposta",
-                                 "D - Quarta risposta"};
+const char* const kRisposte[] = {"Prima risposta", "Seconda risposta", "Terza risposta",
+                                 "Quarta risposta", "Quinta risposta"};
+constexpr int kMaxRisposte = 5;
 
-QFont fontCampione(int nPixel, bool bGrassetto) {
+QFont fontCampione(int nPixel, bool bGrassetto, bool bCorsivo = false) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(nPixel);
     font.setBold(bGrassetto);
+    font.setItalic(bCorsivo);
     return font;
 }
 
 QString domanda(int i) {
-    return QStringLiteral("%1. Domanda numero %2").arg(151 + i).arg(QLatin1String(kNumeri[i]));
+    return QStringLiteral("Domanda numero %1").arg(QLatin1String(kNumeri[i]));
 }
 
-void disegnaRighe(QPainter& p, const QRect& foglio) {
+QChar lettera(int r) {
+    return QChar(u'A' + r);
+}
+
+// As the row layout prints: the numbered question in bold, then its
+// answers "A) ...", hanging.
+void disegnaRighe(QPainter& p, const QRect& foglio, int nRisposte) {
     const int nRiga = 10;
     int y = foglio.top() + 4;
     for (int i = 0; i < 3; ++i) {
         p.setFont(fontCampione(8, true));
         p.drawText(QRect(foglio.left() + 6, y, foglio.width() - 12, nRiga),
-                   Qt::AlignLeft | Qt::AlignVCenter, domanda(i));
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("%1. %2").arg(151 + i).arg(domanda(i)));
         y += nRiga;
         p.setFont(fontCampione(8, false));
-        for (const char* risposta : kRisposte) {
-            p.drawText(QRect(foglio.left() + 20, y, foglio.width() - 26, nRiga),
-                       Qt::AlignLeft | Qt::AlignVCenter, QLatin1String(risposta));
+        for (int r = 0; r < nRisposte; ++r) {
+            p.drawText(QRect(foglio.left() + 14, y, foglio.width() - 20, nRiga),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("%1) %2").arg(lettera(r)).arg(QLatin1String(kRisposte[r])));
             y += nRiga;
         }
         y += 6;
     }
 }
 
-void disegnaColonne(QPainter& p, const QRect& foglio) {
+// As the column layout prints: a header row "N.", "Domanda", "A", "B", ...
+// in bold, then one row per question with the answers in italics.
+void disegnaColonne(QPainter& p, const QRect& foglio, int nRisposte) {
     const QRect griglia = foglio.adjusted(5, 6, -5, -6);
-    const int nColonnaDomanda = griglia.width() * 31 / 100;
-    const int nColonnaRisposta = (griglia.width() - nColonnaDomanda) / 3;
-    const int nAltezzaRiga = griglia.height() / 3;
-    const int xColonne[] = {griglia.left(), griglia.left() + nColonnaDomanda,
-                            griglia.left() + nColonnaDomanda + nColonnaRisposta,
-                            griglia.left() + nColonnaDomanda + 2 * nColonnaRisposta,
-                            griglia.left() + nColonnaDomanda + 3 * nColonnaRisposta};
-    const int nBasso = griglia.top() + 3 * nAltezzaRiga;
+    const int nColonnaNumero = griglia.width() * 9 / 100;
+    const int nColonnaDomanda = griglia.width() * 30 / 100;
+    const int nColonnaRisposta = (griglia.width() - nColonnaNumero - nColonnaDomanda) / nRisposte;
+    const int nAltezzaTesta = 12;
+    const int nAltezzaRiga = (griglia.height() - nAltezzaTesta) / 3;
+    std::vector<int> xColonne{griglia.left(), griglia.left() + nColonnaNumero};
+    for (int c = 0; c <= nRisposte; ++c)
+        xColonne.push_back(griglia.left() + nColonnaNumero + nColonnaDomanda +
+                           c * nColonnaRisposta);
+    std::vector<int> yRighe{griglia.top()};
+    for (int r = 0; r <= 3; ++r)
+        yRighe.push_back(griglia.top() + nAltezzaTesta + r * nAltezzaRiga);
+    const std::size_t nColonne = xColonne.size() - 1;
 
+    for (std::size_t c = 0; c < nColonne; ++c) {
+        const QRect cella(xColonne[c] + 1, yRighe[0], xColonne[c + 1] - xColonne[c] - 2,
+                          nAltezzaTesta);
+        p.setFont(fontCampione(8, true));
+        const QString sTesta = c == 0   ? QStringLiteral("N.")
+                               : c == 1 ? QStringLiteral("Domanda")
+                                        : QString(lettera(static_cast<int>(c) - 2));
+        p.drawText(cella, Qt::AlignCenter, sTesta);
+    }
     for (int r = 0; r < 3; ++r) {
-        const int y = griglia.top() + r * nAltezzaRiga;
-        for (int c = 0; c < 4; ++c) {
-            const QRect cella(xColonne[c] + 3, y + 3, xColonne[c + 1] - xColonne[c] - 6,
-                              nAltezzaRiga - 6);
-            p.setFont(fontCampione(8, c == 0));
-            p.drawText(cella, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       c == 0 ? domanda(r) : QLatin1String(kRisposte[c - 1]));
+        for (std::size_t c = 0; c < nColonne; ++c) {
+            const QRect cella(xColonne[c] + 2, yRighe[r + 1] + 2,
+                              xColonne[c + 1] - xColonne[c] - 4, nAltezzaRiga - 4);
+            p.setFont(fontCampione(8, false, c >= 2));
+            const QString sTesto = c == 0   ? QString::number(151 + r)
+                                   : c == 1 ? domanda(r)
+                                            : QLatin1String(kRisposte[c - 2]);
+            p.drawText(cella, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, sTesto);
         }
     }
     p.setPen(QPen(Qt::black, 1));
-    for (int r = 0; r <= 3; ++r) {
-        const int y = griglia.top() + r * nAltezzaRiga;
-        p.drawLine(xColonne[0], y, xColonne[4], y);
-    }
+    for (int y : yRighe)
+        p.drawLine(xColonne.front(), y, xColonne.back(), y);
     for (int x : xColonne)
-        p.drawLine(x, griglia.top(), x, nBasso);
+        p.drawLine(x, yRighe.front(), x, yRighe.back());
 }
 
 } // namespace
@@ -98,13 +126,23 @@ cCampioneFormato::cCampioneFormato(Tipo tipo, QWidget* parent)
 }
 
 void cCampioneFormato::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    const bool bInvio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (bInvio && m_bScelto) {
+        // Already chosen: Enter is the window's, which goes forward.
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Space || bInvio) {
         emit clicked();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void cCampioneFormato::ImpostaRisposte(int n) {
+    m_nRisposte = std::clamp(n, 1, kMaxRisposte);
+    update();
 }
 
 void cCampioneFormato::ImpostaSfondo(const QColor& colore) {
@@ -120,9 +158,9 @@ void cCampioneFormato::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (m_tipo == Tipo::Righe)
-        disegnaRighe(p, foglio);
+        disegnaRighe(p, foglio, m_nRisposte);
     else
-        disegnaColonne(p, foglio);
+        disegnaColonne(p, foglio, m_nRisposte);
 }
 
 void cCampioneFormato::mouseReleaseEvent(QMouseEvent* event) {

@@ -30,6 +30,11 @@ public:
     // The colour around the sample, which shows whether it is chosen.
     void ImpostaSfondo(const QColor& colore);
     QColor Sfondo() const { return m_sfondo; }
+    // Chosen: Enter on it then goes to the window (forward) instead of
+    // choosing it again.
+    void ImpostaScelto(bool b) { m_bScelto = b; }
+    // Answers per question on the sample: as many as the document prints.
+    void ImpostaRisposte(int n);
 
 signals:
     void clicked();
@@ -37,12 +42,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Space or Enter choose the sample like a click.
+    // Space chooses the sample like a click; so does Enter, until it is
+    // chosen.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Tipo m_tipo;
     QColor m_sfondo;
+    bool m_bScelto = false;
+    int m_nRisposte = 3;
 };
 
 // The program's icon: a printed sheet with a question and its answers.

@@ -32,7 +32,7 @@ using namespace ModGlobalQP;
 using Aspetto::Px;
 
 namespace {
-const QString kTitolo = QStringLiteral("Carteo.ZEL7");
+const QString kTitolo = QStringLiteral("CarteoZEL7");
 const QString kAvanti = QStringLiteral("&Avanti  >");
 const QString kFine = QStringLiteral("&Fine");
 } // namespace
@@ -79,6 +79,9 @@ frmMain::frmMain(QWidget* parent)
     QFont grassetto = cmdWalk[1]->font();
     grassetto.setBold(true);
     cmdWalk[1]->setFont(grassetto);
+    // Forward is the default button of every page: Enter presses it unless
+    // the focused control takes Enter for itself (keyPressEvent).
+    cmdWalk[1]->setDefault(true);
     cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     cmdEsci->setGeometry(Px(6630), Px(5100), Px(1305), Px(435));
@@ -123,7 +126,7 @@ bool frmMain::Avvia(const QString& sRigaComando) {
         ShowStep(1);
     } catch (const std::exception& e) {
         DialogService().Messaggio(
-            this, cMessaggio{QStringLiteral("Errore in avvio di Carteo.ZEL7: ") +
+            this, cMessaggio{QStringLiteral("Errore in avvio di CarteoZEL7: ") +
                                  QString::fromUtf8(e.what()),
                              QStringLiteral("Attenzione!"), Icona::Errore, Pulsanti::Ok,
                              Risposta::Ok, true});
@@ -146,6 +149,7 @@ void frmMain::SetDefaults() {
     g_bMostraArgomenti = true;
     g_bMostraCodici = true;
     g_bMostraDifficolta = true;
+    g_bIntestazione = true;
     g_sDocumento.clear();
 }
 
@@ -192,6 +196,27 @@ void frmMain::ShowStep(int n) {
         m_bInitialised[n - 1] = true;
     }
     pagina->Enter();
+    FuocoAlPrimoCampo(pagina);
+}
+
+void frmMain::FuocoAlPrimoCampo(QWidget* pagina) {
+    // The page's first field, else forward, else the window: never a button
+    // left over from the page before, where Enter would go back or quit.
+    if (!pagina->isVisible())
+        return; // the page already moved on, or the window closed
+    for (QWidget* w = pagina->nextInFocusChain(); w != pagina; w = w->nextInFocusChain()) {
+        if (pagina->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        if (w == this)
+            break;
+    }
+    if (cmdWalk[1]->isEnabled())
+        cmdWalk[1]->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::UpdateButtons() {
@@ -232,7 +257,7 @@ void frmMain::CloseWizard() {
 
 void frmMain::Esci() {
     const Risposta risposta = DialogService().Messaggio(
-        this, cMessaggio{QStringLiteral("Vuoi uscire da Carteo.ZEL7?"), kTitolo, Icona::Domanda,
+        this, cMessaggio{QStringLiteral("Vuoi uscire da CarteoZEL7?"), kTitolo, Icona::Domanda,
                          Pulsanti::SiNo, Risposta::No, true});
     if (risposta == Risposta::Si)
         CloseWizard();
@@ -257,6 +282,13 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (cmdEsci->isEnabled())
             cmdEsci->click();
+        return;
+    }
+    // Enter that no control took: the default button, forward.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (cmdWalk[1]->isEnabled())
+            cmdWalk[1]->click();
         return;
     }
     QWidget::keyPressEvent(event);

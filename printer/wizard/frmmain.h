@@ -58,6 +58,7 @@ private:
     void CollectSteps();
     void ShowStep(int n);
     void UpdateButtons();
+    void FuocoAlPrimoCampo(QWidget* pagina);
     void MovePrevious();
     void CloseWizard();
     void Esci();

@@ -23,6 +23,7 @@ inline int g_nFormato = 0; // 0 none chosen yet, 1 rows, 2 columns
 inline bool g_bMostraArgomenti = true;
 inline bool g_bMostraCodici = true;
 inline bool g_bMostraDifficolta = true; // always switched off by the options page
+inline bool g_bIntestazione = true;     // bank's name, date and name line on top
 
 // Where the finished document was saved; empty when none was.
 inline QString g_sDocumento;

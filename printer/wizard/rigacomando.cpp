@@ -34,15 +34,15 @@ cRigaComando LeggiRigaComando(const QString& sTesto) {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at `i`, or 0.
-qsizetype SequenzaValida(const QByteArray& b, qsizetype i) {
+// Length of the valid UTF-8 sequence at `i`, or 0; its code in `cp`.
+qsizetype SequenzaValida(const QByteArray& b, qsizetype i, char32_t& cp) {
     const auto u = [&b](qsizetype k) { return static_cast<unsigned char>(b[k]); };
     const unsigned char c = u(i);
+    cp = c;
     if (c < 0x80)
         return 1;
     qsizetype n = 0;
     char32_t minimo = 0;
-    char32_t cp = 0;
     if ((c & 0xE0) == 0xC0) {
         n = 2;
         cp = c & 0x1F;
@@ -77,12 +77,20 @@ QString DecodificaArgomento(const QByteArray& argomento) {
     QString s;
     qsizetype i = 0;
     while (i < argomento.size()) {
-        const qsizetype n = SequenzaValida(argomento, i);
+        char32_t cp = 0;
+        const qsizetype n = SequenzaValida(argomento, i, cp);
         if (n == 0) {
             s += QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(argomento[i])));
             ++i;
         } else {
-            s += QString::fromUtf8(argomento.constData() + i, n);
+            // The code itself, not a decoder's view of it: a decoder drops
+            // U+FEFF as a byte order mark, and the name would lose 3 bytes.
+            if (QChar::requiresSurrogates(cp)) {
+                s += QChar(QChar::highSurrogate(cp));
+                s += QChar(QChar::lowSurrogate(cp));
+            } else {
+                s += QChar(static_cast<char16_t>(cp));
+            }
             i += n;
         }
     }

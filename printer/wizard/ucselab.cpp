@@ -60,6 +60,7 @@ void ucsElab::CreateDocument() {
         m_oPrinter->MostraArgomenti = g_bMostraArgomenti;
         m_oPrinter->MostraCodici = g_bMostraCodici;
         m_oPrinter->MostraDifficolta = g_bMostraDifficolta;
+        m_oPrinter->Intestazione = g_bIntestazione;
 
         bool bRiservato = false;
         const QString sPercorso = RiservaDocumento(cDesktop::CartellaDocumenti(),
@@ -95,7 +96,7 @@ void ucsElab::MostraErrore(const EsitoBuild& esito) {
         sTesto = QStringLiteral(
             "Errore in fase di creazione del documento: non è stato possibile avviare il "
             "modulo di scrittura dei documenti Word.\r\n\r\nAccertarsi che l'installazione "
-            "di Carteo.ZEL7 sia completa e funzionante.");
+            "di CarteoZEL7 sia completa e funzionante.");
     } else {
         sTesto = QStringLiteral("Errore inaspettato in fase di creazione del documento: %1 - %2")
                      .arg(esito.Numero)

@@ -39,6 +39,8 @@ ucsFormato::ucsFormato(QWidget* parent)
             i == 0 ? cCampioneFormato::Tipo::Righe : cCampioneFormato::Tipo::Colonne, this);
         picFormat[i]->setObjectName(QStringLiteral("picFormat%1").arg(i));
         picFormat[i]->setGeometry(Px(xTwips[i]), Px(990), Px(3255), Px(2655));
+        // The sample shows what prints.
+        picFormat[i]->ImpostaRisposte(CCarteo::kRispostePerQuesito);
         connect(picFormat[i], &cCampioneFormato::clicked, this, [this, i] { Seleziona(i); });
     }
 }
@@ -58,6 +60,7 @@ void ucsFormato::Seleziona(int nIndice) {
     for (int i = 0; i < 2; ++i) {
         const bool bScelto = i == nIndice;
         picFormat[i]->ImpostaSfondo(bScelto ? QColor(128, 255, 160) : QColor(128, 128, 128));
+        picFormat[i]->ImpostaScelto(bScelto);
         QFont font = lbHeaderFormato[i]->font();
         font.setBold(bScelto);
         lbHeaderFormato[i]->setFont(font);

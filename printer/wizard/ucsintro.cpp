@@ -1,7 +1,7 @@
 #include "ucsintro.h"
 
 ucsIntro::ucsIntro(QWidget* parent)
-    : cPagina(QStringLiteral("Introduzione"), QStringLiteral("Benvenuto in Carteo.ZEL7!"), true,
+    : cPagina(QStringLiteral("Introduzione"), QStringLiteral("Benvenuto in CarteoZEL7!"), true,
               parent) {
     setObjectName(QStringLiteral("ucsIntro"));
     Titolo(QStringLiteral("Benvenuto in Carteo!"));

@@ -35,6 +35,10 @@ ucsOpzioni1::ucsOpzioni1(QWidget* parent)
     ckDifficolta =
         casella(this, "ckDifficolta",
                 QStringLiteral("Riporta il livello di difficoltà di ciascuna domanda"), 2550);
+    // In the place of the difficulty, which is never offered.
+    ckIntestazione = casella(
+        this, "ckIntestazione",
+        QStringLiteral("Intestazione con banco, data e \"Nome e cognome\""), 2550);
 }
 
 void ucsOpzioni1::Enter() {
@@ -44,11 +48,13 @@ void ucsOpzioni1::Enter() {
     ckArgomenti->setVisible(true);
     ckDifficolta->setChecked(false);
     ckDifficolta->setVisible(false);
+    ckIntestazione->setChecked(g_bIntestazione);
 }
 
 bool ucsOpzioni1::Validate() {
     g_bMostraArgomenti = ckArgomenti->isChecked();
     g_bMostraCodici = ckNumeri->isChecked();
     g_bMostraDifficolta = ckDifficolta->isChecked();
+    g_bIntestazione = ckIntestazione->isChecked();
     return true;
 }

@@ -18,4 +18,5 @@ private:
     QCheckBox* ckArgomenti;
     QCheckBox* ckNumeri;
     QCheckBox* ckDifficolta;
+    QCheckBox* ckIntestazione;
 };

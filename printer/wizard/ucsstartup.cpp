@@ -9,7 +9,7 @@
 using namespace ModGlobalQP;
 
 ucsStartup::ucsStartup(QWidget* parent)
-    : cPagina(QStringLiteral("Attendere!"), QStringLiteral("E' in corso l'avvio di Carteo.ZEL7..."),
+    : cPagina(QStringLiteral("Attendere!"), QStringLiteral("E' in corso l'avvio di CarteoZEL7..."),
               false, parent) {
     setObjectName(QStringLiteral("ucsStartup"));
     Titolo(QStringLiteral("Attendere prego..."));

@@ -22,12 +22,12 @@ execute_process(COMMAND ${DPKG_DEB} -c ${deb} OUTPUT_VARIABLE elenco RESULT_VARI
 foreach(f
     ./usr/bin/Quorvia_ZEL7 ./usr/bin/CarteoZEL7 ./usr/bin/carteo-print ./usr/bin/quorvia-bank
     ./usr/share/quorvia-zel7/zel7.dat
-    ./usr/share/applications/org.example.QuorviaZEL7.desktop
-    ./usr/share/applications/org.example.CarteoZEL7.desktop
-    ./usr/share/metainfo/org.example.QuorviaZEL7.metainfo.xml
+    ./usr/share/applications/${ID_TRAINER}.desktop
+    ./usr/share/applications/${ID_STAMPA}.desktop
+    ./usr/share/metainfo/${ID_TRAINER}.metainfo.xml
     ./usr/share/mime/packages/quorvia-zel7.xml
-    ./usr/share/icons/hicolor/scalable/apps/org.example.QuorviaZEL7.svg
-    ./usr/share/icons/hicolor/48x48/apps/org.example.QuorviaZEL7.png
+    ./usr/share/icons/hicolor/scalable/apps/${ID_TRAINER}.svg
+    ./usr/share/icons/hicolor/48x48/apps/${ID_TRAINER}.png
     ./usr/share/man/man1/quorvia-bank.1.gz
     ./usr/share/man/man1/carteo-print.1.gz
     ./usr/share/man/man1/Quorvia_ZEL7.1.gz

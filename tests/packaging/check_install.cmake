@@ -25,13 +25,13 @@ if(GUI)
   list(APPEND attesi
     usr/bin/Quorvia_ZEL7
     usr/bin/CarteoZEL7
-    usr/share/applications/org.example.QuorviaZEL7.desktop
-    usr/share/applications/org.example.CarteoZEL7.desktop
-    usr/share/metainfo/org.example.QuorviaZEL7.metainfo.xml
+    usr/share/applications/${ID_TRAINER}.desktop
+    usr/share/applications/${ID_STAMPA}.desktop
+    usr/share/metainfo/${ID_TRAINER}.metainfo.xml
     usr/share/mime/packages/quorvia-zel7.xml
-    usr/share/icons/hicolor/scalable/apps/org.example.QuorviaZEL7.svg)
+    usr/share/icons/hicolor/scalable/apps/${ID_TRAINER}.svg)
   foreach(n 16 32 48 64 128 256)
-    list(APPEND attesi usr/share/icons/hicolor/${n}x${n}/apps/org.example.QuorviaZEL7.png)
+    list(APPEND attesi usr/share/icons/hicolor/${n}x${n}/apps/${ID_TRAINER}.png)
   endforeach()
 endif()
 

@@ -23,6 +23,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import xml.dom.minidom
 import zipfile
 
@@ -117,9 +118,11 @@ class Setup:
         return subprocess.run([self.carteo, *argv], capture_output=True, text=True,
                               cwd=cwd or self.work, timeout=120)
 
-    def make(self, name, *options, session=None):
+    def make(self, name, *options, session=None, heading=False):
+        # Without the heading unless asked: the checks below look at what
+        # the questions make, from the first paragraph on.
         out = os.path.join(self.work, name)
-        r = self.run(*options, session or self.session, out)
+        r = self.run(*options, *([] if heading else ["--no-heading"]), session or self.session, out)
         check(r.returncode == 0, "carteo-print %s failed: %s" % (" ".join(options), r.stderr))
         check(os.path.isfile(out), "%s was not written" % name)
         return out
@@ -248,6 +251,10 @@ def check_container(path):
     check(data[at:at + 4] == b"PK\x01\x02", "%s: local headers do not chain" % path)
 
 
+# The product's mark, from the build: every document's author.
+BRAND = [""]
+
+
 def check_common(d, path):
     import docx
     from docx.enum.section import WD_ORIENT
@@ -263,9 +270,7 @@ def check_common(d, path):
     cp = d.core_properties
     check(cp.subject == "Quiz a risposta multipla", "%s: subject %r" % (path, cp.subject))
     site = cp.author
-    check(re.fullmatch(r"[a-z0-9.-]+\.(example|test|invalid|example\.(com|org|net))", site or "") or
-          re.fullmatch(r"(www\.)?example\.(com|org|net)", site or ""),
-          "%s: author %r is not a reserved example address" % (path, site))
+    check(site == BRAND[0], "%s: author %r is not the product's mark %r" % (path, site, BRAND[0]))
     check(cp.comments == "Documento creato con Carteo, scaricabile dal sito " + site +
           ", il portale gratuito per la preparazione ai concorsi pubblici", "%s: comments %r" % (path, cp.comments))
     grid = d.tables[-1]
@@ -295,7 +300,7 @@ def mode_docx(s):
         check(name in [st.name for st in styles], "rows: style %s missing" % name)
     dom, risp = styles["Domanda"], styles["Risposta"]
     check(dom.font.bold is True and dom.font.size == Pt(8) and dom.font.name == "Arial", "rows: Domanda font")
-    check(dom.paragraph_format.alignment == WD_ALIGN_PARAGRAPH.JUSTIFY, "rows: Domanda justified")
+    check(dom.paragraph_format.alignment == WD_ALIGN_PARAGRAPH.LEFT, "rows: Domanda left, not stretched")
     check(dom.paragraph_format.space_before == Pt(6) and dom.paragraph_format.space_after == Pt(1),
           "rows: Domanda spacing")
     check(abs(risp.paragraph_format.left_indent.pt - 24) < 0.1 and
@@ -343,6 +348,20 @@ def mode_docx(s):
 
     d = docx.Document(bare_path)
     check(d.paragraphs[0].text == "1. " + qs[0]["text"].strip(), "--no-topics --no-codes: %r" % d.paragraphs[0].text)
+
+    # By default a heading comes first: the bank's name, today's date and
+    # the name line, then the first question.
+    for layout in ("rows", "columns"):
+        d = docx.Document(s.make("heading-%s.docx" % layout, "--layout", layout, heading=True))
+        got = [(p.style.name, p.text) for p in d.paragraphs[:4]]
+        check(got[0] == ("Titolo documento", "zel7"), "%s heading: title %r" % (layout, got[:1]))
+        check(got[1][0] == "Intestazione" and
+              got[1][1] == time.strftime("Data: %d/%m/%Y"), "%s heading: date %r" % (layout, got[1]))
+        check(got[2] == ("Intestazione", "Nome e cognome: " + "_" * 50), "%s heading: name %r" % (layout, got[2]))
+        if layout == "rows":
+            check(got[3] == ("Domanda", question_line(1, qs[0], True)), "rows heading: then %r" % (got[3],))
+        else:
+            check(cells(d.tables[0])[1][1] == question_line(1, qs[0], False), "columns heading: table")
 
     # What Word and LibreOffice need to lay the pages out as meant: the
     # question table with fixed widths inside the text width, its header row
@@ -668,7 +687,8 @@ def mode_pages(s):
                                              ("sample", sample, sample_session, s.carteo)):
         for layout in ("rows", "columns"):
             out = os.path.join(s.work, "%s-%s.docx" % (bank, layout))
-            r = subprocess.run([carteo, "--layout", layout, session, out], capture_output=True, text=True,
+            r = subprocess.run([carteo, "--layout", layout, "--no-heading", session, out],
+                               capture_output=True, text=True,
                                timeout=240)
             check(r.returncode == 0, "%s %s: carteo-print failed: %s" % (bank, layout, r.stderr))
             prints.append((bank, layout, questions, out))
@@ -734,7 +754,9 @@ def main():
     ap.add_argument("--plain-bank", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--bank-tool", help="quorvia-bank, to scramble the fixture bank (pages)")
+    ap.add_argument("--brand", required=True, help="the product's mark: author of every document")
     args = ap.parse_args()
+    BRAND[0] = args.brand
     try:
         s = Setup(args)
         {"cli": mode_cli, "docx": mode_docx, "libreoffice": mode_libreoffice, "pages": mode_pages}[args.mode](s)

@@ -4,6 +4,7 @@
 
 #include "edizione.h"
 #include "printsupport.h"
+#include "prodotto.h"
 #include "quesiti.h"
 #include "testsupport.h"
 
@@ -32,6 +33,9 @@ protected:
           job(printtest::CarteoRegistrato(registro)) {
         job->ApriDocumento = false;
         job->PercorsoDocumento = "/nowhere/test.docx";
+        // The heading has tests of its own; the others look at what the
+        // questions make.
+        job->Intestazione = false;
         job->OnSetMax = [this](std::int32_t n) { eventi.emplace_back("max", n); };
         job->OnSetCurrent = [this](std::int32_t n) { eventi.emplace_back("cur", n); };
     }
@@ -104,7 +108,7 @@ std::vector<StileAtteso> StiliAttesi(int formato) {
              16,
              true,
              {},
-             Alignment::Justify,
+             Alignment::Left,
              0,
              {},
              120,
@@ -186,7 +190,7 @@ TEST_P(StiliPerFormato, PaginaA4VerticaleConMarginiStrettiEProprieta) {
     EXPECT_EQ(p.Start, docx::SectionStart::NewPage);
     EXPECT_EQ(p.VAlign, docx::VerticalAlignment::Top);
 
-    const std::string sito(Edizione::kIndirizzoWeb);
+    const std::string sito(Prodotto::kMarchio);
     EXPECT_EQ(doc.Summary().Subject, "Quiz a risposta multipla");
     EXPECT_EQ(doc.Summary().Author, sito);
     EXPECT_EQ(doc.Summary().Comments,
@@ -272,6 +276,75 @@ TEST_F(Stampa, TestiWindows1252DiventanoUtf8NelDocumento) {
     EXPECT_EQ(righe[0].testo, "1. Perch\u00E9 costa 5 \u20AC?");
     // The display conversion turns curly quotes into plain ones.
     EXPECT_EQ(righe[1].testo, "A) \"s\u00EC\"");
+}
+
+// The display form's "<<word>>" becomes the document layer's underline
+// marks; anything that is not a whole pair stays as it is.
+TEST(Sottolineature, CoppieDiventanoMarche) {
+    const std::string on(1, docx::kUnderlineOn);
+    const std::string off(1, docx::kUnderlineOff);
+    const std::pair<std::string, std::string> casi[] = {
+        {"la parola <<non>> vale", "la parola " + on + "non" + off + " vale"},
+        {"<<a>> e <<b c>>", on + "a" + off + " e " + on + "b c" + off},
+        {"a << b", "a << b"},
+        {"x >> y << z", "x >> y << z"},
+        {"<<>>", on + off},
+        {"<>>", "<>>"},
+        {"estranee " + on + "x" + off, "estranee x"},
+        {"", ""},
+    };
+    for (const auto& [testo, atteso] : casi) {
+        EXPECT_EQ(CCarteo::Sottolineature(testo), atteso) << testo;
+    }
+}
+
+// On by default: the bank's name as the title, the date, the name line,
+// then the questions; in either layout.
+TEST_P(StiliPerFormato, IntestazioneConBancoDataENome) {
+    job->Formato = GetParam();
+    job->Intestazione = true;
+    job->NomeBanco = "zel7";
+    job->Data = "13/12/2026";
+    Aggiungi(1);
+    const docx::Document& doc = Costruisci();
+    const auto righe = Paragrafi(doc);
+    ASSERT_GE(righe.size(), 3u);
+    EXPECT_EQ(righe[0], (Par{"zel7", "Titolo documento"}));
+    EXPECT_EQ(righe[1], (Par{"Data: 13/12/2026", "Intestazione"}));
+    EXPECT_EQ(righe[2], (Par{"Nome e cognome: " + std::string(50, '_'), "Intestazione"}));
+    if (GetParam() == 1) {
+        EXPECT_EQ(righe.at(3).testo, "1. Domanda 1  (Storia, n.501)");
+    } else {
+        EXPECT_EQ(Celle(*Tabelle(doc).at(0)).at(1).at(1), "Domanda 1  (Storia, n.501)");
+    }
+    EXPECT_NE(doc.FindStyle("Intestazione"), nullptr);
+
+    // Today's date when none is given.
+    job->Data.clear();
+    const auto oggi = Paragrafi(Costruisci());
+    ASSERT_GE(oggi.size(), 2u);
+    EXPECT_EQ(oggi[1].testo.size(), std::string("Data: dd/mm/yyyy").size());
+}
+
+// Underlined words in questions and answers reach the document as marks,
+// while the question's plain text keeps "<<" and ">>".
+TEST_F(Stampa, ParoleSottolineateNelDocumento) {
+    job->Quesiti().AddObject(printtest::Quesito(
+        1, "Quale <u>non</u> vale?", {"la <u>prima</u>", "b", "c"}, 1, 7, 0, storia));
+    job->MostraArgomenti = job->MostraCodici = false;
+    EXPECT_EQ(job->QuestionText(1, *job->Quesiti().Item(1), true), "1. Quale <<non>> vale?");
+    const std::string on(1, docx::kUnderlineOn);
+    const std::string off(1, docx::kUnderlineOff);
+
+    job->Formato = 1;
+    auto righe = Paragrafi(Costruisci());
+    EXPECT_EQ(righe[0].testo, "1. Quale " + on + "non" + off + " vale?");
+    EXPECT_EQ(righe[1].testo, "A) la " + on + "prima" + off);
+
+    job->Formato = 2;
+    auto celle = Celle(*Tabelle(Costruisci()).at(0));
+    EXPECT_EQ(celle[1][1], "Quale " + on + "non" + off + " vale?");
+    EXPECT_EQ(celle[1][2], "la " + on + "prima" + off);
 }
 
 // --- row layout ------------------------------------------------------------------------

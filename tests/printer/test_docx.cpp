@@ -175,6 +175,28 @@ TEST(Pacchetto, TestiProprietaERientroSporgente) {
         std::string::npos);
 }
 
+// Text between the underline marks becomes an underlined run, in a
+// paragraph and in a table cell alike; a mark without its pair underlines
+// to the end, and the marks themselves are never written.
+TEST(Pacchetto, SottolineatureInRunSottolineati) {
+    const std::string on(1, docx::kUnderlineOn);
+    const std::string off(1, docx::kUnderlineOff);
+    Document doc;
+    doc.AppendParagraph("la parola " + on + "non" + off + " vale\tdue " + on + "fine");
+    doc.AppendParagraph("cella " + on + "sì" + off + "\taltra");
+    doc.ConvertToTable(1, 2);
+    const std::string corpo = Parte(docx::BuildPackage(doc), "word/document.xml");
+    const std::string u = "<w:r><w:rPr><w:u w:val=\"single\"/></w:rPr><w:t xml:space=\"preserve\">";
+    EXPECT_NE(corpo.find("<w:r><w:t xml:space=\"preserve\">la parola </w:t></w:r>" + u +
+                         "non</w:t></w:r><w:r><w:t xml:space=\"preserve\"> vale</w:t><w:tab/>"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find(u + "fine</w:t></w:r></w:p>"), std::string::npos);
+    EXPECT_NE(corpo.find(u + "s\u00EC</w:t></w:r></w:p></w:tc>"), std::string::npos);
+    EXPECT_EQ(corpo.find(on), std::string::npos);
+    EXPECT_EQ(corpo.find(off), std::string::npos);
+}
+
 TEST(Pacchetto, DueTabelleDiSeguitoRestanoSeparate) {
     Document doc;
     doc.AppendParagraph("a");

@@ -89,6 +89,11 @@ void TestComponenti::argomentoNonUtf8SenzaPerdite_data() {
     QTest::newRow("sequenza troncata") << QByteArray("/tmp/a\xe2\x82") << QString();
     QTest::newRow("forma troppo lunga") << QByteArray("/tmp/\xc0\xaf") << QString();
     QTest::newRow("surrogato codificato") << QByteArray("/tmp/\xed\xb2\x80") << QString();
+    // U+FEFF is text like any other inside a name, and at its start too.
+    QTest::newRow("U+FEFF nel nome") << QByteArray("/tmp/a\xef\xbb\xbf" "b.test")
+                                     << QStringLiteral("/tmp/a\uFEFFb.test");
+    QTest::newRow("U+FEFF in testa") << QByteArray("\xef\xbb\xbf" "qvprint.tmp")
+                                     << QStringLiteral("\uFEFFqvprint.tmp");
     QTest::newRow("emoji e byte sciolto")
         << QByteArray("*/tmp/\xf0\x9f\x98\x80\xff") << QString();
 }

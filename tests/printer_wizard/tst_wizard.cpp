@@ -103,6 +103,8 @@ private slots:
     void avvisoCinquecentoQuesiti();
     void opzioniArrivanoAlPrinter_data();
     void opzioniArrivanoAlPrinter();
+    void intestazioneDalleOpzioni_data();
+    void intestazioneDalleOpzioni();
     void chiusuraDallaBarraDelTitolo_data();
     void chiusuraDallaBarraDelTitolo();
     void chiusuraRifiutataDuranteLaCreazione();
@@ -115,6 +117,7 @@ private slots:
     void percorsoNonUtf8();
     void soloTestiItaliani();
     void fuocoSempreVisibile();
+    void invioVaSempreAvanti();
     void testSenzaQuesitiRifiutatoConUnMessaggio_data();
     void testSenzaQuesitiRifiutatoConUnMessaggio();
     void documentoSalvatoEAperto();
@@ -203,10 +206,10 @@ void TestWizard::headerEDescrizioneDiOgniPagina_data() {
     QTest::addColumn<QString>("sDesc");
     QTest::addColumn<QString>("sTitolo");
     QTest::newRow("startup") << 1 << "Attendere!"
-                             << "E' in corso l'avvio di Carteo.ZEL7..."
+                             << "E' in corso l'avvio di CarteoZEL7..."
                              << "Attendere prego...";
     QTest::newRow("intro") << 2 << "Introduzione"
-                           << "Benvenuto in Carteo.ZEL7!"
+                           << "Benvenuto in CarteoZEL7!"
                            << "Benvenuto in Carteo!";
     QTest::newRow("formato") << 3 << "Formato di stampa"
                              << "Selezionare il formato di stampa dei quesiti"
@@ -234,7 +237,7 @@ void TestWizard::headerEDescrizioneDiOgniPagina() {
     Ambiente ambiente;
     Guida g;
     QVERIFY(g.Avvia(ambiente.Sessione()));
-    QCOMPARE(g.Finestra().windowTitle(), QStringLiteral("Carteo.ZEL7"));
+    QCOMPARE(g.Finestra().windowTitle(), QStringLiteral("CarteoZEL7"));
     QVERIFY(g.VaiAPagina(nPagina, 0));
 
     QCOMPARE(testo(&g.Finestra(), "lbHeader"), sHeader);
@@ -443,6 +446,33 @@ void TestWizard::opzioniArrivanoAlPrinter() {
     QCOMPARE(g_bMostraCodici, bNumeri);
 }
 
+void TestWizard::intestazioneDalleOpzioni_data() {
+    QTest::addColumn<bool>("bTogli");
+    QTest::newRow("on by default") << false;
+    QTest::newRow("switched off") << true;
+}
+
+// The heading box is on at first and its state is what the print job
+// builds with; the job names the session's bank.
+void TestWizard::intestazioneDalleOpzioni() {
+    QFETCH(bool, bTogli);
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QVERIFY(g.Carica());
+    QVERIFY(g.FinoAConferma(0));
+    g.IndietroClic();
+    auto* ck = g.Finestra().findChild<QCheckBox*>(QStringLiteral("ckIntestazione"));
+    QVERIFY(ck != nullptr && ck->isVisible() && ck->isChecked());
+    if (bTogli)
+        QTest::mouseClick(ck, Qt::LeftButton);
+    g.AvantiClic();
+    QVERIFY(g.Crea());
+    QCOMPARE(g_oPrinter->Intestazione, !bTogli);
+    QCOMPARE(g_oPrinter->NomeBanco, std::string("zel7"));
+    QCOMPARE(g_bIntestazione, !bTogli);
+}
+
 void TestWizard::chiusuraDallaBarraDelTitolo_data() {
     QTest::addColumn<int>("nPagina");
     QTest::addColumn<bool>("bChiude");
@@ -524,8 +554,8 @@ void TestWizard::esciChiedeConferma() {
 
     QCOMPARE(Dialoghi().Messaggi().size(), 1);
     const cMessaggio r = Dialoghi().Messaggi().first();
-    QCOMPARE(r.sTesto, QStringLiteral("Vuoi uscire da Carteo.ZEL7?"));
-    QCOMPARE(r.sTitolo, QStringLiteral("Carteo.ZEL7"));
+    QCOMPARE(r.sTesto, QStringLiteral("Vuoi uscire da CarteoZEL7?"));
+    QCOMPARE(r.sTitolo, QStringLiteral("CarteoZEL7"));
     QCOMPARE(r.icona, Icona::Domanda);
     QCOMPARE(r.pulsanti, Pulsanti::SiNo);
     QCOMPARE(r.predefinito, Risposta::No);
@@ -670,6 +700,50 @@ void TestWizard::fuocoSempreVisibile() {
     g.Indietro()->setFocus();
     QTest::keyClick(g.Indietro(), Qt::Key_Return);
     QCOMPARE(g.Pagina(), 2);
+}
+
+// Enter alone walks the wizard forward: forward is the default button of
+// every page, and each page change puts the focus on the page's first field
+// (or on forward), never on "Indietro" or "Esci" left over from the page
+// before.
+void TestWizard::invioVaSempreAvanti() {
+    Ambiente ambiente;
+    Guida g;
+    QVERIFY(g.Avvia(ambiente.Sessione()));
+    QApplication::setActiveWindow(&g.Finestra());
+    QVERIFY(QTest::qWaitForWindowActive(&g.Finestra()));
+    QVERIFY(g.Carica());
+    QVERIFY(g.Avanti()->isDefault());
+    const auto invio = [] {
+        QWidget* fuoco = QApplication::focusWidget();
+        QVERIFY(fuoco != nullptr);
+        QTest::keyClick(fuoco, Qt::Key_Return);
+    };
+    // Where the focus lands on each page, by object name ("" for forward).
+    const QList<QPair<int, QString>> attesi = {{2, QString()},
+                                               {3, QStringLiteral("picFormat0")},
+                                               {4, QStringLiteral("ckArgomenti")},
+                                               {5, QString()}};
+    for (const auto& [nPagina, sCampo] : attesi) {
+        QCOMPARE(g.Pagina(), nPagina);
+        QWidget* fuoco = QApplication::focusWidget();
+        QVERIFY2(fuoco != g.Indietro() && fuoco != g.Esci(),
+                 qPrintable(QStringLiteral("page %1").arg(nPagina)));
+        if (sCampo.isEmpty())
+            QCOMPARE(fuoco, g.Avanti());
+        else
+            QCOMPARE(fuoco->objectName(), sCampo);
+        if (nPagina == 3) {
+            // The first Enter chooses the sample that has the focus, the
+            // second goes on.
+            invio();
+            QCOMPARE(g.Pagina(), 3);
+            QCOMPARE(g_nFormato, 1);
+        }
+        invio();
+    }
+    QCOMPARE(g.Pagina(), 6);
+    QVERIFY(Dialoghi().Messaggi().isEmpty());
 }
 
 void TestWizard::percorsoNonUtf8() {
@@ -866,8 +940,8 @@ void TestWizard::schermate() {
 
     // The exit question as the user sees it (the tests answer it unseen).
     const auto box = cDialogServiceQt::CreaBox(
-        &g.Finestra(), cMessaggio{QStringLiteral("Vuoi uscire da Carteo.ZEL7?"),
-                                  QStringLiteral("Carteo.ZEL7"), Icona::Domanda, Pulsanti::SiNo,
+        &g.Finestra(), cMessaggio{QStringLiteral("Vuoi uscire da CarteoZEL7?"),
+                                  QStringLiteral("CarteoZEL7"), Icona::Domanda, Pulsanti::SiNo,
                                   Risposta::No, true});
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));

@@ -1,6 +1,7 @@
 #include "ui/frmmain.h"
 
 #include "bank/edizione.h"
+#include "prodotto.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/orologio.h"
@@ -198,8 +199,7 @@ void frmMain::CreaControlli() {
     m_picTop->setObjectName(QStringLiteral("picTop"));
     m_lbMarchio = Etichetta(
         m_picTop, "lbMarchio", QColor(160, 160, 160), Carattere(arial, 12.75, true), 330, 75,
-        QString::fromLatin1(Edizione::kIndirizzoWeb.data(),
-                            static_cast<qsizetype>(Edizione::kIndirizzoWeb.size())));
+        QString::fromUtf8(Prodotto::kMarchio.data(), static_cast<qsizetype>(Prodotto::kMarchio.size())));
     const QColor testoSistema = palette().color(QPalette::Text);
     m_lbNumero =
         Etichetta(m_picTop, "lbNumero", testoSistema, Carattere(tahoma, 9.75, true), 2220, 90);

@@ -16,6 +16,7 @@
 #include "cartelle.h"
 #include "documento.h"
 #include "edizione.h"
+#include "prodotto.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
@@ -115,7 +116,7 @@ void frmStart::CreaControlli() {
     Label8->setFont(Font(QStringLiteral("Arial"), 11.25, true));
     PosizionaAuto(Label8, 1650, 840);
 
-    Label7 = new QLabel(Testo::Qs(Edizione::kIndirizzoWeb), this);
+    Label7 = new QLabel(Testo::Qs(Prodotto::kMarchio), this);
     Label7->setObjectName(QStringLiteral("Label7"));
     PosizionaAuto(Label7, 1320, 1170);
 
