@@ -17,6 +17,13 @@ namespace {
 std::vector<cEvento> LeggiEventi(const std::filesystem::path& log, std::optional<int> nOggi,
                                  cLettura& lettura) {
     std::vector<cEvento> eventi;
+    // One allocation sized from the file (an answer line is about 31
+    // bytes), instead of doublings that would hold up to three times the
+    // answers' 12 bytes each while they copy.
+    std::error_code ec;
+    const std::uintmax_t nByte = std::filesystem::is_regular_file(log, ec) ? std::filesystem::file_size(log, ec) : 0;
+    if (!ec && nByte > 0)
+        eventi.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(nByte / 28 + 16, 1u << 28)));
     const ModLog::cRiepilogoLog riepilogo =
         ModLog::LeggiLog(log, [&eventi](const ModLog::cRisposta& r) {
             eventi.push_back(cEvento{r.nGiorno, r.nCodice, r.bEsatta});

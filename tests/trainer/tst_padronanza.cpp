@@ -16,9 +16,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -254,6 +256,46 @@ private slots:
         QVERIFY(riepilogo->text().contains(QStringLiteral("Se l'esame fosse oggi: ")));
         if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
             dlg.grab().save(QStringLiteral("%1/andamento_padronanza.png").arg(cartella));
+    }
+
+    // The exam date: none by default and nothing about it on screen; with
+    // one, the estimate for that day too, remembered for the next opening;
+    // "Nessuna data" takes it away.
+    void testDataEsame() {
+        ScriviLog();
+        g_sArea = "I";
+        const QString sRiga = QStringLiteral("Il giorno dell'esame (");
+        {
+            frmAndamento dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            auto* data = dlg.findChild<QDateEdit*>(QStringLiteral("deDataEsame"));
+            auto* riepilogo = dlg.findChild<QLabel*>(QStringLiteral("lbPadronanza"));
+            QVERIFY(data != nullptr && riepilogo != nullptr);
+            QCOMPARE(data->text(), QStringLiteral("nessuna"));
+            QVERIFY(!riepilogo->text().contains(sRiga));
+            QVERIFY(!ModRipasso::DataEsame());
+            data->setDate(m_oggi.addDays(40));
+            QVERIFY2(riepilogo->text().contains(
+                         QStringLiteral("Il giorno dell'esame (14/04/2024), studiando come finora: ")),
+                     qPrintable(riepilogo->text()));
+            QCOMPARE(ModRipasso::DataEsame(), std::optional<QDate>(m_oggi.addDays(40)));
+            QVERIFY(riepilogo->text().contains(QStringLiteral("più debole")));
+            auto* tab = dlg.findChild<QTabWidget*>(QStringLiteral("tbAndamento"));
+            for (int i = 0; i < tab->count(); ++i)
+                if (tab->tabText(i) == QStringLiteral("Padronanza"))
+                    tab->setCurrentIndex(i);
+            if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+                dlg.grab().save(QStringLiteral("%1/andamento_data_esame.png").arg(cartella));
+        }
+        frmAndamento dlg;
+        auto* data = dlg.findChild<QDateEdit*>(QStringLiteral("deDataEsame"));
+        auto* riepilogo = dlg.findChild<QLabel*>(QStringLiteral("lbPadronanza"));
+        QCOMPARE(data->date(), m_oggi.addDays(40));
+        QVERIFY(riepilogo->text().contains(sRiga));
+        dlg.findChild<QPushButton*>(QStringLiteral("cmdTogliData"))->click();
+        QVERIFY(!ModRipasso::DataEsame());
+        QVERIFY(!riepilogo->text().contains(sRiga));
     }
 };
 

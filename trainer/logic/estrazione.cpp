@@ -148,7 +148,7 @@ std::vector<std::string> EstraiQuesiti(cImpostazioniTest& impostazioni) {
     case OrdineRipasso: {
         // The history is read afresh: the last test's answers are in it.
         const ModMemoria::cStorico storico = ModRipasso::Storico(doc, recordBase);
-        ModMemoria::cRipassoSorter sorter(storico, ModRipasso::Oggi());
+        ModMemoria::cRipassoSorter sorter(storico, ModRipasso::Oggi(), ModRipasso::GiornoEsame());
         quesiti = Ordina(quesiti, &sorter, errori);
         break;
     }
