@@ -493,6 +493,7 @@ eColonna TipoColonna(const std::string& sNormale) {
 
 struct cColonna {
     double x0 = 0, x1 = 0;
+    double dBordo = 0; // where its cells start: a word at or past it belongs here
     std::string sTesto;
     eColonna tipo = eColonna::Nessuna;
 };
@@ -567,6 +568,42 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
     if (nNumero != 1 || nQuesito != 1 || nEsatta > 1 || nRisposte + nEsatta < 2)
         return {};
     return celle;
+}
+
+// The left edge of each column from the rows below the header: a header
+// may be centred over its column, so its own start says little. A cell's
+// text starts each of its lines at the column's edge, after a gap; the
+// edge of column k lies between the end of header k-1 and the start of
+// header k, and is where most such starts fall.
+void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std::size_t da) {
+    std::vector<double> inizi;
+    for (std::size_t i = da; i < righe.size() && i < da + 300; ++i) {
+        const cRiga& r = righe[i];
+        for (std::size_t k = 0; k < r.parole.size(); ++k) {
+            const double h = std::max(1.0, r.parole[k].y1 - r.parole[k].y0);
+            if (k == 0 || r.parole[k].x0 - r.parole[k - 1].x1 > 1.2 * h)
+                inizi.push_back(r.parole[k].x0);
+        }
+    }
+    for (std::size_t c = 0; c < colonne.size(); ++c) {
+        colonne[c].dBordo = colonne[c].x0 - 4;
+        if (c == 0)
+            continue;
+        const double a = colonne[c - 1].x1, b = colonne[c].x0 + 1;
+        // the most frequent start (within 2 points) inside [a, b]
+        int nMeglio = 0;
+        for (double x : inizi) {
+            if (x < a || x > b)
+                continue;
+            int n = 0;
+            for (double y : inizi)
+                n += std::abs(x - y) <= 2;
+            if (n > nMeglio) {
+                nMeglio = n;
+                colonne[c].dBordo = x - 2;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -649,6 +686,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             if (!bUguale)
                 chiudi();
             colonne = std::move(testa);
+            Bordi(colonne, righe, i + nTesta);
             i += nTesta - 1;
             bChiave = false;
             continue;
@@ -682,7 +720,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         for (const auto& w : r.parole) {
             std::size_t c = 0;
             for (std::size_t k = 0; k < colonne.size(); ++k)
-                if (w.x0 >= colonne[k].x0 - 4)
+                if (w.x0 >= colonne[k].dBordo)
                     c = k;
             perColonna[c].push_back(w);
         }

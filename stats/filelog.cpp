@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rigastato.h"
+
 #include "piattaforma.h"
 
 #include <cstdio>
@@ -104,11 +106,12 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
     const std::string_view sResto = sRiga.substr(p1 + 1);
 
     // Separators after the first: an answer line has two fields more, an
-    // extraction line nine.
+    // extraction line the rest of a whole state line.
+    constexpr std::size_t kCampiEstrazione = ModRigaStato::kNumeroCampi - 1;
     std::size_t nCampi = 1;
     for (char c : sResto)
-        nCampi += c == '|' ? 1 : 0;
-    if (nCampi != 2 && nCampi != 9)
+        nCampi += c == ModRigaStato::kSeparatore ? 1 : 0;
+    if (nCampi != 2 && nCampi != kCampiEstrazione)
         return TipoRiga::NonValida;
 
     int nGiorno = 0;
@@ -137,7 +140,7 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
         }
     }
 
-    if (nCampi == 9) {
+    if (nCampi == kCampiEstrazione) {
         risposta.nGiorno = nGiorno;
         risposta.nSecondi = nSecondi;
         return TipoRiga::Estrazione;

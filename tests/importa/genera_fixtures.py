@@ -35,16 +35,16 @@ def frase(r, n):
     s = " ".join(w)
     return s[0].upper() + s[1:]
 
-def bank(seed, temi, per_tema, n_risp, primo=1, difficolta=False):
+def bank(seed, temi, per_tema, n_risp, primo=1, difficolta=False, corto=False):
     r = random.Random(seed)
     qs, num = [], primo
     for t, titolo in enumerate(temi):
         for _ in range(per_tema):
-            lung = r.choice([6, 9, 14, 22, 40])  # some wrap over several lines
+            lung = r.choice([6, 9, 14, 22] if corto else [6, 9, 14, 22, 40])  # some wrap
             testo = frase(r, lung) + "?"
             risp = []
             while len(risp) < n_risp:
-                a = frase(r, r.choice([1, 2, 4, 8, 18]))
+                a = frase(r, r.choice([1, 2, 4, 6] if corto else [1, 2, 4, 8, 18]))
                 if a not in risp:
                     risp.append(a)
             qs.append({"numero": num, "argomento": titolo, "difficolta": r.randint(1, 3) if difficolta else 0,
@@ -297,12 +297,33 @@ def famiglia_scansione(out):
         shutil.rmtree(d, ignore_errors=True)
 
 def grande(n, pdf):
+    # Written as HTML: python-docx takes minutes over a table this size.
+    import html
     temi = ["Argomento %d" % i for i in range(1, 8)]
-    qs = bank(9, temi, n // len(temi), 3, primo=1, difficolta=True)
-    doc = Document(); stile(doc, "Liberation Sans", 9); pagina_orizzontale(doc)
-    intestazioni(doc, "Banca dati – prova", "", "Pagina ")
-    tabella_quesiti(doc, qs, True)
-    docx = pdf[:-4] + ".docx"; doc.save(docx); converti(docx, pdf); os.remove(docx)
+    qs = bank(9, temi, n // len(temi), 3, primo=1, difficolta=True, corto=True)
+    e = html.escape
+    righe = []
+    for q in qs:
+        risp, _ = ordine_stampa(q, True)
+        righe.append("<tr valign='top'><td>%d</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (
+            q["numero"], e(q["testo"]), e(risp[0]), e(risp[1]), e(risp[2]),
+            ["", "Facile", "Media", "Difficile"][q["difficolta"]]))
+    doc = ("<html><head><meta charset='utf-8'><style>@page { size: 29.7cm 21cm; margin: 1.5cm } "
+           "body { font-family: 'Liberation Sans'; font-size: 8pt } td, th { border: 1px solid black; "
+           "vertical-align: top }</style></head><body><p>Banca dati – prova</p>"
+           "<table cellspacing='0' cellpadding='2' width='100%%'><thead><tr><th width='5%%'>N.</th>"
+           "<th width='35%%'>Quesito</th><th width='18%%'>Risposta esatta</th><th width='18%%'>Risposta 2</th>"
+           "<th width='18%%'>Risposta 3</th><th width='6%%'>Difficoltà</th></tr></thead><tbody>%s</tbody>"
+           "</table></body></html>") % "\n".join(righe)
+    d = tempfile.mkdtemp()
+    try:
+        src = os.path.join(d, "grande.html")
+        open(src, "w", encoding="utf-8").write(doc)
+        subprocess.run(["libreoffice", "--headless", "--convert-to", "pdf:writer_pdf_Export", "--outdir", d, src],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.move(os.path.join(d, "grande.pdf"), pdf)
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
 
 FAMIGLIE = {"sempre_a": famiglia_sempre_a, "asterisco": famiglia_asterisco, "grassetto": famiglia_grassetto,
             "tabella": famiglia_tabella, "chiave": famiglia_chiave, "password": famiglia_password,
