@@ -404,8 +404,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
         }
         char lettera = 0;
         if (b && R::EtichettaRisposta(r.sTesto, lettera, resto) &&
-            lettera == 'A' + static_cast<int>(b->risposte.size()) && b->risposte.size() < kMaxRisposte &&
-            !(b->sTesto.empty() && b->risposte.empty() && false)) {
+            lettera == 'A' + static_cast<int>(b->risposte.size()) && b->risposte.size() < kMaxRisposte) {
             b->risposte.push_back(resto);
             b->grassetto.push_back(0);
             b->totale.push_back(0);
@@ -742,7 +741,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             celle.assign(colonne.size(), {});
             nUltimo = num;
             m_bDopoTitolo = false;
-        } else if (Titolo(righe, i, nullptr, true) && !(b && perColonna[cNumero].empty() && false)) {
+        } else if (Titolo(righe, i, nullptr, true)) {
             chiudi();
             m_bTitoli = true;
             m_nArgomento = Argomento(R::TitoloPulito(r.sTesto));
@@ -804,9 +803,7 @@ void cParser::Componi() {
 
     for (std::size_t i = 0; i < m_bozze.size(); ++i) {
         auto& b = m_bozze[i];
-        const std::string chi = "quesito " + std::to_string(b.nNumero) + " (" + b.sDove + ")";
         const auto escludi = [&](const std::string& perche) { m_r.esclusi.push_back({b.sDove, "quesito " + std::to_string(b.nNumero) + ": " + perche}); };
-        (void)chi;
         if (b.risposte.size() < 2) {
             escludi(b.risposte.empty() ? "senza risposte" : "una sola risposta");
             continue;
@@ -990,6 +987,9 @@ cRisultato cParser::Esegui() {
     m_nPagineDueColonne = lr.nPagineDueColonne;
     m_nRimosse = lr.nRimosse;
     m_nFiligrana = lr.nFiligrana;
+    // "always A" may be stated in a header repeated on every page
+    for (const auto& t : lr.testiRimossi)
+        m_bSempreA = m_bSempreA || R::SempreA(Normale(t));
     const auto& righe = lr.righe;
 
     // The opening text runs to the first question or table.
