@@ -542,7 +542,8 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         // only header words run on: a row's first line right below a
         // header is data
         bool bParoleDiTesta = true;
-        for (auto w : Parole(Normale(s.sTesto)))
+        const std::string ns = Normale(s.sTesto);
+        for (auto w : Parole(ns))
             bParoleDiTesta = bParoleDiTesta && (TipoColonna(std::string(w)) != eColonna::Nessuna || w.size() == 1 ||
                                                 w == "di" || w == "del" || w == "della" || w == "n" ||
                                                 (w.size() <= 2 && Cifra(w[0])));
