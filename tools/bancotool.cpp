@@ -9,6 +9,7 @@
 #include "errori.h"
 #include "padronanza.h"
 #include "piattaforma.h"
+#include "sostituzione_sistema.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <system_error>
 #include <unordered_map>
 
@@ -105,28 +107,8 @@ std::string NomeRegistro(std::string_view nome) {
     return std::filesystem::path(nome).stem().string() + ".log";
 }
 
-// Renames every existing file of `da` to the matching name of `a`; the
-// names in `a` were checked free just before.
-bool SpostaInBackup(const std::filesystem::path& cartella, std::string_view nome,
-                    const NomiBackup& a, std::vector<std::string>& righe) {
-    namespace fs = std::filesystem;
-    const std::pair<fs::path, fs::path> coppie[] = {
-        {cartella / nome, a.banco},
-        {cartella / (std::string(nome) + ".rec"), a.statistiche},
-        {cartella / NomeRegistro(nome), a.registro}};
-    for (const auto& [da, verso] : coppie) {
-        std::error_code ec;
-        if (!fs::exists(da, ec))
-            continue;
-        fs::rename(da, verso, ec);
-        if (ec) {
-            righe.push_back("impossibile spostare " + Piattaforma::Utf8DaPercorso(da) + " in " +
-                            Piattaforma::Utf8DaPercorso(verso) + ": " + ModErrori::Motivo(ec));
-            return false;
-        }
-        righe.push_back("copia di sicurezza: " + Piattaforma::Utf8DaPercorso(verso));
-    }
-    return true;
+std::string Nome(const std::filesystem::path& p) {
+    return Piattaforma::Utf8DaPercorso(p);
 }
 
 // The three files a bank has in use in `cartella`.
@@ -136,14 +118,13 @@ NomiBackup InUso(const std::filesystem::path& cartella, std::string_view nome) {
 
 bool Esiste(const std::filesystem::path& p) {
     std::error_code ec;
-    return std::filesystem::exists(p, ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
 }
 
 // The whole content of a file, nullopt when it cannot be read; through the
 // one reader of whole files.
-std::optional<std::string> Contenuto(const std::filesystem::path& p) {
+std::optional<std::string> Contenuto(const std::filesystem::path& p, std::error_code& ec) {
     Piattaforma::cFileLettura file;
-    std::error_code ec;
     if (!file.Apri(p, ec))
         return std::nullopt;
     try {
@@ -156,8 +137,14 @@ std::optional<std::string> Contenuto(const std::filesystem::path& p) {
             return std::nullopt;
         return dati;
     } catch (const std::exception&) {
+        ec = std::make_error_code(std::errc::not_enough_memory);
         return std::nullopt;
     }
+}
+
+std::optional<std::string> Contenuto(const std::filesystem::path& p) {
+    std::error_code ec;
+    return Contenuto(p, ec);
 }
 
 // True when both files can be read and hold the same bytes.
@@ -169,42 +156,154 @@ bool StessoContenuto(const std::filesystem::path& a, const std::filesystem::path
     return x && x == Contenuto(b);
 }
 
+// True when the file `p` holds exactly `dati`.
+bool Contiene(const std::filesystem::path& p, std::string_view dati) {
+    std::error_code ec;
+    if (std::filesystem::file_size(p, ec) != dati.size() || ec)
+        return false;
+    const auto x = Contenuto(p);
+    return x && *x == dati;
+}
+
+// `dati` as the new file `a`: written whole to a temporary name and on the
+// disk before it takes its name, so that `a` never exists half written,
+// whatever stops the program (a full disk, a kill). The name is free: it was
+// chosen under the folder's lock.
+bool ScriviCompleto(std::string_view dati, const std::filesystem::path& a, std::error_code& ec) {
+    namespace S = Piattaforma::Sostituzione;
+    static std::mt19937_64 generatore{std::random_device{}()};
+    static constexpr char kCifre[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::filesystem::path temporaneo;
+    int fd = -1;
+    for (int tentativo = 0; tentativo < 16 && fd < 0; ++tentativo) {
+        std::string coda = ".";
+        std::uint64_t v = generatore();
+        for (int i = 0; i < 10; ++i, v /= 36)
+            coda += kCifre[v % 36];
+        temporaneo = a.parent_path() / ".";
+        temporaneo += a.filename();
+        temporaneo += coda + ".tmp";
+        ec.clear();
+        fd = S::CreaNuovo(temporaneo, ec);
+        if (fd < 0 && ec != std::errc::file_exists)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    std::error_code chiusura;
+    const bool scritto = S::ScriviTutto(fd, dati, ec) && S::Sincronizza(fd, ec);
+    const bool chiuso = S::Chiudi(fd, chiusura);
+    if (scritto && !chiuso)
+        ec = chiusura;
+    std::error_code ignora;
+    if (!scritto || !chiuso || !S::Rinomina(temporaneo, a, ec)) {
+        std::filesystem::remove(temporaneo, ignora);
+        return false;
+    }
+    S::SincronizzaCartella(a.parent_path());
+    return true;
+}
+
+// Renames `da` to `a` in one step (replacing `a`), saying so in `righe`.
+bool Sposta(const std::filesystem::path& da, const std::filesystem::path& a, std::vector<std::string>& righe,
+            const std::string& riuscito) {
+    std::error_code ec;
+    if (!Piattaforma::Sostituzione::Rinomina(da, a, ec)) {
+        righe.push_back("impossibile spostare " + Nome(da) + " in " + Nome(a) + ": " + ModErrori::Motivo(ec));
+        return false;
+    }
+    Piattaforma::Sostituzione::SincronizzaCartella(a.parent_path());
+    righe.push_back(riuscito);
+    return true;
+}
+
+// Renames a backup back into use.
+bool Riporta(const std::filesystem::path& da, const std::filesystem::path& a, std::vector<std::string>& righe) {
+    return Sposta(da, a, righe, "ripristinato: " + Nome(a) + " (da " + Nome(da.filename()) + ")");
+}
+
 // Makes the bank, statistics and log in use in `cartella` a new backup.
-// When the folder holds statistics or a log but no bank of its own, they
-// belong to the bank found elsewhere (`altrove`, the shipped one), and a
-// copy of that bank goes into the backup with them, so that each backup
-// names the bank its statistics count for.
+// The bank is copied, whole and on the disk before anything else moves, and
+// stays in use: the caller replaces or removes it in one step, so that at
+// every moment some bank is in use. Statistics and log are renamed: they
+// belong to that bank alone. When the folder holds statistics or a log but
+// no bank of its own, they belong to the bank found elsewhere (`altrove`,
+// the shipped one), and a copy of that bank goes into the backup with them,
+// so that each backup names the bank its statistics count for.
+//
+// One copy per distinct bank: a bank alone that is already in a backup is
+// not copied again, and an older backup that holds nothing but a copy of
+// the bank just saved is removed.
 bool MettiInBackup(const std::filesystem::path& cartella, std::string_view nome, std::time_t quando,
                    const std::filesystem::path& altrove, std::vector<std::string>& righe) {
     namespace fs = std::filesystem;
     const NomiBackup vivi = InUso(cartella, nome);
     const NomiBackup copia = NomiBackupLiberi(cartella, nome, quando);
+    const bool bCompagni = Esiste(vivi.statistiche) || Esiste(vivi.registro);
     std::error_code ec;
-    if (!Esiste(vivi.banco) && (Esiste(vivi.statistiche) || Esiste(vivi.registro)) && !altrove.empty() &&
-        fs::is_regular_file(altrove, ec)) {
-        if (!fs::copy_file(altrove, copia.banco, ec)) {
-            righe.push_back("impossibile copiare " + Piattaforma::Utf8DaPercorso(altrove) + " in " +
-                            Piattaforma::Utf8DaPercorso(copia.banco) + ": " + ModErrori::Motivo(ec));
+    fs::path origine;
+    std::string nota;
+    if (Esiste(vivi.banco)) {
+        origine = vivi.banco;
+    } else if (bCompagni && !altrove.empty() && fs::is_regular_file(altrove, ec)) {
+        origine = altrove;
+        nota = " (il banco distribuito, a cui valgono le statistiche)";
+    }
+    if (!origine.empty()) {
+        const auto dati = Contenuto(origine, ec);
+        if (!dati) {
+            righe.push_back("impossibile spostare " + Nome(origine) + " in " + Nome(copia.banco) + ": " +
+                            ModErrori::Motivo(ec));
             return false;
         }
-        righe.push_back("copia di sicurezza: " + Piattaforma::Utf8DaPercorso(copia.banco) +
-                        " (il banco distribuito, a cui valgono le statistiche)");
+        std::vector<CopiaSicurezza> doppie;
+        for (auto& c : ElencaBackup(cartella, nome))
+            if (c.bBanco && !c.bStatistiche && !c.bRegistro && Contiene(c.file.banco, *dati))
+                doppie.push_back(std::move(c));
+        if (!bCompagni && !doppie.empty()) {
+            righe.push_back("il banco " + Nome(origine) + " \xC3\xA8 gi\xC3\xA0 nella copia di sicurezza " +
+                            Nome(doppie.front().file.banco));
+        } else {
+            if (!ScriviCompleto(*dati, copia.banco, ec)) {
+                righe.push_back("impossibile spostare " + Nome(origine) + " in " + Nome(copia.banco) + ": " +
+                                ModErrori::Motivo(ec));
+                return false;
+            }
+            righe.push_back("copia di sicurezza: " + Nome(copia.banco) + nota);
+            for (const auto& d : doppie) {
+                if (fs::remove(d.file.banco, ec))
+                    righe.push_back("rimossa la copia doppia " + Nome(d.file.banco));
+            }
+        }
     }
-    return SpostaInBackup(cartella, nome, copia, righe);
+    const std::pair<fs::path, fs::path> coppie[] = {{vivi.statistiche, copia.statistiche},
+                                                    {vivi.registro, copia.registro}};
+    for (const auto& [da, verso] : coppie)
+        if (Esiste(da) && !Sposta(da, verso, righe, "copia di sicurezza: " + Nome(verso)))
+            return false;
+    return true;
 }
 
-// Renames `da` to `a`, saying so in `righe`.
-bool Riporta(const std::filesystem::path& da, const std::filesystem::path& a, std::vector<std::string>& righe) {
+// Empty when the backup's bank can be put in use; otherwise why not. A
+// backup cut short (an empty file, a bank that ends mid-question) does not
+// pass: a bank that looks like one must pass the tool's own check.
+std::string MotivoCopiaNonValida(const std::filesystem::path& banco) {
     std::error_code ec;
-    std::filesystem::rename(da, a, ec);
-    if (ec) {
-        righe.push_back("impossibile spostare " + Piattaforma::Utf8DaPercorso(da) + " in " +
-                        Piattaforma::Utf8DaPercorso(a) + ": " + ModErrori::Motivo(ec));
-        return false;
+    const auto dati = Contenuto(banco, ec);
+    if (!dati)
+        return "non si legge (" + ModErrori::Motivo(ec) + ")";
+    if (dati->empty())
+        return "\xC3\xA8 vuota";
+    if (dati->starts_with("AM:") || dati->find("\nAM:") != std::string::npos ||
+        dati->find("\nQI:") != std::string::npos) {
+        cDocumento doc;
+        if (!doc.LoadFromBuffer(*dati))
+            return "non si carica";
+        const auto esito = ControllaBanco(doc);
+        if (!esito.problemi.empty())
+            return "non \xC3\xA8 un banco integro (" + esito.problemi.front() + ")";
     }
-    righe.push_back("ripristinato: " + Piattaforma::Utf8DaPercorso(a) + " (da " +
-                    Piattaforma::Utf8DaPercorso(da.filename()) + ")");
-    return true;
+    return {};
 }
 
 int TestiRisposta(const cDocumento& doc) {
@@ -422,48 +521,123 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
         // Asked again for the system's reason.
         std::error_code ec;
         fs::create_directories(cartella, ec);
-        esito.righe.push_back("impossibile creare la cartella " + Piattaforma::Utf8DaPercorso(cartella) +
-                              ": " + ModErrori::Motivo(ec ? ec : std::make_error_code(std::errc::permission_denied)));
+        esito.righe.push_back("impossibile creare la cartella " + Nome(cartella) + ": " +
+                              ModErrori::Motivo(ec ? ec : std::make_error_code(std::errc::permission_denied)));
         return esito;
     }
     const fs::path destinazione = cartella / nome;
-    // The new bank goes to a uniquely named file beside the old one and
-    // takes its name only once the old one is safe in its backup. Whatever
-    // is at the name is moved away, a link too, so the link is not followed.
+    // The same bank again: its statistics and log still describe it.
+    if (fs::is_regular_file(fs::symlink_status(destinazione)) && Contiene(destinazione, banco)) {
+        esito.righe.push_back("il banco " + Nome(destinazione) + " \xC3\xA8 gi\xC3\xA0 questo: nulla cambia");
+        esito.ok = true;
+        return esito;
+    }
+    // The new bank is written whole beside the old one first; the old one
+    // is copied into its backup and stays in use until the new one takes
+    // its name in one step. Whatever is at the name is replaced, a link
+    // too, so the link is not followed.
     ModFile::OpzioniSostituzione opzioni;
     opzioni.bSeguiCollegamento = false;
     ModFile::cSostituzione nuovo(destinazione, opzioni);
     if (!nuovo.Scrivi(banco)) {
-        esito.righe.push_back("impossibile scrivere " + Piattaforma::Utf8DaPercorso(destinazione) + ": " +
-                              nuovo.Errore());
+        esito.righe.push_back("impossibile scrivere " + Nome(destinazione) + ": " + nuovo.Errore());
         return esito;
     }
     if (!MettiInBackup(cartella, nome, quando, altrove, esito.righe))
         return esito;
     if (!nuovo.Conferma()) {
-        esito.righe.push_back("impossibile scrivere " + Piattaforma::Utf8DaPercorso(destinazione) + ": " +
-                              nuovo.Errore());
+        esito.righe.push_back("impossibile scrivere " + Nome(destinazione) + ": " + nuovo.Errore());
         return esito;
     }
-    esito.righe.push_back("banco installato: " + Piattaforma::Utf8DaPercorso(destinazione));
+    esito.righe.push_back("banco installato: " + Nome(destinazione));
     esito.ok = true;
     return esito;
 }
 
+namespace {
+
+// Puts the backup `c` in use (see RipristinaBackup); `c` was checked.
+// `bCopia`: the backup's bank is copied into use and the backup stays, so
+// that it is still known as the first bank the next time.
+bool Ripristina(const std::filesystem::path& cartella, std::string_view nome, const CopiaSicurezza& c,
+                std::time_t quando, const std::filesystem::path& altrove, std::vector<std::string>& righe,
+                bool bCopia = false) {
+    const NomiBackup vivi = InUso(cartella, nome);
+    // What is in use now becomes a backup in its turn; the chosen one is
+    // not touched by that, since its names are taken.
+    if ((Esiste(vivi.banco) || Esiste(vivi.statistiche) || Esiste(vivi.registro)) &&
+        !MettiInBackup(cartella, nome, quando, altrove, righe))
+        return false;
+    bool ok = true;
+    // The bank first, in one step over the one in use. A copy of the bank
+    // found elsewhere stays a backup: that bank is used again simply by the
+    // folder holding none.
+    if (c.bBanco && bCopia) {
+        const auto dati = Contenuto(c.file.banco);
+        ModFile::OpzioniSostituzione opzioni;
+        opzioni.bSeguiCollegamento = false;
+        std::string errore;
+        ok = dati && ModFile::SostituisciFile(vivi.banco, *dati, &errore, opzioni);
+        righe.push_back(ok ? "ripristinato: " + Nome(vivi.banco) + " (copia di " + Nome(c.file.banco.filename()) + ")"
+                           : "impossibile ripristinare " + Nome(vivi.banco) + ": " + errore);
+    } else if (c.bBanco && !BancoDistribuito(c, altrove)) {
+        ok = Riporta(c.file.banco, vivi.banco, righe);
+    } else if (Esiste(vivi.banco)) {
+        std::error_code ec;
+        ok = Piattaforma::EliminaFile(vivi.banco, ec);
+        if (!ok)
+            righe.push_back("impossibile togliere " + Nome(vivi.banco) + ": " + ModErrori::Motivo(ec));
+    }
+    if (ok && c.bStatistiche)
+        ok = Riporta(c.file.statistiche, vivi.statistiche, righe);
+    if (ok && c.bRegistro)
+        ok = Riporta(c.file.registro, vivi.registro, righe);
+    return ok;
+}
+
+} // namespace
+
 EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
-                               std::time_t quando, const std::filesystem::path& altrove) {
+                               std::time_t quando, const std::filesystem::path& altrove, bool bUltimo) {
     EsitoCartella esito;
     if (!Esiste(cartella / nome)) {
-        esito.righe.push_back("nessun banco " + std::string(nome) + " in " + Piattaforma::Utf8DaPercorso(cartella));
+        esito.righe.push_back("nessun banco " + std::string(nome) + " in " + Nome(cartella));
+        return esito;
+    }
+    std::error_code ec;
+    const bool bAltrove = !altrove.empty() && std::filesystem::is_regular_file(altrove, ec);
+    if (!bAltrove && bUltimo) {
+        // The programs would be left with no bank: the one this folder had
+        // before its first install comes back, the oldest backup of a sound
+        // bank, or nothing changes.
+        const auto elenco = ElencaBackup(cartella, nome);
+        const auto primo = std::find_if(elenco.rbegin(), elenco.rend(), [](const CopiaSicurezza& c) {
+            return c.bBanco && MotivoCopiaNonValida(c.file.banco).empty();
+        });
+        if (primo == elenco.rend()) {
+            esito.righe.push_back("nessun altro banco per i programmi e nessuna copia di sicurezza di un "
+                                  "banco integro da rimettere: " + Nome(cartella / nome) + " resta in uso");
+        } else if (StessoContenuto(primo->file.banco, cartella / nome)) {
+            esito.righe.push_back("il banco in uso " + Nome(cartella / nome) +
+                                  " \xC3\xA8 gi\xC3\xA0 quello che c'era prima delle installazioni "
+                                  "(copia di sicurezza " + primo->timbro + "): resta in uso");
+        } else {
+            esito.righe.push_back("torna in uso il banco che c'era prima delle installazioni (copia di "
+                                  "sicurezza " + primo->timbro + ")");
+            esito.ok = Ripristina(cartella, nome, *primo, quando, altrove, esito.righe, true);
+        }
         return esito;
     }
     if (!MettiInBackup(cartella, nome, quando, altrove, esito.righe))
         return esito;
+    if (!Piattaforma::EliminaFile(cartella / nome, ec)) {
+        esito.righe.push_back("impossibile togliere " + Nome(cartella / nome) + ": " + ModErrori::Motivo(ec));
+        return esito;
+    }
     // The bank in use now is the one found elsewhere: its statistics and
     // log come back from the newest backup made with it.
     esito.ok = true;
-    std::error_code ec;
-    if (altrove.empty() || !std::filesystem::is_regular_file(altrove, ec))
+    if (!bAltrove)
         return esito;
     const NomiBackup vivi = InUso(cartella, nome);
     for (const auto& c : ElencaBackup(cartella, nome)) {
@@ -490,8 +664,13 @@ std::vector<CopiaSicurezza> ElencaBackup(const std::filesystem::path& cartella, 
     std::map<std::string, CopiaSicurezza, std::greater<>> copie;
     std::error_code ec;
     for (fs::directory_iterator it(cartella, ec), fine; !ec && it != fine; it.increment(ec)) {
-        const std::string f = Piattaforma::Utf8DaPercorso(it->path().filename());
+        const std::string f = Nome(it->path().filename());
         if (!f.ends_with(".bak"))
+            continue;
+        // Only what a backup can be: a folder or a link named like one is
+        // somebody else's.
+        std::error_code e;
+        if (it->symlink_status(e).type() != fs::file_type::regular)
             continue;
         for (int k = 0; k < 3; ++k) {
             if (!f.starts_with(prefissi[k]))
@@ -528,26 +707,42 @@ EsitoCartella RipristinaBackup(const std::filesystem::path& cartella, std::strin
     const auto c = std::find_if(elenco.begin(), elenco.end(),
                                 [&](const CopiaSicurezza& x) { return x.timbro == timbro; });
     if (c == elenco.end()) {
-        esito.righe.push_back("nessuna copia di sicurezza " + std::string(timbro) + " in " +
-                              Piattaforma::Utf8DaPercorso(cartella));
+        esito.righe.push_back("nessuna copia di sicurezza " + std::string(timbro) + " in " + Nome(cartella));
         return esito;
     }
-    // What is in use now becomes a backup in its turn; the chosen one is
-    // not touched by that, since its names are taken.
-    const NomiBackup vivi = InUso(cartella, nome);
-    if ((Esiste(vivi.banco) || Esiste(vivi.statistiche) || Esiste(vivi.registro)) &&
-        !MettiInBackup(cartella, nome, quando, altrove, esito.righe))
-        return esito;
-    bool ok = true;
-    // A copy of the bank found elsewhere stays a backup: that bank is used
-    // again simply by the folder holding none.
-    if (c->bBanco && !BancoDistribuito(*c, altrove))
-        ok = Riporta(c->file.banco, vivi.banco, esito.righe);
-    if (ok && c->bStatistiche)
-        ok = Riporta(c->file.statistiche, vivi.statistiche, esito.righe);
-    if (ok && c->bRegistro)
-        ok = Riporta(c->file.registro, vivi.registro, esito.righe);
-    esito.ok = ok;
+    if (c->bBanco) {
+        if (const std::string motivo = MotivoCopiaNonValida(c->file.banco); !motivo.empty()) {
+            esito.righe.push_back("la copia di sicurezza " + Nome(c->file.banco) + " " + motivo +
+                                  ": non viene ripristinata, nulla cambia");
+            return esito;
+        }
+    }
+    esito.ok = Ripristina(cartella, nome, *c, quando, altrove, esito.righe);
+    return esito;
+}
+
+EsitoCartella PotaBackup(const std::filesystem::path& cartella, std::string_view nome, std::size_t nTenute) {
+    EsitoCartella esito;
+    esito.ok = true;
+    const auto elenco = ElencaBackup(cartella, nome);
+    for (std::size_t i = nTenute; i < elenco.size(); ++i) {
+        const auto& c = elenco[i];
+        const std::pair<bool, const std::filesystem::path*> file[] = {
+            {c.bBanco, &c.file.banco}, {c.bStatistiche, &c.file.statistiche}, {c.bRegistro, &c.file.registro}};
+        for (const auto& [bEsiste, percorso] : file) {
+            std::error_code ec;
+            if (!bEsiste)
+                continue;
+            if (Piattaforma::EliminaFile(*percorso, ec)) {
+                esito.righe.push_back("rimossa: " + Nome(*percorso));
+            } else {
+                esito.righe.push_back("impossibile rimuovere " + Nome(*percorso) + ": " + ModErrori::Motivo(ec));
+                esito.ok = false;
+            }
+        }
+    }
+    if (elenco.size() <= nTenute)
+        esito.righe.push_back("nessuna copia di sicurezza da rimuovere: sono " + std::to_string(elenco.size()));
     return esito;
 }
 

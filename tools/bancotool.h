@@ -90,12 +90,21 @@ struct EsitoCartella {
 // `cartella` holds none (the shipped one); empty or missing when there is
 // none.
 
+// The functions below change the files of `cartella`: their caller holds
+// the folder's lock exclusively (Cartelle::cBloccoDati). At every moment
+// some bank stays in use, and a backup, once it has its name, is complete,
+// on the disk, and never written again.
+
 // Makes the scrambled `banco` the bank `nome` of `cartella` (created if
-// missing). The bank it replaces, the statistics file and the log there are
-// first renamed to backups (NomiBackupLiberi); nothing is deleted. Codes are
-// positions in the bank, so the old history would describe other questions.
-// Statistics or a log without a bank of the folder's own belong to
-// `altrove`: a copy of it goes into the backup with them.
+// missing). The bank it replaces is first copied into a backup
+// (NomiBackupLiberi) and the statistics file and the log there are renamed
+// to backups; then the new bank takes the name in one step; nothing is
+// deleted. Codes are positions in the bank, so the old history would
+// describe other questions. Statistics or a log without a bank of the
+// folder's own belong to `altrove`: a copy of it goes into the backup with
+// them. The very bank already in use changes nothing. One copy per distinct
+// bank: a bank alone already in a backup is not copied again, and an older
+// backup holding nothing but the same bank is removed.
 EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path& cartella,
                             std::string_view nome, std::time_t quando,
                             const std::filesystem::path& altrove = {});
@@ -103,9 +112,14 @@ EsitoCartella InstallaBanco(std::string_view banco, const std::filesystem::path&
 // Turns the bank `nome` of `cartella`, its statistics file and its log into
 // backups, so that the next bank in the look-up order, `altrove`, is used
 // again; then brings back that bank's statistics and log from the newest
-// backup whose bank is the same file.
+// backup whose bank is the same file. `bUltimo`: the programs look for their
+// bank in `cartella` and find none elsewhere (the bank beside the programs):
+// then the oldest backup of a sound bank, the one the folder had before its
+// first install, comes back instead, and without one nothing changes and
+// the result says why.
 EsitoCartella DisinstallaBanco(const std::filesystem::path& cartella, std::string_view nome,
-                               std::time_t quando, const std::filesystem::path& altrove = {});
+                               std::time_t quando, const std::filesystem::path& altrove = {},
+                               bool bUltimo = false);
 
 // One dated backup of a folder: its stamp, its three names and which of
 // them exist.
@@ -117,7 +131,8 @@ struct CopiaSicurezza {
     bool bRegistro = false;
 };
 
-// Every backup of the bank `nome` in `cartella`, the newest first.
+// Every backup of the bank `nome` in `cartella`, the newest first. Only
+// regular files count: a folder or a link named like a backup does not.
 std::vector<CopiaSicurezza> ElencaBackup(const std::filesystem::path& cartella, std::string_view nome);
 
 // True when the backup's bank is a copy of `altrove`.
@@ -126,10 +141,14 @@ bool BancoDistribuito(const CopiaSicurezza& copia, const std::filesystem::path& 
 // Brings the backup `timbro` back into use: what is in use becomes a backup
 // first (as on install), then the backup's bank, statistics and log take
 // their names. A backup whose bank is a copy of `altrove` leaves the folder
-// without a bank of its own, so that `altrove` is used.
+// without a bank of its own, so that `altrove` is used. A backup whose bank
+// is empty, unreadable or a bank cut short is refused and nothing changes.
 EsitoCartella RipristinaBackup(const std::filesystem::path& cartella, std::string_view nome,
                                std::string_view timbro, std::time_t quando,
                                const std::filesystem::path& altrove = {});
+
+// Removes every backup of `nome` in `cartella` but the newest `nTenute`.
+EsitoCartella PotaBackup(const std::filesystem::path& cartella, std::string_view nome, std::size_t nTenute);
 
 // The report of "padronanza" (UTF-8): per topic the questions new, in
 // learning and consolidated and those due today, the total due today and

@@ -7,6 +7,7 @@
 
 #include "bancotool.h"
 #include "banche.h"
+#include "bloccodati.h"
 #include "cartelle.h"
 #include "cp1252.h"
 #include "documento.h"
@@ -112,8 +113,10 @@ const std::vector<Comando>& Comandi() {
          "                                      recente per prima\n"
          "  quorvia-bank backup --restore AAAAMMGG-hhmmss [CARTELLA]\n"
          "                                      riporta in uso quella copia; quel che era in uso\n"
-         "                                      diventa a sua volta una copia di sicurezza\n",
-         0, 1, "al pi\xC3\xB9 una CARTELLA", {{"--restore", true}}},
+         "                                      diventa a sua volta una copia di sicurezza\n"
+         "  quorvia-bank backup --pota N [CARTELLA]\n"
+         "                                      tiene solo le N copie di sicurezza pi\xC3\xB9 recenti\n",
+         0, 1, "al pi\xC3\xB9 una CARTELLA", {{"--restore", true}, {"--pota", true}}},
         {"encode",
          "  quorvia-bank encode [--dashes]      cifra lo standard input sullo standard output\n"
          "                                      (--dashes: un \"-\" fra i gruppi)\n",
@@ -224,6 +227,11 @@ std::optional<Argomenti> Analizza(const Comando& c, const std::vector<std::strin
             codice = UsoErrato(c, std::string(c.nome) + ": " + std::string(nome) + " non vuole un valore");
             return std::nullopt;
         }
+        // Given twice, which one was meant is a guess.
+        if (a.Ha(nome)) {
+            codice = UsoErrato(c, std::string(c.nome) + ": " + std::string(nome) + " ripetuta");
+            return std::nullopt;
+        }
         std::string_view valore;
         if (o->bValore) {
             if (bUguale) {
@@ -232,6 +240,10 @@ std::optional<Argomenti> Analizza(const Comando& c, const std::vector<std::strin
                 valore = arg[++i];
             } else {
                 codice = UsoErrato(c, std::string(c.nome) + ": " + std::string(nome) + " vuole un valore");
+                return std::nullopt;
+            }
+            if (valore.empty()) {
+                codice = UsoErrato(c, std::string(c.nome) + ": " + std::string(nome) + " vuole un valore non vuoto");
                 return std::nullopt;
             }
         }
@@ -432,6 +444,18 @@ fs::path BancoAltrove(const fs::path& programma, const fs::path& cartella) {
     return {};
 }
 
+// The data folder's lock, held exclusively while the bank's files change;
+// nullopt after saying who holds it.
+bool Blocca(Cartelle::cBloccoDati& blocco, const fs::path& cartella) {
+    if (!blocco.Prendi(cartella, Cartelle::ModoBlocco::Esclusivo, "quorvia-bank", Cartelle::kAttesaBlocco)) {
+        std::cerr << "quorvia-bank: " << blocco.Errore() << '\n';
+        return false;
+    }
+    for (const auto& riga : blocco.Pulizia())
+        std::cout << riga << '\n';
+    return true;
+}
+
 int Install(const fs::path& piano, const fs::path& cartella, const char* argv0,
             const std::optional<std::string_view>& nome = std::nullopt) {
     // A named bank gets its own file; without a name the bank replaces the
@@ -460,6 +484,17 @@ int Install(const fs::path& piano, const fs::path& cartella, const char* argv0,
             std::cerr << p << '\n';
         return kProblema;
     }
+    if (!Cartelle::PreparaCartella(cartella)) {
+        std::error_code ec;
+        fs::create_directories(cartella, ec);
+        std::cerr << "quorvia-bank: impossibile creare la cartella " << Piattaforma::Utf8DaPercorso(cartella)
+                  << ": " << ModErrori::Motivo(ec ? ec : std::make_error_code(std::errc::permission_denied))
+                  << '\n';
+        return kProblema;
+    }
+    Cartelle::cBloccoDati blocco;
+    if (!Blocca(blocco, cartella))
+        return kProblema;
     std::cout << controllo.riepilogo << '\n';
     const fs::path altrove = sFile == Edizione::kFileDati
                                  ? BancoAltrove(Cartelle::CartellaEseguibile(argv0), cartella)
@@ -518,18 +553,51 @@ void BancoInUso(const fs::path& cartella, const fs::path& altrove, const fs::pat
                   << Piattaforma::Utf8DaPercorso(programma) << '\n';
 }
 
+// True when the programs of `programma` look for their bank in `cartella`.
+bool CartellaDeiProgrammi(const fs::path& programma, const fs::path& cartella) {
+    for (const fs::path& c : Cartelle::CartelleBanco(programma)) {
+        std::error_code ec;
+        if (fs::equivalent(c, cartella, ec) || c.lexically_normal() == cartella.lexically_normal())
+            return true;
+    }
+    return false;
+}
+
 int Uninstall(const fs::path& cartella, const char* argv0) {
     const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    Cartelle::cBloccoDati blocco;
+    std::error_code ec;
+    if (fs::is_directory(cartella, ec) && !Blocca(blocco, cartella))
+        return kProblema;
     const fs::path altrove = BancoAltrove(programma, cartella);
-    const int codice = StampaEsito(
-        BancoTool::DisinstallaBanco(cartella, Edizione::kFileDati, std::time(nullptr), altrove));
+    const int codice = StampaEsito(BancoTool::DisinstallaBanco(
+        cartella, Edizione::kFileDati, std::time(nullptr), altrove,
+        altrove.empty() && CartellaDeiProgrammi(programma, cartella)));
     if (codice == kOk)
         BancoInUso(cartella, altrove, programma);
     return codice;
 }
 
-int Backup(const fs::path& cartella, const std::optional<std::string_view>& timbro, const char* argv0) {
+int Backup(const Comando& comando, const Argomenti& a, const fs::path& cartella, const char* argv0) {
     const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    std::optional<std::string_view> timbro, pota;
+    for (const auto& [opzione, valore] : a.opzioni)
+        (opzione == "--restore" ? timbro : pota) = valore;
+    if (timbro && pota)
+        return UsoErrato(comando, "backup: --restore e --pota non vanno insieme");
+    std::size_t nTenute = 0;
+    if (pota) {
+        const std::string n(*pota);
+        if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos)
+            return UsoErrato(comando, "backup: --pota vuole un numero, non " + n);
+        nTenute = static_cast<std::size_t>(std::stoul(n));
+    }
+    Cartelle::cBloccoDati blocco;
+    std::error_code ec;
+    if ((timbro || pota) && fs::is_directory(cartella, ec) && !Blocca(blocco, cartella))
+        return kProblema;
+    if (pota)
+        return StampaEsito(BancoTool::PotaBackup(cartella, Edizione::kFileDati, nTenute));
     const fs::path altrove = BancoAltrove(programma, cartella);
     if (timbro) {
         const int codice = StampaEsito(BancoTool::RipristinaBackup(cartella, Edizione::kFileDati, *timbro,
@@ -779,12 +847,8 @@ int Esegui(const std::vector<std::string>& argv) {
         return Estrai(*c, *a, argv0);
     if (nome == "uninstall")
         return Uninstall(CartellaScelta(arg, 0, argv0), argv0);
-    if (nome == "backup") {
-        std::optional<std::string_view> timbro;
-        for (const auto& [opzione, valore] : a->opzioni)
-            timbro = valore;
-        return Backup(CartellaScelta(arg, 0, argv0), timbro, argv0);
-    }
+    if (nome == "backup")
+        return Backup(*c, *a, CartellaScelta(arg, 0, argv0), argv0);
     if (nome == "padronanza")
         return Padronanza(*c, *a, argv0);
     if (nome == "scramble")

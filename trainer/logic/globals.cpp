@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "bloccodati.h"
 #include "cartelle.h"
 #include "edizione.h"
 
@@ -48,6 +49,7 @@ FnTermina s_termina = nullptr;
 
 void Reset() {
     RilasciaTest();
+    SbloccaDati();
     g_sFileDati = std::string(Edizione::kFileDati);
     g_sTitoloConcorso.clear();
     g_oImpostazioni = {};
@@ -99,6 +101,36 @@ std::filesystem::path PercorsoBanco() {
 bool EsisteFileDati() {
     std::error_code ec;
     return std::filesystem::is_regular_file(PercorsoBanco(), ec);
+}
+
+namespace {
+
+Cartelle::cBloccoDati& BloccoDati() {
+    static Cartelle::cBloccoDati blocco;
+    return blocco;
+}
+
+} // namespace
+
+bool BloccaDati(std::string* sErrore) {
+    if (BloccoDati().Preso())
+        return true;
+    // An install takes well under a second; longer, and it is stuck or
+    // waiting for an answer: say so rather than hang the window.
+    if (BloccoDati().Prendi(CartellaDati(), Cartelle::ModoBlocco::Condiviso, kProgrammaBlocco,
+                            std::chrono::milliseconds(1500)))
+        return true;
+    if (sErrore != nullptr)
+        *sErrore = BloccoDati().Errore();
+    return false;
+}
+
+void SbloccaDati() {
+    BloccoDati().Rilascia();
+}
+
+bool DatiBloccati() {
+    return BloccoDati().Preso();
 }
 
 std::string NomeFileStatistiche() {

@@ -93,6 +93,19 @@ std::filesystem::path PercorsoBanco();
 // True when the bank g_sFileDati is found (PercorsoBanco()).
 bool EsisteFileDati();
 
+// The data folder's lock, held shared from the moment the trainer opens a
+// bank until it closes it, so that `quorvia-bank install` (which holds it
+// exclusively) never switches the bank, its statistics or its log under
+// the trainer: it refuses and names the trainer instead. BloccaDati waits a
+// moment for a running install and is false, with `sErrore` (UTF-8) saying
+// who holds the folder, when it does not end; calling it again while held
+// changes nothing. The name the lock gives the trainer to others is
+// kProgrammaBlocco.
+inline constexpr char kProgrammaBlocco[] = "Quorvia_ZEL7";
+bool BloccaDati(std::string* sErrore = nullptr);
+void SbloccaDati();
+bool DatiBloccati();
+
 // Statistics file name: g_sFileDati + ".rec" (bare name).
 std::string NomeFileStatistiche();
 

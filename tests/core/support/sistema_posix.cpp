@@ -54,6 +54,105 @@ Risultato EseguiProgramma(const std::string& programma, const std::vector<std::s
     return r;
 }
 
+bool ProcessoAvviato::Possibile() { return true; }
+
+ProcessoAvviato::ProcessoAvviato(const std::string& programma, const std::vector<std::string>& argomenti)
+    : m_dir(std::make_unique<TempDir>()) {
+    int ingresso[2], uscita[2];
+    if (::pipe(ingresso) != 0 || ::pipe(uscita) != 0)
+        throw std::runtime_error("cannot make pipes");
+    const std::string err = (*m_dir / "err").string();
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, ingresso[0], 0);
+    posix_spawn_file_actions_adddup2(&azioni, uscita[1], 1);
+    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (int fd : {ingresso[0], ingresso[1], uscita[0], uscita[1]})
+        posix_spawn_file_actions_addclose(&azioni, fd);
+    std::vector<std::string> tutti{programma};
+    tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+    std::vector<char*> argv;
+    for (auto& a : tutti)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    ::close(ingresso[0]);
+    ::close(uscita[1]);
+    m_ingresso = ingresso[1];
+    m_uscita = uscita[0];
+    // Our end of the pipes must not leak into the next program started.
+    ::fcntl(m_ingresso, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_uscita, F_SETFD, FD_CLOEXEC);
+    if (errore != 0)
+        throw std::runtime_error("cannot start " + programma);
+    m_pid = pid;
+}
+
+ProcessoAvviato::~ProcessoAvviato() {
+    if (!m_bFinito && m_pid > 0) {
+        Uccidi();
+        Attendi();
+    }
+    ChiudiIngresso();
+    if (m_uscita >= 0)
+        ::close(m_uscita);
+}
+
+void ProcessoAvviato::Scrivi(std::string_view dati) {
+    const auto vecchio = std::signal(SIGPIPE, SIG_IGN);
+    while (!dati.empty()) {
+        const ssize_t n = ::write(m_ingresso, dati.data(), dati.size());
+        if (n <= 0 && errno != EINTR)
+            break;
+        if (n > 0)
+            dati.remove_prefix(static_cast<std::size_t>(n));
+    }
+    std::signal(SIGPIPE, vecchio);
+}
+
+void ProcessoAvviato::ChiudiIngresso() {
+    if (m_ingresso >= 0)
+        ::close(m_ingresso);
+    m_ingresso = -1;
+}
+
+std::string ProcessoAvviato::LeggiRiga() {
+    std::string riga;
+    char c;
+    for (;;) {
+        const ssize_t n = ::read(m_uscita, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || c == '\n')
+            return riga;
+        riga += c;
+    }
+}
+
+void ProcessoAvviato::Uccidi() {
+    if (!m_bFinito && m_pid > 0)
+        ::kill(static_cast<pid_t>(m_pid), SIGKILL);
+}
+
+int ProcessoAvviato::Attendi() {
+    if (m_bFinito || m_pid <= 0)
+        return m_codice;
+    int stato = 0;
+    while (::waitpid(static_cast<pid_t>(m_pid), &stato, 0) < 0) {
+        if (errno != EINTR)
+            throw std::runtime_error("cannot wait for a child");
+    }
+    m_bFinito = true;
+    m_codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    return m_codice;
+}
+
+std::string ProcessoAvviato::Errori() const {
+    return LeggiFile(*m_dir / "err");
+}
+
 bool PresaEsterna::Possibile() { return false; }
 
 PresaEsterna::PresaEsterna(const std::filesystem::path&, std::int64_t nOffset, std::int64_t nSize)

@@ -210,4 +210,16 @@ void MarcaSparso(const std::filesystem::path& path) {
     ::CloseHandle(h);
 }
 
+// Starting a program in the background is needed only by tests that POSIX
+// alone runs (locks held by another process, kills at random moments).
+bool ProcessoAvviato::Possibile() { return false; }
+ProcessoAvviato::ProcessoAvviato(const std::string&, const std::vector<std::string>&) {}
+ProcessoAvviato::~ProcessoAvviato() = default;
+void ProcessoAvviato::Scrivi(std::string_view) {}
+void ProcessoAvviato::ChiudiIngresso() {}
+std::string ProcessoAvviato::LeggiRiga() { return {}; }
+void ProcessoAvviato::Uccidi() {}
+int ProcessoAvviato::Attendi() { return m_codice; }
+std::string ProcessoAvviato::Errori() const { return {}; }
+
 } // namespace zel7test

@@ -59,6 +59,37 @@ struct Risultato {
 Risultato EseguiProgramma(const std::string& programma, const std::vector<std::string>& argomenti,
                           std::string_view input = {});
 
+// A program started in the background, its standard input and output
+// through pipes, its standard error kept for Errori(). POSIX only:
+// elsewhere Possibile() is false and nothing is started. Killed and waited
+// for when the object goes.
+class ProcessoAvviato {
+public:
+    static bool Possibile();
+    ProcessoAvviato(const std::string& programma, const std::vector<std::string>& argomenti);
+    ~ProcessoAvviato();
+    ProcessoAvviato(const ProcessoAvviato&) = delete;
+    ProcessoAvviato& operator=(const ProcessoAvviato&) = delete;
+
+    long Pid() const { return m_pid; }
+    void Scrivi(std::string_view dati);
+    void ChiudiIngresso();
+    // One line of its output without the end; empty at the end.
+    std::string LeggiRiga();
+    void Uccidi(); // SIGKILL: no chance to tidy up
+    // The exit status; -1 when it did not exit normally.
+    int Attendi();
+    std::string Errori() const;
+
+private:
+    long m_pid = -1;
+    int m_ingresso = -1;
+    int m_uscita = -1;
+    int m_codice = -1;
+    bool m_bFinito = false;
+    std::unique_ptr<TempDir> m_dir;
+};
+
 // A file held as another program would hold it: opened without sharing, or
 // (nSize > 0) shared but with bytes nOffset .. nOffset + nSize - 1 locked.
 // Only Windows enforces such holds on other programs; POSIX locks merely

@@ -1,0 +1,512 @@
+// Installs that cannot lose a bank: the data folder's lock, installs that
+// meet each other, a trainer, a kill or a full disk, and the backups they
+// leave.
+
+#include "bancotool.h"
+#include "bloccodati.h"
+#include "blocco_cartella.h"
+#include "edizione.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Piattaforma::cBloccoCartella;
+using zel7test::LeggiFile;
+using zel7test::ScriviFile;
+using zel7test::TempDir;
+
+zel7test::Risultato Esegui(const std::vector<std::string>& argomenti) {
+    return zel7test::EseguiProgramma(ZEL7_TOOL, argomenti);
+}
+
+// A sound plain bank of `n` questions; `variante` makes its texts, and so
+// its bytes, its own.
+std::string Piano(char variante, int n = 40) {
+    std::string b;
+    for (int t = 1; t <= Edizione::kNumeroArgomenti; ++t)
+        b += "AM:Argomento " + std::to_string(t) + "\r\n";
+    for (int i = 1; i <= n; ++i) {
+        const std::string q = std::string(1, variante) + std::to_string(i);
+        b += "QI:" + std::to_string(1000 + i) + "," + std::to_string(1 + i % Edizione::kNumeroArgomenti) +
+             ",1," + std::to_string(1 + i % 4) + "\r\n";
+        b += "QD:Domanda " + q + ": quale risposta descrive meglio il caso indicato nel testo?\r\n";
+        for (int r = 1; r <= 4; ++r)
+            b += "R" + std::to_string(r) + ":Risposta " + std::to_string(r) + " alla domanda " + q + "\r\n";
+    }
+    return b;
+}
+
+std::string Cifrato(char variante, int n = 40) {
+    return BancoTool::PreparaBancoPiano(Piano(variante, n)).banco;
+}
+
+// Names in `cartella`, sorted.
+std::vector<std::string> Nomi(const fs::path& cartella) {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(cartella))
+        v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+bool Contiene(const std::string& testo, const std::string& parte) {
+    return testo.find(parte) != std::string::npos;
+}
+
+// True when `dati` is the bank in use in `cartella` or one of its backups.
+bool InUsoOInBackup(const fs::path& cartella, const std::string& dati) {
+    for (const auto& e : fs::directory_iterator(cartella)) {
+        const std::string f = e.path().filename().string();
+        if ((f == "zel7.dat" || (f.starts_with("zel7.dat.") && f.ends_with(".bak") && !Contiene(f, ".rec."))) &&
+            LeggiFile(e.path()) == dati)
+            return true;
+    }
+    return false;
+}
+
+// Nothing a run leaves behind by mistake: no temporary, no empty backup, no
+// holder's name.
+void NienteAvanzi(const fs::path& cartella) {
+    for (const auto& e : fs::directory_iterator(cartella)) {
+        const std::string f = e.path().filename().string();
+        EXPECT_FALSE(f.ends_with(".tmp")) << f;
+        EXPECT_FALSE(f.starts_with(".quorvia-uso-")) << f;
+        if (f.ends_with(".bak") && !Contiene(f, ".log."))
+            EXPECT_GT(fs::file_size(e.path()), 0u) << f;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The lock
+
+struct CasoBlocco {
+    const char* nome;
+    cBloccoCartella::Modo primo;
+    cBloccoCartella::Modo secondo;
+    bool bSecondoPreso;
+};
+
+class BloccoCartella : public testing::TestWithParam<CasoBlocco> {};
+
+TEST_P(BloccoCartella, OnlySharedHoldersMeetAndReleasingLetsTheOtherIn) {
+    TempDir dir;
+    cBloccoCartella a, b;
+    std::error_code ec;
+    ASSERT_TRUE(a.Prova(dir.Path(), GetParam().primo, ec)) << ec.message();
+    EXPECT_EQ(b.Prova(dir.Path(), GetParam().secondo, ec), GetParam().bSecondoPreso);
+    EXPECT_FALSE(ec) << ec.message(); // a refusal is not an error
+    a.Rilascia();
+    EXPECT_TRUE(b.Prova(dir.Path(), GetParam().secondo, ec));
+    b.Rilascia();
+    // Nothing of the lock stays in the folder.
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modi, BloccoCartella,
+    testing::Values(
+        CasoBlocco{"DueCondivisi", cBloccoCartella::Modo::Condiviso, cBloccoCartella::Modo::Condiviso, true},
+        CasoBlocco{"CondivisoPoiEsclusivo", cBloccoCartella::Modo::Condiviso, cBloccoCartella::Modo::Esclusivo, false},
+        CasoBlocco{"EsclusivoPoiCondiviso", cBloccoCartella::Modo::Esclusivo, cBloccoCartella::Modo::Condiviso, false},
+        CasoBlocco{"DueEsclusivi", cBloccoCartella::Modo::Esclusivo, cBloccoCartella::Modo::Esclusivo, false}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(BloccoCartella, AMissingFolderIsAnErrorNotAWait) {
+    TempDir dir;
+    cBloccoCartella a;
+    std::error_code ec;
+    EXPECT_FALSE(a.Prova(dir / "manca", cBloccoCartella::Modo::Esclusivo, ec));
+    EXPECT_TRUE(ec);
+}
+
+TEST(BloccoDati, ARefusedProgramIsToldWhoHoldsTheFolder) {
+    TempDir dir;
+    Cartelle::cBloccoDati trainer, install;
+    ASSERT_TRUE(trainer.Prendi(dir.Path(), Cartelle::ModoBlocco::Condiviso, "Quorvia_ZEL7",
+                               std::chrono::milliseconds(0)));
+    const auto inizio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(install.Prendi(dir.Path(), Cartelle::ModoBlocco::Esclusivo, "quorvia-bank",
+                                std::chrono::milliseconds(300)));
+    // It waited before giving up.
+    EXPECT_GE(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(300));
+    EXPECT_TRUE(Contiene(install.Errore(), "in uso da Quorvia_ZEL7 (pid " +
+                                               std::to_string(Piattaforma::IdProcesso()) + ")"))
+        << install.Errore();
+    trainer.Rilascia();
+    EXPECT_TRUE(install.Prendi(dir.Path(), Cartelle::ModoBlocco::Esclusivo, "quorvia-bank",
+                               std::chrono::milliseconds(0)));
+    install.Rilascia();
+    EXPECT_TRUE(fs::is_empty(dir.Path())) << Nomi(dir.Path()).front();
+}
+
+TEST(BloccoDati, TakingItExclusivelyRemovesWhatDeadProcessesLeft) {
+    TempDir dir;
+    const std::vector<std::string> avanzi = {
+        ".quorvia-uso-999999999-0",                           // a holder that died
+        ".zel7.dat.k3j4h5g6f7.tmp",                           // a new bank cut short
+        ".zel7.dat.20261213-101010.bak.0123456789.tmp",       // a backup cut short
+        ".zel7.log.20261213-101010.bak.abcdefghij.tmp",
+        ".mio.dat.abcdefghij.tmp"};                           // a bank of another name
+    const std::vector<std::string> altri = {
+        "zel7.dat", ".impostazioni.ini.abcdefghij.tmp", ".zel7.dat.abc.tmp", ".zel7.dat.ABCDEFGHIJ.tmp"};
+    for (const auto& f : avanzi)
+        ScriviFile(dir / f, "x");
+    for (const auto& f : altri)
+        ScriviFile(dir / f, "x");
+    fs::create_directory(dir / ".zel7.dat.0000000000.tmp");
+
+    Cartelle::cBloccoDati condiviso;
+    ASSERT_TRUE(condiviso.Prendi(dir.Path(), Cartelle::ModoBlocco::Condiviso, "t", std::chrono::milliseconds(0)));
+    EXPECT_TRUE(condiviso.Pulizia().empty());
+    condiviso.Rilascia();
+    EXPECT_EQ(Nomi(dir.Path()).size(), avanzi.size() + altri.size() + 1);
+
+    Cartelle::cBloccoDati esclusivo;
+    ASSERT_TRUE(esclusivo.Prendi(dir.Path(), Cartelle::ModoBlocco::Esclusivo, "t", std::chrono::milliseconds(0)));
+    EXPECT_EQ(esclusivo.Pulizia().size(), avanzi.size());
+    esclusivo.Rilascia();
+    std::vector<std::string> attesi = altri;
+    attesi.push_back(".zel7.dat.0000000000.tmp");
+    std::sort(attesi.begin(), attesi.end());
+    EXPECT_EQ(Nomi(dir.Path()), attesi);
+}
+
+// ---------------------------------------------------------------------------
+// Backups that can be trusted
+
+TEST(CopieSicurezza, ListingTakesRegularFilesOnly) {
+    TempDir dir;
+    ScriviFile(dir / "zel7.dat.20260101-000000.bak", "banco");
+    fs::create_directory(dir / "zel7.dat.20260102-000000.bak");
+    std::error_code ec;
+    fs::create_symlink(dir / "zel7.dat.20260101-000000.bak", dir / "zel7.dat.rec.20260103-000000.bak", ec);
+    if (ec)
+        GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    const auto elenco = BancoTool::ElencaBackup(dir.Path(), "zel7.dat");
+    ASSERT_EQ(elenco.size(), 1u);
+    EXPECT_EQ(elenco[0].timbro, "20260101-000000");
+}
+
+struct CasoCopiaRotta {
+    const char* nome;
+    std::string banco;
+};
+
+class CopiaRotta : public testing::TestWithParam<CasoCopiaRotta> {};
+
+TEST_P(CopiaRotta, RestoreRefusesItAndChangesNothing) {
+    TempDir dir;
+    const std::string inUso = Cifrato('a');
+    ScriviFile(dir / "zel7.dat", inUso);
+    ScriviFile(dir / "zel7.dat.rec", "statistiche");
+    ScriviFile(dir / "zel7.dat.20260101-000000.bak", GetParam().banco);
+    ScriviFile(dir / "zel7.dat.rec.20260101-000000.bak", "statistiche vecchie");
+    const auto prima = Nomi(dir.Path());
+
+    const auto esito = BancoTool::RipristinaBackup(dir.Path(), "zel7.dat", "20260101-000000", 1'800'000'000);
+    EXPECT_FALSE(esito.ok);
+    ASSERT_FALSE(esito.righe.empty());
+    EXPECT_TRUE(Contiene(esito.righe.back(), "non viene ripristinata")) << esito.righe.back();
+    EXPECT_EQ(Nomi(dir.Path()), prima);
+    EXPECT_EQ(LeggiFile(dir / "zel7.dat"), inUso);
+    EXPECT_EQ(LeggiFile(dir / "zel7.dat.rec"), "statistiche");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, CopiaRotta,
+    testing::Values(CasoCopiaRotta{"Vuota", ""},
+                    // Cut in the middle of a question, as a full disk would.
+                    CasoCopiaRotta{"Troncata", Cifrato('b').substr(0, Cifrato('b').size() / 2)}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(CopieSicurezza, OneCopyPerBankAndTheSameBankAgainChangesNothing) {
+    TempDir dir;
+    const fs::path dati = dir / "dati";
+    fs::create_directory(dir / "condivisa");
+    const fs::path distribuito = dir / "condivisa" / "zel7.dat";
+    ScriviFile(distribuito, Cifrato('s'));
+    std::time_t t = 1'800'000'000;
+    // Three rounds of: answers on the shipped bank, install, uninstall.
+    for (int giro = 0; giro < 3; ++giro) {
+        fs::create_directories(dati);
+        ScriviFile(dati / "zel7.dat.rec", "statistiche del distribuito " + std::to_string(giro));
+        ASSERT_TRUE(BancoTool::InstallaBanco(Cifrato('m'), dati, "zel7.dat", t += 10, distribuito).ok);
+        // Installing the very same bank again keeps its statistics.
+        ScriviFile(dati / "zel7.dat.rec", "statistiche del mio");
+        const auto esito = BancoTool::InstallaBanco(Cifrato('m'), dati, "zel7.dat", t += 10, distribuito);
+        ASSERT_TRUE(esito.ok);
+        EXPECT_TRUE(Contiene(esito.righe.back(), "nulla cambia")) << esito.righe.back();
+        EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del mio");
+        ASSERT_TRUE(BancoTool::DisinstallaBanco(dati, "zel7.dat", t += 10, distribuito).ok);
+    }
+    // Copies of the shipped bank: one that stands alone, and none beside it
+    // with the same bytes; own banks kept with their statistics.
+    int soliDistribuiti = 0;
+    for (const auto& c : BancoTool::ElencaBackup(dati, "zel7.dat"))
+        soliDistribuiti += BancoTool::BancoDistribuito(c, distribuito) && !c.bStatistiche && !c.bRegistro;
+    EXPECT_EQ(soliDistribuiti, 1);
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat.rec"), "statistiche del distribuito 2");
+}
+
+TEST(CopieSicurezza, PruneKeepsTheNewest) {
+    TempDir dir;
+    ScriviFile(dir / "zel7.dat", "in uso");
+    for (const char* t : {"20260101-000000", "20260102-000000", "20260103-000000"}) {
+        ScriviFile(dir / ("zel7.dat." + std::string(t) + ".bak"), t);
+        ScriviFile(dir / ("zel7.log." + std::string(t) + ".bak"), t);
+    }
+    auto r = Esegui({"backup", "--pota", "2", dir.Path().string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    const auto elenco = BancoTool::ElencaBackup(dir.Path(), "zel7.dat");
+    ASSERT_EQ(elenco.size(), 2u);
+    EXPECT_EQ(elenco[1].timbro, "20260102-000000");
+    EXPECT_FALSE(fs::exists(dir / "zel7.log.20260101-000000.bak"));
+    EXPECT_EQ(LeggiFile(dir / "zel7.dat"), "in uso");
+    r = Esegui({"backup", "--pota=0", dir.Path().string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(Nomi(dir.Path()), std::vector<std::string>{"zel7.dat"});
+}
+
+struct CasoOpzioni {
+    const char* nome;
+    std::vector<std::string> argomenti;
+    const char* motivo;
+};
+
+class OpzioniBackup : public testing::TestWithParam<CasoOpzioni> {};
+
+TEST_P(OpzioniBackup, AreAUsageErrorAndNothingIsDone) {
+    TempDir dir;
+    ScriviFile(dir / "zel7.dat.20260101-000000.bak", Cifrato('a'));
+    ScriviFile(dir / "zel7.dat.20260102-000000.bak", Cifrato('b'));
+    auto argomenti = GetParam().argomenti;
+    argomenti.push_back(dir.Path().string());
+    const auto r = Esegui(argomenti);
+    EXPECT_EQ(r.codice, 2);
+    EXPECT_TRUE(Contiene(r.err, GetParam().motivo)) << r.err;
+    EXPECT_FALSE(Contiene(r.err, "  in")) << r.err;
+    EXPECT_EQ(Nomi(dir.Path()).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, OpzioniBackup,
+    testing::Values(
+        CasoOpzioni{"RestoreDueVolte", {"backup", "--restore", "20260101-000000", "--restore", "20260102-000000"}, "--restore ripetuta"},
+        CasoOpzioni{"RestoreVuoto", {"backup", "--restore="}, "--restore vuole un valore non vuoto"},
+        CasoOpzioni{"RestoreVuotoSeparato", {"backup", "--restore", ""}, "--restore vuole un valore non vuoto"},
+        CasoOpzioni{"PotaNonNumero", {"backup", "--pota", "tre"}, "--pota vuole un numero"},
+        CasoOpzioni{"RestoreEPota", {"backup", "--restore", "20260101-000000", "--pota", "1"}, "non vanno insieme"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---------------------------------------------------------------------------
+// The bank beside the programs
+
+TEST(AccantoAiProgrammi, InstallThenUninstallAlwaysLeaveABankInUse) {
+    TempDir dir;
+    const fs::path programmi = dir / "programmi";
+    fs::create_directory(programmi);
+    fs::copy_file(ZEL7_TOOL, programmi / fs::path(ZEL7_TOOL).filename());
+    const std::string tool = (programmi / fs::path(ZEL7_TOOL).filename()).string();
+    fs::copy_file(ZEL7_SHIPPED_BANK, programmi / "zel7.dat");
+    const std::string distribuito = LeggiFile(ZEL7_SHIPPED_BANK);
+    ScriviFile(dir / "mio.txt", Piano('m'));
+    ScriviFile(programmi / "zel7.dat.rec", "statistiche del distribuito");
+
+    // No folder given: the programs' own, which they write.
+    auto r = zel7test::EseguiProgramma(tool, {"install", (dir / "mio.txt").string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(programmi / "zel7.dat"), Cifrato('m'));
+
+    r = zel7test::EseguiProgramma(tool, {"uninstall"});
+    ASSERT_EQ(r.codice, 0) << r.err << r.out;
+    EXPECT_EQ(LeggiFile(programmi / "zel7.dat"), distribuito);
+    EXPECT_EQ(LeggiFile(programmi / "zel7.dat.rec"), "statistiche del distribuito");
+    EXPECT_TRUE(Contiene(r.out, "banco in uso: " + (programmi / "zel7.dat").string())) << r.out;
+    EXPECT_TRUE(InUsoOInBackup(programmi, Cifrato('m')));
+
+    // Nothing older to go back to: the bank stays, and the reason is given.
+    r = zel7test::EseguiProgramma(tool, {"uninstall"});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_TRUE(Contiene(r.err, "resta in uso")) << r.err;
+    EXPECT_EQ(LeggiFile(programmi / "zel7.dat"), distribuito);
+}
+
+// ---------------------------------------------------------------------------
+// Installs that meet something else (POSIX: processes started in the
+// background and killed)
+
+#define SOLO_CON_PROCESSI()                                                                        \
+    if (!zel7test::ProcessoAvviato::Possibile())                                                  \
+    GTEST_SKIP() << "starting a program in the background is written for POSIX only"
+
+// A folder with the user's own bank, its statistics and its log.
+void BancoDellUtente(const fs::path& dati, const std::string& banco) {
+    fs::create_directories(dati);
+    ScriviFile(dati / "zel7.dat", banco);
+    ScriviFile(dati / "zel7.dat.rec", std::string(200, '\x01'));
+    ScriviFile(dati / "zel7.log", "risposta del mio banco\r\n");
+}
+
+TEST(InstallazioniInsieme, TwoAtOnceNeverLoseTheUsersBank) {
+    SOLO_CON_PROCESSI();
+    TempDir dir;
+    const fs::path dati = dir / "dati";
+    ScriviFile(dir / "a.txt", Piano('a', 400));
+    ScriviFile(dir / "b.txt", Piano('b', 400));
+    const std::string mio = Cifrato('m');
+    for (int giro = 0; giro < 20; ++giro) {
+        fs::remove_all(dati);
+        BancoDellUtente(dati, mio);
+        zel7test::ProcessoAvviato uno(ZEL7_TOOL, {"install", (dir / "a.txt").string(), dati.string()});
+        zel7test::ProcessoAvviato due(ZEL7_TOOL, {"install", (dir / "b.txt").string(), dati.string()});
+        const int c1 = uno.Attendi(), c2 = due.Attendi();
+        // Both wait their turn; none of the two breaks in.
+        EXPECT_EQ(c1, 0) << uno.Errori();
+        EXPECT_EQ(c2, 0) << due.Errori();
+        const std::string inUso = LeggiFile(dati / "zel7.dat");
+        EXPECT_TRUE(inUso == Cifrato('a', 400) || inUso == Cifrato('b', 400)) << "giro " << giro;
+        EXPECT_TRUE(InUsoOInBackup(dati, mio)) << "giro " << giro;
+        EXPECT_TRUE(InUsoOInBackup(dati, Cifrato('a', 400)) && InUsoOInBackup(dati, Cifrato('b', 400)));
+        NienteAvanzi(dati);
+    }
+}
+
+TEST(InstallazioniInsieme, AKillAtAnyMomentLeavesABankInUse) {
+    SOLO_CON_PROCESSI();
+    TempDir dir;
+    const fs::path dati = dir / "dati";
+    // Large enough that an install lasts long enough to be hit mid-way.
+    ScriviFile(dir / "nuovo.txt", Piano('n', 20000));
+    const std::string nuovo = Cifrato('n', 20000);
+    const std::string mio = Cifrato('m');
+    BancoDellUtente(dati, mio);
+    // How long one install takes here, to spread the kills over it.
+    const auto inizio = std::chrono::steady_clock::now();
+    ASSERT_EQ(Esegui({"install", (dir / "nuovo.txt").string(), dati.string()}).codice, 0);
+    const auto durata = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - inizio);
+    std::mt19937 caso(12345);
+    int interrotti = 0;
+    for (int prova = 0; prova < 30; ++prova) {
+        fs::remove_all(dati);
+        BancoDellUtente(dati, mio);
+        zel7test::ProcessoAvviato install(ZEL7_TOOL, {"install", (dir / "nuovo.txt").string(), dati.string()});
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long>(0, durata.count())(caso)));
+        install.Uccidi();
+        interrotti += install.Attendi() != 0;
+        const std::string inUso = LeggiFile(dati / "zel7.dat");
+        EXPECT_TRUE(inUso == mio || inUso == nuovo) << "prova " << prova << ": " << inUso.size() << " byte";
+        EXPECT_TRUE(InUsoOInBackup(dati, mio)) << "prova " << prova;
+        // The next run that takes the lock tidies up after the dead one.
+        const auto r = Esegui({"backup", "--pota", "100", dati.string()});
+        EXPECT_EQ(r.codice, 0) << r.err;
+        NienteAvanzi(dati);
+        EXPECT_TRUE(InUsoOInBackup(dati, mio)) << "prova " << prova;
+    }
+    // Most kills must land before the end, or the test proves nothing.
+    EXPECT_GE(interrotti, 10);
+}
+
+TEST(InstallazioniInsieme, InstallWaitsForATrainerThenRefusesAndItsBackupsStayAsMade) {
+    SOLO_CON_PROCESSI();
+    TempDir dir;
+    const fs::path dati = dir / "dati";
+    BancoDellUtente(dati, Cifrato('m'));
+    ScriviFile(dir / "b.txt", Piano('b'));
+    ScriviFile(dir / "c.txt", Piano('c'));
+    ASSERT_EQ(Esegui({"install", (dir / "b.txt").string(), dati.string()}).codice, 0);
+    // The backups of the user's bank, as made.
+    std::vector<std::pair<fs::path, std::string>> copie;
+    for (const auto& e : fs::directory_iterator(dati))
+        if (e.path().extension() == ".bak")
+            copie.emplace_back(e.path(), LeggiFile(e.path()));
+    ASSERT_EQ(copie.size(), 3u);
+
+    // The trainer opens bank b and records answers.
+    zel7test::ProcessoAvviato trainer(ZEL7_TIENE_CARTELLA, {dati.string(), "zel7.log"});
+    ASSERT_EQ(trainer.LeggiRiga(), "pronto") << trainer.Errori();
+    trainer.Scrivi("risposta del banco b 1\n");
+    ASSERT_EQ(trainer.LeggiRiga(), "scritto");
+
+    auto r = Esegui({"install", (dir / "c.txt").string(), dati.string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_TRUE(Contiene(r.err, "in uso da Quorvia_ZEL7 (pid " + std::to_string(trainer.Pid()) + ")")) << r.err;
+    EXPECT_EQ(LeggiFile(dati / "zel7.dat"), Cifrato('b'));
+
+    trainer.Scrivi("risposta del banco b 2\n");
+    ASSERT_EQ(trainer.LeggiRiga(), "scritto");
+    trainer.ChiudiIngresso();
+    EXPECT_EQ(trainer.Attendi(), 0);
+
+    r = Esegui({"install", (dir / "c.txt").string(), dati.string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    for (const auto& [percorso, contenuto] : copie)
+        EXPECT_EQ(LeggiFile(percorso), contenuto) << percorso;
+    // The new bank starts with a log of its own; bank b's answers went with
+    // bank b into its backup.
+    EXPECT_FALSE(fs::exists(dati / "zel7.log"));
+    bool trovato = false;
+    for (const auto& e : fs::directory_iterator(dati))
+        trovato = trovato || LeggiFile(e.path()) == "risposta del banco b 1\r\nrisposta del banco b 2\r\n";
+    EXPECT_TRUE(trovato);
+    NienteAvanzi(dati);
+}
+
+TEST(InstallazioniInsieme, AFullDiskLeavesNoEmptyBackupAndNoTemporary) {
+    SOLO_CON_PROCESSI();
+    if (!zel7test::Amministratore())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    TempDir dir;
+    const fs::path disco = dir / "disco";
+    fs::create_directory(disco);
+    // 512 KiB: room for the user's files and part of an install.
+    const auto m = zel7test::EseguiProgramma("/bin/mount", {"-t", "tmpfs", "-o", "size=512k", "tmpfs", disco.string()});
+    if (m.codice != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << m.err;
+    struct Smonta {
+        fs::path p;
+        ~Smonta() { zel7test::EseguiProgramma("/bin/umount", {p.string()}); }
+    } smonta{disco};
+    const fs::path dati = disco / "dati";
+    ScriviFile(dir / "nuovo.txt", Piano('n', 600));
+    const std::string nuovo = Cifrato('n', 600);
+    const std::string mio = Cifrato('m', 300);
+    int riuscite = 0, fallite = 0;
+    // The filler leaves less room each round, so that the disk fills at a
+    // different step of the install.
+    for (int kib = 400; kib >= 8; kib -= 24) {
+        const std::uintmax_t libero = static_cast<std::uintmax_t>(kib) * 1024;
+        fs::remove_all(dati);
+        fs::remove(disco / "riempitivo");
+        BancoDellUtente(dati, mio);
+        ASSERT_EQ(LeggiFile(dati / "zel7.dat"), mio);
+        const auto spazio = fs::space(disco);
+        if (spazio.available > libero)
+            ScriviFile(disco / "riempitivo", std::string(spazio.available - libero, 'x'));
+        const auto r = Esegui({"install", (dir / "nuovo.txt").string(), dati.string()});
+        (r.codice == 0 ? riuscite : fallite)++;
+        const std::string inUso = LeggiFile(dati / "zel7.dat");
+        EXPECT_TRUE(inUso == mio || inUso == nuovo) << libero << ": " << inUso.size() << " byte";
+        EXPECT_TRUE(InUsoOInBackup(dati, mio)) << libero;
+        NienteAvanzi(dati);
+        if (r.codice != 0)
+            EXPECT_TRUE(Contiene(r.err, "spazio")) << r.err;
+    }
+    // Both ends were reached: installs that fit and installs that did not.
+    EXPECT_GT(riuscite, 0);
+    EXPECT_GT(fallite, 0);
+}
+
+} // namespace
