@@ -44,6 +44,10 @@ std::function<void()> s_dopoModali;
 
 } // namespace
 
+void INavigatore::ApriInformazioni(QWidget* owner, bool bGuida) {
+    Finestre::ApriInformazioni(owner, bGuida);
+}
+
 INavigatore& Navigatore() {
     static cNavigatoreProgramma programma;
     return s_navigatore != nullptr ? *s_navigatore : programma;
