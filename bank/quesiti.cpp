@@ -114,7 +114,7 @@ cQuesiti cQuesiti::EliminaQuesitiAnnullati() const {
     cQuesiti out;
     out.Reserve(m_items.size());
     for (const auto& q : m_items) {
-        if (q->Difficolta != 9)
+        if (!q->Escluso())
             out.AddObject(q);
     }
     return out;
@@ -124,7 +124,7 @@ cQuesiti cQuesiti::GetRangeGazzetta(int nPrimoID, int nUltimoID) const {
     const int ultimo = nUltimoID > 0 ? nUltimoID : 999999;
     cQuesiti out;
     for (const auto& q : m_items) {
-        if (q->IDGazzetta >= nPrimoID && q->IDGazzetta <= ultimo && q->Difficolta != 9)
+        if (q->IDGazzetta >= nPrimoID && q->IDGazzetta <= ultimo && !q->Escluso())
             out.AddObject(q);
     }
     return out;
@@ -165,7 +165,7 @@ cQuesiti cQuesiti::GetRandomized(IQuesitoSorter* sorter, std::string* sErrore) c
             sorter->Inizia(*this);
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             const cQuesito& q = *m_items[i];
-            if (q.Difficolta == 9)
+            if (q.Escluso())
                 continue;
             Riga r{};
             r.ordine.fill(' ');

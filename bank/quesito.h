@@ -24,14 +24,19 @@ using ArgomentoPtr = std::shared_ptr<cArgomento>;
 class cQuesito {
 public:
     static constexpr int kMaxRisposte = 5;
+    // The grade of a question that counts for nothing: officially
+    // cancelled, or of another foreign language during one extraction.
+    static constexpr int kDifficoltaEsclusa = 9;
 
     int Codice = 0;           // position in the bank file, 1-based
     std::string Descrizione;  // scrambled question text
     int IDGazzetta = 0;       // official number
     int RispostaCorretta = 0; // slot 1..5 (A..E)
     int RispostaData = 0;     // slot chosen in the current test, 0 = none
-    int Difficolta = 0;       // 0 none, 1..3, 9 excluded
+    int Difficolta = 0;       // 0 none, 1..3, kDifficoltaEsclusa
     std::any Tag;             // free for callers
+
+    bool Escluso() const { return Difficolta == kDifficoltaEsclusa; }
 
     // Scrambled text of answer slot 1..5; any other slot throws
     // std::out_of_range and changes nothing.

@@ -25,7 +25,7 @@ std::string cQVSorter::GetOrder(const cQuesito& oQuesito) {
         r = m_letti[static_cast<std::size_t>(k)];
     else if (RecordBase && RecordBase->Initialized())
         r = RecordBase->ReadRecord(oQuesito.Codice);
-    if (oQuesito.Difficolta == 9)
+    if (oQuesito.Escluso())
         return kSkip;
     const bool segnata = r.bnUltimoEsito == 2;
     // In 64 bits: a damaged negative counter must not overflow the key.

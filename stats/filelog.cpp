@@ -1,5 +1,7 @@
 #include "filelog.h"
 
+#include "rigastato.h"
+
 #include "piattaforma.h"
 
 #include <cstdio>
@@ -102,11 +104,12 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
     const std::string_view sResto = sRiga.substr(p1 + 1);
 
     // Separators after the first: an answer line has two fields more, an
-    // extraction line nine.
+    // extraction line the rest of a whole state line.
+    constexpr std::size_t kCampiEstrazione = ModRigaStato::kNumeroCampi - 1;
     std::size_t nCampi = 1;
     for (char c : sResto)
-        nCampi += c == '|' ? 1 : 0;
-    if (nCampi != 2 && nCampi != 9)
+        nCampi += c == ModRigaStato::kSeparatore ? 1 : 0;
+    if (nCampi != 2 && nCampi != kCampiEstrazione)
         return TipoRiga::NonValida;
 
     int nGiorno = 0;
@@ -135,7 +138,7 @@ TipoRiga Analizza(std::string_view sRiga, cRisposta& risposta, cCacheData* cache
         }
     }
 
-    if (nCampi == 9) {
+    if (nCampi == kCampiEstrazione) {
         risposta.nGiorno = nGiorno;
         risposta.nSecondi = nSecondi;
         return TipoRiga::Estrazione;

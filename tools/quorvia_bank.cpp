@@ -16,6 +16,7 @@
 #include "estrai.h"
 #include "errori.h"
 #include "filelog.h"
+#include "importa_cmd.h"
 #include "lingue.h"
 #include "linguebanco.h"
 #include "padronanza.h"
@@ -147,6 +148,13 @@ const std::vector<Comando>& Comandi() {
          "                                      separate da \";\" per i fogli di calcolo\n",
          0, 1, "al pi\xC3\xB9 un BANCO",
          {{"--csv"}, {"--log", true}, {"--statistiche", true}, {"--lingua", true}}},
+        {"importa",
+         "  quorvia-bank importa [--nome NOME] [--esame N] [--minuti N] PDF... PIANO\n"
+         "                                      legge i PDF ufficiali (file, o una cartella: tutti\n"
+         "                                      i suoi PDF in ordine di nome) e ne scrive il banco in\n"
+         "                                      chiaro PIANO, con un rapporto su quel che ha trovato\n",
+         2, 10000, "almeno un PDF e il PIANO da scrivere",
+         {{"--nome", true}, {"--esame", true}, {"--minuti", true}}},
     };
     return comandi;
 }
@@ -861,6 +869,8 @@ int Esegui(const std::vector<std::string>& argv) {
         return Letters(percorso(0));
     if (nome == "check")
         return Check(percorso(0));
+    if (nome == "importa")
+        return ComandoImporta::Esegui(arg, a->opzioni);
     return Show(percorso(0));
 }
 

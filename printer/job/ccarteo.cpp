@@ -15,6 +15,7 @@
 #include "prodotto.h"
 #include "quesiti.h"
 #include "quesito.h"
+#include "rigastato.h"
 
 #include <ctime>
 #include <filesystem>
@@ -28,19 +29,6 @@ namespace {
 constexpr int kRispostePerQuesito = CCarteo::kRispostePerQuesito;
 
 constexpr const char* kFontStili = "Arial";
-
-// Blanks and TABs, as around the code items: a TAB typed beside the name
-// must not make the bank look missing.
-std::string_view TrimBlanks(std::string_view s) {
-    const auto bianco = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && bianco(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && bianco(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 // The bank must be a plain file name in the program folder: a session is
 // outside data and must not point the printer at arbitrary files.
@@ -134,18 +122,12 @@ RisultatoCaricamento CCarteo::CaricaQuesitiDaSessione(const std::filesystem::pat
         const std::string_view codici = righe[3];
 
         // Field 2 of the state line names the bank.
-        std::string_view campi = stato;
-        std::size_t inizio = 0;
-        for (int campo = 0; campo < 2; ++campo) {
-            inizio = campi.find('|', inizio);
-            if (inizio == std::string_view::npos) {
-                return termina("La sessione \"" + nomeSessione +
-                               "\" non indica il file dei quesiti.");
-            }
-            ++inizio;
+        const ModRigaStato::cRigaStato campi(stato);
+        if (!campi.Ha(ModRigaStato::Campo::FileDati)) {
+            return termina("La sessione \"" + nomeSessione +
+                           "\" non indica il file dei quesiti.");
         }
-        const std::string_view nomeBanca =
-            TrimBlanks(campi.substr(inizio, campi.find('|', inizio) - inizio));
+        const std::string_view nomeBanca = campi.FileDati();
         if (!NomeFileSemplice(nomeBanca)) {
             return termina("Nome del file dei quesiti non valido: \"" + Utf8(nomeBanca) + "\".");
         }

@@ -33,7 +33,7 @@ extern cImpostazioniTest g_oImpostazioni;
 extern std::string& g_sArea;      // "I", "F", "T", "S"; empty = no language chosen
 extern int& g_nArgomento;         // 0 = all topics, k = k-th topic of the bank
 extern std::string& g_sArgomento; // text of that topic-list entry
-extern int& g_nOrdine;            // order mode 0-5; anything else = bank order
+extern int& g_nOrdine;            // order mode 0-6; anything else = bank order
 extern int& g_nNumero;            // questions wanted, 0 = all
 extern int& g_nIDIniziale;        // first official number for order mode 3
 extern bool& g_bDontMixAnswers;

@@ -12,10 +12,10 @@
 
 
 #include "documento.h"
+#include "rigastato.h"
 #include "sostituzione.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
-#include "logic/impostazioni.h"
 #include "logic/sistema.h"
 #include "logic/statotest.h"
 #include "logic/testo.h"
@@ -73,14 +73,26 @@ public:
         return false;
     }
 
-    static bool Booleano(std::string_view testo, const char* sCosa, bool& valore,
-                         QString& sErrore) {
-        if (const auto b = Impostazioni::Booleano(Q(testo))) {
+    // Fields of the state line, read by its owner's rules.
+    static bool Intero(const ModRigaStato::cRigaStato& riga, ModRigaStato::Campo campo,
+                       const char* sCosa, int& valore, QString& sErrore) {
+        if (const auto n = riga.Intero(campo)) {
+            valore = *n;
+            return true;
+        }
+        sErrore = QStringLiteral("%1 non è un numero valido (\"%2\")")
+                      .arg(QString::fromUtf8(sCosa), Q(riga.Testo(campo).substr(0, 40)));
+        return false;
+    }
+
+    static bool Booleano(const ModRigaStato::cRigaStato& riga, ModRigaStato::Campo campo,
+                         const char* sCosa, bool& valore, QString& sErrore) {
+        if (const auto b = riga.Booleano(campo)) {
             valore = *b;
             return true;
         }
         sErrore = QStringLiteral("%1 non è un valore valido (\"%2\")")
-                      .arg(QString::fromUtf8(sCosa), Q(testo.substr(0, 40)));
+                      .arg(QString::fromUtf8(sCosa), Q(riga.Testo(campo).substr(0, 40)));
         return false;
     }
 
@@ -277,28 +289,30 @@ LetturaSessione LeggiSessione(std::string_view sContenuto, std::string_view sFil
         std::string_view stato;
         if (!lettore.Riga(2, stato, err))
             return r;
-        const std::vector<std::string_view> campi = ModFileSessione::DividiCampi(stato, '|');
-        if (campi.size() < 3) {
+        using ModRigaStato::Campo;
+        const ModRigaStato::cRigaStato campi(stato);
+        if (!campi.Ha(Campo::FileDati)) {
             err = QStringLiteral("la riga delle impostazioni è incompleta");
             return r;
         }
-        d.sFileDati.assign(campi[2]);
-        if (campi[2] != sFileDati) {
+        d.sFileDati.assign(campi.Testo(Campo::FileDati));
+        if (campi.Testo(Campo::FileDati) != sFileDati) {
             r.esito = EsitoSessione::AltraBanca;
             return r;
         }
-        if (campi.size() < 7) {
+        if (!campi.Ha(Campo::RecordErrors)) {
             err = QStringLiteral("la riga delle impostazioni è incompleta");
             return r;
         }
         std::string_view posizione;
-        if (!cLettore::Intero(campi[1], "l'argomento", d.nArgomento, err) ||
+        if (!cLettore::Intero(campi, Campo::Argomento, "l'argomento", d.nArgomento, err) ||
             !lettore.Riga(3, posizione, err) ||
             !cLettore::Intero(posizione, "la posizione", d.nPosizione, err) ||
-            !cLettore::Intero(campi[3], "l'ordine", d.nOrdine, err) ||
-            !cLettore::Booleano(campi[5], "l'ordine delle risposte", d.bDontMixAnswers, err) ||
-            !cLettore::Booleano(campi[6], "la registrazione delle risposte errate", d.bRecordErrors,
-                                err))
+            !cLettore::Intero(campi, Campo::Ordine, "l'ordine", d.nOrdine, err) ||
+            !cLettore::Booleano(campi, Campo::DontMixAnswers, "l'ordine delle risposte",
+                                d.bDontMixAnswers, err) ||
+            !cLettore::Booleano(campi, Campo::RecordErrors,
+                                "la registrazione delle risposte errate", d.bRecordErrors, err))
             return r;
     }
 

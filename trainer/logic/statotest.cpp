@@ -2,28 +2,23 @@
 
 #include "logic/globals.h"
 #include "logic/orologio.h"
+#include "rigastato.h"
 
 namespace ModGlobal {
 
 std::string StatoTest(const cImpostazioniTest& imp) {
-    const auto b = [](bool v) { return std::string(v ? "True" : "False"); };
-    const auto n = [](int v) { return std::to_string(v); };
-    const std::string campi[] = {
-        DataOraTesto().toStdString(), // digits, "/", ":" and a blank only
-        n(imp.nArgomento),
-        g_sFileDati,
-        n(imp.nOrdine),
-        n(imp.nNumero),
-        b(imp.bDontMixAnswers),
-        b(imp.bRecordErrors),
-        n(imp.nOre),
-        n(imp.nMinuti),
-        n(imp.nIDIniziale),
-    };
-    std::string s = campi[0];
-    for (std::size_t i = 1; i < std::size(campi); ++i)
-        s += '|' + campi[i];
-    return s;
+    ModRigaStato::cStato stato;
+    stato.sDataOra = DataOraTesto().toStdString(); // digits, "/", ":" and a blank only
+    stato.nArgomento = imp.nArgomento;
+    stato.sFileDati = g_sFileDati;
+    stato.nOrdine = imp.nOrdine;
+    stato.nNumero = imp.nNumero;
+    stato.bDontMixAnswers = imp.bDontMixAnswers;
+    stato.bRecordErrors = imp.bRecordErrors;
+    stato.nOre = imp.nOre;
+    stato.nMinuti = imp.nMinuti;
+    stato.nIDIniziale = imp.nIDIniziale;
+    return ModRigaStato::Scrivi(stato);
 }
 
 std::string StatoTest() {

@@ -1,6 +1,7 @@
 #pragma once
-// The state line: the ten test settings joined by "|", written after "DOM:"
-// in the log and as line 2 of a session file.
+// The state line of the current test: the ten test settings joined by "|",
+// written after "DOM:" in the log and as line 2 of a session file. Its
+// format (writing and reading) is the core's stats/rigastato.h.
 
 #include <string>
 

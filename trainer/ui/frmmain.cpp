@@ -409,7 +409,7 @@ void frmMain::MostraQuesito(const cCorsaTest::cPasso& passo) {
 
     // The notice belongs to the question on screen; while the window is not
     // up yet it waits for it, so that it comes up centred on the window.
-    m_nAnnullatoInSospeso = q.Difficolta == 9 ? q.RispostaCorretta : 0;
+    m_nAnnullatoInSospeso = q.Escluso() ? q.RispostaCorretta : 0;
     if (m_nAnnullatoInSospeso != 0 && isVisible() && !m_bInCaricamento)
         MostraAnnullato();
 }

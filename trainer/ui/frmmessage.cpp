@@ -81,14 +81,19 @@ frmMessage::frmMessage(QWidget* parent)
 }
 
 int frmMessage::LarghezzaPerTitolo(const QString& sTitolo) {
-    // Title bars mostly write in bold; the icon and the close button take
-    // about a bar's height each, with some room around them.
+    // The window manager draws the title in a font of its own, mostly bold
+    // and often larger than the program's (11 points is common), and
+    // centres it between the icon or menu button and the close button:
+    // the title needs its width plus a button's room on both sides, and
+    // some slack at each end.
     QFont f = QApplication::font("QWorkspaceTitleBar");
     f.setBold(true);
+    if (f.pointSizeF() > 0 && f.pointSizeF() < 11)
+        f.setPointSizeF(11);
     const QFontMetrics fm(f);
     const int nBarra = std::max(fm.height() + 8, QApplication::style()->pixelMetric(
                                                      QStyle::PM_TitleBarHeight));
-    return fm.horizontalAdvance(sTitolo) + 3 * nBarra + 16;
+    return fm.horizontalAdvance(sTitolo) + 4 * nBarra + 24;
 }
 
 void frmMessage::setVisible(bool bVisibile) {

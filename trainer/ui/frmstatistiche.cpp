@@ -298,7 +298,7 @@ void frmStatistiche::RiempiLista() {
     QList<QTreeWidgetItem*> righe;
     righe.reserve(m_oQuesiti.Count());
     for (const QuesitoPtr& q : m_oQuesiti) {
-        if (q->Difficolta == 9)
+        if (q->Escluso())
             continue;
         cRecordSpec r;
         if (ok) {

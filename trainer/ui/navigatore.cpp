@@ -31,7 +31,6 @@ public:
     void Esercita(QWidget* da, const std::vector<int>& codici) override {
         Finestre::Esercita(da, codici);
     }
-    void ApriBanche(frmStart& start) override { Finestre::ApriBanche(start); }
 };
 
 INavigatore* s_navigatore = nullptr;
@@ -43,6 +42,10 @@ int s_nModali = 0;
 std::function<void()> s_dopoModali;
 
 } // namespace
+
+void INavigatore::ApriBanche(frmStart& start) {
+    Finestre::ApriBanche(start);
+}
 
 void INavigatore::ApriInformazioni(QWidget* owner, bool bGuida) {
     Finestre::ApriInformazioni(owner, bGuida);

@@ -56,8 +56,9 @@ public:
     // order and display, every topic and no time limit.
     virtual void Esercita(QWidget* da, const std::vector<int>& codici) = 0;
     // "Banche dati" was clicked on `start`: the list of banks, modal; a
-    // switch reopens `start` on the new bank.
-    virtual void ApriBanche(frmStart& start) = 0;
+    // switch reopens `start` on the new bank. The program's list unless a
+    // navigator says otherwise.
+    virtual void ApriBanche(frmStart& start);
     // F1 or "?" on the set-up screen: "Informazioni e guida", modal over
     // `owner`, on the guide with `bGuida`. By default the window itself.
     virtual void ApriInformazioni(QWidget* owner, bool bGuida);

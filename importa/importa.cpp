@@ -1,0 +1,1112 @@
+#include "importa.h"
+
+#include "riconosci.h"
+#include "righe.h"
+#include "testo.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace ModImporta {
+
+using namespace Testo;
+namespace R = Riconosci;
+
+namespace {
+
+constexpr int kMaxRisposte = 5;
+
+std::string Dove(const std::vector<cPagina>& pagine, int nPagina, int nRiga, bool bFile) {
+    const cPagina& p = pagine[static_cast<std::size_t>(nPagina)];
+    std::string s;
+    if (bFile && !p.sFile.empty())
+        s = p.sFile + ", ";
+    s += "pagina " + std::to_string(p.nNumero) + ", riga " + std::to_string(nRiga);
+    return s;
+}
+
+std::string Corto(std::string s) {
+    if (s.size() > 90) {
+        std::size_t n = 87;
+        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+            --n;
+        s = s.substr(0, n) + "...";
+    }
+    return s;
+}
+
+std::string HexU(char32_t cp) {
+    static const char* k = "0123456789ABCDEF";
+    std::string h;
+    for (int i = (cp > 0xFFFF ? 5 : 3); i >= 0; --i)
+        h += k[(cp >> (4 * i)) & 0xF];
+    return "U+" + h;
+}
+
+// A question as it is being read.
+struct cBozza {
+    int nNumero = 0;
+    int nArgomento = 0;
+    int nDifficolta = 0;
+    int nEsattaTabella = 0; // from a table column; 0 none
+    std::string sTesto;
+    std::vector<std::string> risposte;
+    std::vector<int> grassetto, totale; // characters in bold / in all, per answer
+    std::string sDove;
+    std::string sRifiuto; // the first character the bank cannot hold, and where
+    int nPagina = 0, nColonna = 0;
+    double x0 = 0;
+};
+
+void Accoda(std::string& s, const std::string& t) {
+    if (t.empty())
+        return;
+    if (!s.empty())
+        s += ' ';
+    s += t;
+}
+
+// Takes a difficulty in brackets or after "Difficoltà:" off the end or the
+// start of a question's text.
+int DifficoltaNelTesto(std::string& s) {
+    // "(Facile)" "[Media]" at either end
+    for (int lato = 0; lato < 2; ++lato) {
+        const std::string t = Taglia(s);
+        if (t.size() < 5)
+            return 0;
+        std::size_t a, b;
+        if (lato == 0) {
+            const char c = t.back();
+            if (c != ')' && c != ']')
+                continue;
+            a = t.rfind(c == ')' ? '(' : '[');
+            b = t.size();
+        } else {
+            const char c = t.front();
+            if (c != '(' && c != '[')
+                continue;
+            a = 0;
+            b = t.find(c == '(' ? ')' : ']');
+            if (b == std::string::npos)
+                continue;
+            ++b;
+        }
+        if (a == std::string::npos)
+            continue;
+        const int d = R::Difficolta(Normale(t.substr(a, b - a)));
+        if (d) {
+            s = Taglia(t.substr(0, a) + " " + t.substr(b));
+            return d;
+        }
+    }
+    // "... Difficoltà: media" at the end
+    const std::string n = Normale(s);
+    for (std::string_view k : {"difficolta", "livello"}) {
+        const std::size_t p = n.rfind(std::string(k));
+        if (p == std::string::npos)
+            continue;
+        const int d = R::Difficolta(n.substr(p));
+        if (!d)
+            continue;
+        // cut the raw text at the label's last occurrence, any case
+        std::string basso;
+        for (char c : s)
+            basso += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        const std::size_t q = std::min(basso.rfind(std::string(k).substr(0, 8)),
+                                       basso.rfind(std::string(k)));
+        if (q == std::string::npos)
+            continue;
+        std::string t = Taglia(s.substr(0, q));
+        while (!t.empty() && (t.back() == '-' || t.back() == '(' || t.back() == '[' || t.back() == ',' ||
+                              t.back() == ';' || t.back() == ' '))
+            t.pop_back();
+        if (t.size() >= 3 && (t.substr(t.size() - 3) == "\xE2\x80\x93"))
+            t = Taglia(t.substr(0, t.size() - 3));
+        s = t;
+        return d;
+    }
+    return 0;
+}
+
+// Marks on an answer: a trailing or leading "*", "(*)".
+bool TogliSegno(std::string& s) {
+    std::string t = Taglia(s);
+    bool b = false;
+    for (bool bAncora = true; bAncora;) {
+        bAncora = false;
+        if (t.size() >= 3 && t.compare(t.size() - 3, 3, "(*)") == 0) {
+            t = Taglia(t.substr(0, t.size() - 3));
+            b = bAncora = true;
+        } else if (!t.empty() && t.back() == '*') {
+            t = Taglia(t.substr(0, t.size() - 1));
+            b = bAncora = true;
+        } else if (!t.empty() && t.front() == '*') {
+            t = Taglia(t.substr(1));
+            b = bAncora = true;
+        }
+    }
+    s = t;
+    return b;
+}
+
+class cParser {
+public:
+    cParser(const std::vector<cPagina>& pagine, const cOpzioni& o) : m_pagine(pagine), m_opzioni(o) {
+        std::set<std::string> file;
+        for (const auto& p : pagine)
+            file.insert(p.sFile);
+        m_bPiuFile = file.size() > 1;
+        for (const auto& p : pagine)
+            m_bFont = m_bFont || p.bFont;
+    }
+
+    cRisultato Esegui();
+
+private:
+    const std::vector<cPagina>& m_pagine;
+    const cOpzioni& m_opzioni;
+    bool m_bPiuFile = false;
+    bool m_bFont = false;
+    cRisultato m_r;
+
+    // what the document says about itself
+    bool m_bSempreA = false;
+    std::map<int, int> m_chiave; // official number -> letter (1-based)
+    struct cIntervallo {
+        int nDa, nA, nArgomento;
+    };
+    std::vector<cIntervallo> m_intervalli;
+    std::vector<std::string> m_titoliIntervalli;
+    int m_nPagineDueColonne = 0, m_nRimosse = 0, m_nFiligrana = 0;
+    bool m_bTabella = false, m_bTitoli = false, m_bDifficolta = false;
+    std::vector<cBozza> m_bozze;
+    int m_nArgomento = 0; // the current heading's topic
+    bool m_bDopoTitolo = false;
+
+    std::string DoveRiga(const cRiga& r) const { return Dove(m_pagine, r.nPagina, r.nRiga, m_bPiuFile); }
+
+    int Argomento(const std::string& sTitolo) {
+        const std::string n = Normale(sTitolo);
+        for (std::size_t i = 0; i < m_r.argomenti.size(); ++i)
+            if (Normale(m_r.argomenti[i]) == n)
+                return static_cast<int>(i) + 1;
+        m_r.argomenti.push_back(sTitolo);
+        return static_cast<int>(m_r.argomenti.size());
+    }
+
+    void NonCollocato(const cRiga& r, const std::string& sPerche = {}) {
+        // consecutive lines of one stretch make one note
+        if (!m_r.nonCollocati.empty() && m_ultimaNonCollocata.first == r.nPagina &&
+            m_ultimaNonCollocata.second + 1 == r.nRiga && sPerche.empty()) {
+            auto& n = m_r.nonCollocati.back();
+            if (n.sTesto.size() < 90)
+                n.sTesto = Corto(n.sTesto + " " + r.sTesto);
+            m_ultimaNonCollocata.second = r.nRiga;
+            return;
+        }
+        m_r.nonCollocati.push_back({DoveRiga(r), Corto(sPerche.empty() ? r.sTesto : sPerche + ": " + r.sTesto)});
+        m_ultimaNonCollocata = {r.nPagina, r.nRiga};
+    }
+    std::pair<int, int> m_ultimaNonCollocata{-1, -1};
+
+    void Prelude(const std::vector<cRiga>& righe, std::size_t fine);
+    bool Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozza* corrente, bool bTabella);
+    void Flusso(const std::vector<cRiga>& righe, std::size_t da);
+    void Tabella(const std::vector<cRiga>& righe, std::size_t da);
+    void Chiudi(std::optional<cBozza>& b);
+    void Componi();
+};
+
+void cParser::Chiudi(std::optional<cBozza>& b) {
+    if (!b)
+        return;
+    if (!b->nDifficolta)
+        b->nDifficolta = DifficoltaNelTesto(b->sTesto);
+    if (b->nDifficolta)
+        m_bDifficolta = true;
+    m_bozze.push_back(std::move(*b));
+    b.reset();
+}
+
+// Opening text: statements, ranges of numbers per topic, exam size.
+void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
+    std::string tutto;
+    for (std::size_t i = 0; i < fine; ++i) {
+        const cRiga& r = righe[i];
+        int a = 0, b = 0;
+        std::string t;
+        Accoda(tutto, r.sTesto);
+        if (R::Intervallo(r.sTesto, a, b, t)) {
+            m_intervalli.push_back({a, b, -1});
+            m_titoliIntervalli.push_back(t);
+            continue;
+        }
+        if (!R::SempreA(Normale(r.sTesto)) && R::IntervalliNelTesto(r.sTesto).empty())
+            NonCollocato(r, "testo iniziale");
+    }
+    if (R::SempreA(Normale(tutto)))
+        m_bSempreA = true;
+    // ranges in running text, when no line held one of its own
+    if (m_intervalli.size() < 2) {
+        const auto nel = R::IntervalliNelTesto(tutto);
+        if (nel.size() >= 2) {
+            m_intervalli.clear();
+            m_titoliIntervalli.clear();
+            for (const auto& iv : nel) {
+                m_intervalli.push_back({iv.nDa, iv.nA, -1});
+                m_titoliIntervalli.push_back(iv.sTitolo);
+            }
+        }
+    }
+    int d = 0, m = 0;
+    if (R::Esame(Normale(tutto), d, m)) {
+        m_r.nEsame = d;
+        m_r.nMinuti = m;
+    }
+    // Ranges count only as a set: two or more, not overlapping.
+    bool bValidi = m_intervalli.size() >= 2;
+    for (std::size_t i = 0; bValidi && i < m_intervalli.size(); ++i)
+        for (std::size_t j = i + 1; j < m_intervalli.size(); ++j)
+            if (!(m_intervalli[i].nA < m_intervalli[j].nDa || m_intervalli[j].nA < m_intervalli[i].nDa))
+                bValidi = false;
+    if (!bValidi) {
+        m_intervalli.clear();
+    } else {
+        for (std::size_t i = 0; i < m_intervalli.size(); ++i)
+            m_intervalli[i].nArgomento = Argomento(m_titoliIntervalli[i]);
+    }
+}
+
+// A topic heading at line `i`: stated as one, or in capitals (or bold) with
+// room above it and a question (or a table) right after it.
+bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozza* corrente, bool bTabella) {
+    const cRiga& r = righe[i];
+    if (R::TitoloEsplicito(r.sTesto))
+        return true;
+    int n = 0;
+    std::string resto;
+    char c = 0;
+    if (R::InizioDomanda(r.sTesto, n, resto) || R::EtichettaRisposta(r.sTesto, c, resto))
+        return false;
+    const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto;
+    if (!bForma || Normale(r.sTesto).empty())
+        return false;
+    if (corrente && corrente->risposte.size() < 2 && !bTabella)
+        return false;
+    const double h = r.y1 - r.y0;
+    if (r.dSpazioSopra < 0.6 * h)
+        return false;
+    // what follows: a question, a table heading, or another heading line
+    for (std::size_t k = i + 1; k < righe.size() && k <= i + 3; ++k) {
+        const cRiga& s = righe[k];
+        if (R::InizioDomanda(s.sTesto, n, resto, bTabella))
+            return true;
+        const std::string ns = Normale(s.sTesto);
+        if (bTabella && (ns.find("quesito") != std::string::npos || ns.find("domanda") != std::string::npos))
+            return true;
+        if (!(Maiuscolo(s.sTesto) || s.bGrassetto || R::TitoloEsplicito(s.sTesto)))
+            return false;
+    }
+    return false;
+}
+
+void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
+    std::optional<cBozza> b;
+    int campo = 0; // 0 the question's text, k the k-th answer
+    int nUltimo = 0;
+    int nDifficoltaSospesa = 0;
+    bool bChiave = false;
+    const auto completa = [&]() { return b && b->risposte.size() >= 2; };
+
+    for (std::size_t i = da; i < righe.size(); ++i) {
+        const cRiga& r = righe[i];
+        const std::string n = Normale(r.sTesto);
+        std::vector<std::pair<int, int>> coppie;
+        if (bChiave) {
+            if (R::SoloCoppie(r.sTesto, coppie)) {
+                for (auto [num, l] : coppie)
+                    m_chiave[num] = l;
+                continue;
+            }
+            bool bIntestazione = !n.empty();
+            for (auto w : Parole(n))
+                if (!(w == "n" || w == "nr" || w == "num" || w == "numero" || w == "domanda" || w == "quesito" ||
+                      w == "risposta" || w == "risposte" || w == "esatta" || w == "corretta" || w == "lettera"))
+                    bIntestazione = false;
+            if (bIntestazione)
+                continue;
+            int num = 0;
+            std::string resto;
+            if (!(R::InizioDomanda(r.sTesto, num, resto) && num > nUltimo) && !Titolo(righe, i, nullptr, false) &&
+                !R::TitoloEsplicito(r.sTesto)) {
+                NonCollocato(r, "nella chiave delle risposte");
+                continue;
+            }
+            bChiave = false;
+        }
+        if ((!b || completa()) && R::IntestazioneChiave(n)) {
+            Chiudi(b);
+            bChiave = true;
+            continue;
+        }
+        if (completa() && R::SoloCoppie(r.sTesto, coppie)) {
+            Chiudi(b);
+            for (auto [num, l] : coppie)
+                m_chiave[num] = l;
+            bChiave = true;
+            continue;
+        }
+        if (R::SempreA(n)) {
+            m_bSempreA = true;
+            continue;
+        }
+        int num = 0;
+        std::string resto;
+        if (R::InizioDomanda(r.sTesto, num, resto)) {
+            bool bAccetta = !b;
+            if (b && completa()) {
+                const bool bAllineata = r.nColonna == b->nColonna && std::abs(r.x0 - b->x0) <= 4;
+                bAccetta = num == nUltimo + 1 || (num > nUltimo && (bAllineata || num - nUltimo <= 20)) ||
+                           (m_bDopoTitolo && bAllineata);
+            }
+            if (bAccetta) {
+                Chiudi(b);
+                b.emplace();
+                b->nNumero = num;
+                b->nArgomento = m_nArgomento;
+                b->sDove = DoveRiga(r);
+                b->nPagina = r.nPagina;
+                b->nColonna = r.nColonna;
+                b->x0 = r.x0;
+                // a difficulty set apart at the end of the number's line
+                if (r.parole.size() >= 2) {
+                    const auto& u = r.parole.back();
+                    const auto& p = r.parole[r.parole.size() - 2];
+                    const int d = R::Difficolta(Normale(u.sTesto));
+                    if (d && u.x0 - p.x1 > 2.0 * (u.y1 - u.y0)) {
+                        b->nDifficolta = d;
+                        resto = Taglia(resto.substr(0, resto.rfind(' ') == std::string::npos ? 0 : resto.rfind(' ')));
+                    }
+                }
+                if (nDifficoltaSospesa && !b->nDifficolta)
+                    b->nDifficolta = nDifficoltaSospesa;
+                nDifficoltaSospesa = 0;
+                b->sTesto = resto;
+                if (r.nRifiutato)
+                    b->sRifiuto = HexU(r.nRifiutato) + " a " + DoveRiga(r);
+                campo = 0;
+                nUltimo = num;
+                m_bDopoTitolo = false;
+                continue;
+            }
+        }
+        char lettera = 0;
+        if (b && R::EtichettaRisposta(r.sTesto, lettera, resto) &&
+            lettera == 'A' + static_cast<int>(b->risposte.size()) && b->risposte.size() < kMaxRisposte &&
+            !(b->sTesto.empty() && b->risposte.empty() && false)) {
+            b->risposte.push_back(resto);
+            b->grassetto.push_back(0);
+            b->totale.push_back(0);
+            campo = static_cast<int>(b->risposte.size());
+            // type of the answer's own words, the label aside
+            for (std::size_t k = 0; k < r.parole.size(); ++k) {
+                if (k == 0 && r.parole[k].sTesto.size() <= 3)
+                    continue;
+                const int len = static_cast<int>(r.parole[k].sTesto.size());
+                b->totale.back() += len;
+                if (r.parole[k].bGrassetto)
+                    b->grassetto.back() += len;
+            }
+            if (r.nRifiutato && b->sRifiuto.empty())
+                b->sRifiuto = HexU(r.nRifiutato) + " a " + DoveRiga(r);
+            continue;
+        }
+        if (const int d = R::Difficolta(n)) {
+            if (b && !b->nDifficolta && !b->sTesto.empty())
+                b->nDifficolta = d;
+            else
+                nDifficoltaSospesa = d;
+            continue;
+        }
+        if (Titolo(righe, i, b ? &*b : nullptr, false)) {
+            Chiudi(b);
+            m_bTitoli = true;
+            m_nArgomento = Argomento(R::TitoloPulito(r.sTesto));
+            m_bDopoTitolo = true;
+            continue;
+        }
+        if (!b) {
+            NonCollocato(r);
+            continue;
+        }
+        // a line that runs on
+        if (campo == 0) {
+            Accoda(b->sTesto, r.sTesto);
+        } else {
+            Accoda(b->risposte[static_cast<std::size_t>(campo - 1)], r.sTesto);
+            for (const auto& w : r.parole) {
+                const int len = static_cast<int>(w.sTesto.size());
+                b->totale.back() += len;
+                if (w.bGrassetto)
+                    b->grassetto.back() += len;
+            }
+        }
+        if (r.nRifiutato && b->sRifiuto.empty())
+            b->sRifiuto = HexU(r.nRifiutato) + " a " + DoveRiga(r);
+    }
+    Chiudi(b);
+}
+
+namespace {
+
+enum class eColonna { Nessuna, Numero, Quesito, Esatta, Risposta, Difficolta, Materia };
+
+eColonna TipoColonna(const std::string& sNormale) {
+    const auto p = Parole(sNormale);
+    if (p.empty())
+        return eColonna::Nessuna;
+    const auto ha = [&](std::initializer_list<std::string_view> l) {
+        for (auto w : p)
+            for (auto k : l)
+                if (w == k)
+                    return true;
+        return false;
+    };
+    if (p.size() <= 3 && (p[0] == "n" || p[0] == "nr" || p[0] == "num" || p[0] == "numero" || p[0] == "id" ||
+                          p[0] == "progressivo" || p[0] == "cod" || p[0] == "codice"))
+        return eColonna::Numero;
+    if (ha({"difficolta", "livello", "grado"}))
+        return eColonna::Difficolta;
+    if (ha({"materia", "argomento", "area", "disciplina"}))
+        return eColonna::Materia;
+    if (ha({"esatta", "corretta", "giusta", "esatte", "corrette"}))
+        return eColonna::Esatta;
+    if (ha({"quesito", "domanda", "quesiti", "domande", "testo"}))
+        return eColonna::Quesito;
+    if (ha({"risposta", "risposte", "alternativa", "opzione", "errata"}) ||
+        (p.size() == 1 && p[0].size() == 1 && p[0][0] >= 'a' && p[0][0] <= 'e'))
+        return eColonna::Risposta;
+    return eColonna::Nessuna;
+}
+
+struct cColonna {
+    double x0 = 0, x1 = 0;
+    double dBordo = 0; // where its cells start: a word at or past it belongs here
+    std::string sTesto;
+    eColonna tipo = eColonna::Nessuna;
+};
+
+// The header cells of a table at line `i` (and the lines of a wrapped
+// header right below it); empty when the line is no table header.
+std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t i, std::size_t& nRighe) {
+    std::vector<cColonna> celle;
+    const auto aggiungi = [&](const cRiga& r, bool bNuove) {
+        const double h = std::max(1.0, r.y1 - r.y0);
+        std::size_t inizio = 0;
+        for (std::size_t k = 1; k <= r.parole.size(); ++k) {
+            if (k < r.parole.size() && r.parole[k].x0 - r.parole[k - 1].x1 < 1.2 * h)
+                continue;
+            cColonna c;
+            c.x0 = r.parole[inizio].x0;
+            c.x1 = r.parole[k - 1].x1;
+            c.sTesto = UnisciParole(r.parole, inizio, k);
+            inizio = k;
+            auto e = std::find_if(celle.begin(), celle.end(),
+                                  [&](const cColonna& x) { return c.x0 < x.x1 + 2 && c.x1 > x.x0 - 2; });
+            if (e != celle.end()) {
+                e->sTesto += " " + c.sTesto;
+                e->x0 = std::min(e->x0, c.x0);
+                e->x1 = std::max(e->x1, c.x1);
+            } else if (bNuove) {
+                celle.push_back(c);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    const cRiga& r = righe[i];
+    if (r.parole.empty())
+        return {};
+    aggiungi(r, true);
+    nRighe = 1;
+    for (std::size_t k = i + 1; k < righe.size() && k <= i + 3; ++k) {
+        const cRiga& s = righe[k];
+        if (s.nPagina != r.nPagina || s.y0 - righe[k - 1].y1 > 0.8 * (s.y1 - s.y0))
+            break;
+        int n = 0;
+        std::string resto;
+        if (R::InizioDomanda(s.sTesto, n, resto, true))
+            break;
+        // only header words run on: a row's first line right below a
+        // header is data
+        bool bParoleDiTesta = true;
+        for (auto w : Parole(Normale(s.sTesto)))
+            bParoleDiTesta = bParoleDiTesta && (TipoColonna(std::string(w)) != eColonna::Nessuna || w.size() == 1 ||
+                                                w == "di" || w == "del" || w == "della" || w == "n" ||
+                                                (w.size() <= 2 && Cifra(w[0])));
+        if (!bParoleDiTesta)
+            break;
+        std::vector<cColonna> prova = celle;
+        if (!aggiungi(s, false)) {
+            celle = prova;
+            break;
+        }
+        ++nRighe;
+    }
+    std::sort(celle.begin(), celle.end(), [](const cColonna& a, const cColonna& b) { return a.x0 < b.x0; });
+    int nNumero = 0, nQuesito = 0, nRisposte = 0, nEsatta = 0;
+    for (auto& c : celle) {
+        c.tipo = TipoColonna(Normale(c.sTesto));
+        nNumero += c.tipo == eColonna::Numero;
+        nQuesito += c.tipo == eColonna::Quesito;
+        nRisposte += c.tipo == eColonna::Risposta;
+        nEsatta += c.tipo == eColonna::Esatta;
+    }
+    if (nNumero != 1 || nQuesito != 1 || nEsatta > 1 || nRisposte + nEsatta < 2)
+        return {};
+    return celle;
+}
+
+// The left edge of each column from the rows below the header: a header
+// may be centred over its column, so its own start says little. A cell's
+// text starts each of its lines at the column's edge, after a gap; the
+// edge of column k lies between the end of header k-1 and the start of
+// header k, and is where most such starts fall.
+void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std::size_t da) {
+    std::vector<double> inizi;
+    for (std::size_t i = da; i < righe.size() && i < da + 300; ++i) {
+        const cRiga& r = righe[i];
+        for (std::size_t k = 0; k < r.parole.size(); ++k) {
+            const double h = std::max(1.0, r.parole[k].y1 - r.parole[k].y0);
+            if (k == 0 || r.parole[k].x0 - r.parole[k - 1].x1 > 1.2 * h)
+                inizi.push_back(r.parole[k].x0);
+        }
+    }
+    for (std::size_t c = 0; c < colonne.size(); ++c) {
+        colonne[c].dBordo = colonne[c].x0 - 4;
+        if (c == 0)
+            continue;
+        const double a = colonne[c - 1].x1, b = colonne[c].x0 + 1;
+        // the most frequent start (within 2 points) inside [a, b]
+        int nMeglio = 0;
+        for (double x : inizi) {
+            if (x < a || x > b)
+                continue;
+            int n = 0;
+            for (double y : inizi)
+                n += std::abs(x - y) <= 2;
+            if (n > nMeglio) {
+                nMeglio = n;
+                colonne[c].dBordo = x - 2;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
+    std::vector<cColonna> colonne;
+    std::string sImprontaTesta;
+    struct cCella {
+        std::string sTesto;
+        int nGrassetto = 0, nTotale = 0;
+    };
+    std::optional<cBozza> b;
+    std::vector<cCella> celle;
+    int nUltimo = 0;
+    bool bChiave = false;
+
+    const auto chiudi = [&]() {
+        if (!b)
+            return;
+        std::vector<std::string> risposte;
+        std::vector<int> gr, tot;
+        int nEsatta = 0;
+        for (std::size_t c = 0; c < colonne.size(); ++c) {
+            auto& cella = celle[c];
+            const std::string t = Taglia(cella.sTesto);
+            switch (colonne[c].tipo) {
+            case eColonna::Quesito:
+                b->sTesto = t;
+                break;
+            case eColonna::Difficolta:
+                b->nDifficolta = R::Difficolta(Normale(t));
+                break;
+            case eColonna::Materia:
+                if (!Normale(t).empty())
+                    b->nArgomento = Argomento(R::TitoloPulito(t));
+                break;
+            case eColonna::Esatta: {
+                const std::string n = Normale(t);
+                if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'e') {
+                    b->nEsattaTabella = -(n[0] - 'a' + 1); // a letter: resolved below
+                } else if (!t.empty()) {
+                    risposte.insert(risposte.begin(), t);
+                    gr.insert(gr.begin(), cella.nGrassetto);
+                    tot.insert(tot.begin(), cella.nTotale);
+                    nEsatta = 1;
+                }
+                break;
+            }
+            case eColonna::Risposta:
+                if (!t.empty()) {
+                    risposte.push_back(t);
+                    gr.push_back(cella.nGrassetto);
+                    tot.push_back(cella.nTotale);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (b->nEsattaTabella < 0)
+            nEsatta = -b->nEsattaTabella;
+        b->nEsattaTabella = nEsatta;
+        b->risposte = std::move(risposte);
+        b->grassetto = std::move(gr);
+        b->totale = std::move(tot);
+        Chiudi(b);
+    };
+
+    for (std::size_t i = da; i < righe.size(); ++i) {
+        const cRiga& r = righe[i];
+        const std::string n = Normale(r.sTesto);
+        std::size_t nTesta = 0;
+        auto testa = Intestazione(righe, i, nTesta);
+        if (!testa.empty()) {
+            // a header again on each page: a row may run on below it; a
+            // table of other columns closes the row
+            bool bUguale = testa.size() == colonne.size();
+            for (std::size_t k = 0; bUguale && k < testa.size(); ++k)
+                bUguale = testa[k].tipo == colonne[k].tipo;
+            if (!bUguale)
+                chiudi();
+            colonne = std::move(testa);
+            Bordi(colonne, righe, i + nTesta);
+            i += nTesta - 1;
+            bChiave = false;
+            continue;
+        }
+        std::vector<std::pair<int, int>> coppie;
+        if (bChiave) {
+            if (R::SoloCoppie(r.sTesto, coppie)) {
+                for (auto [num, l] : coppie)
+                    m_chiave[num] = l;
+            } else if (!R::IntestazioneChiave(n)) {
+                NonCollocato(r, "nella chiave delle risposte");
+            }
+            continue;
+        }
+        if (R::IntestazioneChiave(n)) {
+            chiudi();
+            bChiave = true;
+            continue;
+        }
+        if (R::SempreA(n)) {
+            m_bSempreA = true;
+            continue;
+        }
+        if (colonne.empty()) {
+            NonCollocato(r);
+            continue;
+        }
+        // the words by column: a word belongs to the column whose header
+        // starts at or before it
+        std::vector<std::vector<cParola>> perColonna(colonne.size());
+        for (const auto& w : r.parole) {
+            std::size_t c = 0;
+            for (std::size_t k = 0; k < colonne.size(); ++k)
+                if (w.x0 >= colonne[k].dBordo)
+                    c = k;
+            perColonna[c].push_back(w);
+        }
+        std::size_t cNumero = 0;
+        for (std::size_t k = 0; k < colonne.size(); ++k)
+            if (colonne[k].tipo == eColonna::Numero)
+                cNumero = k;
+        int num = 0;
+        std::string resto;
+        const std::string sNumero = UnisciParole(perColonna[cNumero]);
+        const bool bInizio = !sNumero.empty() && R::InizioDomanda(sNumero, num, resto, true) && resto.empty();
+        if (bInizio) {
+            chiudi();
+            b.emplace();
+            b->nNumero = num;
+            b->nArgomento = m_nArgomento;
+            b->sDove = DoveRiga(r);
+            b->nPagina = r.nPagina;
+            celle.assign(colonne.size(), {});
+            nUltimo = num;
+            m_bDopoTitolo = false;
+        } else if (Titolo(righe, i, nullptr, true) && !(b && perColonna[cNumero].empty() && false)) {
+            chiudi();
+            m_bTitoli = true;
+            m_nArgomento = Argomento(R::TitoloPulito(r.sTesto));
+            m_bDopoTitolo = true;
+            continue;
+        } else if (const int d = R::Difficolta(n); d && !b) {
+            continue;
+        } else if (!b) {
+            NonCollocato(r);
+            continue;
+        }
+        for (std::size_t k = 0; k < colonne.size(); ++k) {
+            if (k == cNumero || perColonna[k].empty())
+                continue;
+            char32_t rif = 0;
+            const std::string t = TestoBanco(UnisciParole(perColonna[k]), &rif);
+            Accoda(celle[k].sTesto, t);
+            for (const auto& w : perColonna[k]) {
+                celle[k].nTotale += static_cast<int>(w.sTesto.size());
+                if (w.bGrassetto)
+                    celle[k].nGrassetto += static_cast<int>(w.sTesto.size());
+            }
+            if (rif && b->sRifiuto.empty())
+                b->sRifiuto = HexU(rif) + " a " + DoveRiga(r);
+        }
+    }
+    chiudi();
+    (void)nUltimo;
+}
+
+void cParser::Componi() {
+    // The right answer, question by question, by what the document shows.
+    std::size_t nSegnate = 0, nGrassetto = 0;
+    std::vector<std::vector<bool>> segni(m_bozze.size());
+    for (std::size_t i = 0; i < m_bozze.size(); ++i) {
+        auto& b = m_bozze[i];
+        int nS = 0, nG = 0;
+        for (std::size_t k = 0; k < b.risposte.size(); ++k) {
+            segni[i].push_back(TogliSegno(b.risposte[k]));
+            nS += segni[i].back();
+            nG += b.totale[k] > 0 && b.grassetto[k] * 10 >= b.totale[k] * 8;
+        }
+        nSegnate += nS == 1;
+        nGrassetto += nG == 1;
+    }
+    const bool bSegni = nSegnate * 5 >= m_bozze.size() && nSegnate > 0;
+    const bool bGrassetto = m_bFont && nGrassetto * 5 >= m_bozze.size() && nGrassetto > 0;
+    bool bUsataTabella = false, bUsataChiave = false;
+
+    std::map<int, std::size_t> visti;
+    std::map<int, int> perRisposte;
+    for (const auto& b : m_bozze)
+        if (b.risposte.size() >= 2)
+            ++perRisposte[static_cast<int>(b.risposte.size())];
+    int nr = 0, nrVolte = 0;
+    for (auto [k, v] : perRisposte)
+        if (v > nrVolte)
+            nr = k, nrVolte = v;
+
+    for (std::size_t i = 0; i < m_bozze.size(); ++i) {
+        auto& b = m_bozze[i];
+        const std::string chi = "quesito " + std::to_string(b.nNumero) + " (" + b.sDove + ")";
+        const auto escludi = [&](const std::string& perche) { m_r.esclusi.push_back({b.sDove, "quesito " + std::to_string(b.nNumero) + ": " + perche}); };
+        (void)chi;
+        if (b.risposte.size() < 2) {
+            escludi(b.risposte.empty() ? "senza risposte" : "una sola risposta");
+            continue;
+        }
+        if (static_cast<int>(b.risposte.size()) != nr) {
+            escludi(std::to_string(b.risposte.size()) + " risposte invece di " + std::to_string(nr) +
+                    " come il resto del banco");
+            continue;
+        }
+        if (Normale(b.sTesto).empty() && b.sTesto.find('?') == std::string::npos) {
+            escludi("senza testo della domanda");
+            continue;
+        }
+        if (std::any_of(b.risposte.begin(), b.risposte.end(), [](const std::string& s) { return Taglia(s).empty(); })) {
+            escludi("una risposta vuota");
+            continue;
+        }
+        if (!b.sRifiuto.empty()) {
+            escludi("carattere " + b.sRifiuto + " che il banco non pu\xC3\xB2 contenere");
+            continue;
+        }
+        int nEsatta = 0;
+        if (b.nEsattaTabella) {
+            nEsatta = b.nEsattaTabella;
+            bUsataTabella = true;
+        } else if (m_bSempreA) {
+            nEsatta = 1;
+        } else if (auto k = m_chiave.find(b.nNumero); k != m_chiave.end()) {
+            nEsatta = k->second;
+            bUsataChiave = true;
+        } else if (bSegni) {
+            const auto n = std::count(segni[i].begin(), segni[i].end(), true);
+            if (n == 1)
+                nEsatta = static_cast<int>(std::find(segni[i].begin(), segni[i].end(), true) - segni[i].begin()) + 1;
+        } else if (bGrassetto) {
+            int trovate = 0;
+            for (std::size_t k = 0; k < b.risposte.size(); ++k)
+                if (b.totale[k] > 0 && b.grassetto[k] * 10 >= b.totale[k] * 8) {
+                    ++trovate;
+                    nEsatta = static_cast<int>(k) + 1;
+                }
+            if (trovate != 1)
+                nEsatta = 0;
+        }
+        if (nEsatta < 1 || nEsatta > static_cast<int>(b.risposte.size())) {
+            escludi("la risposta esatta non si pu\xC3\xB2 determinare");
+            continue;
+        }
+        if (visti.count(b.nNumero)) {
+            escludi("numero ripetuto (gi\xC3\xA0 a " + m_r.domande[visti[b.nNumero]].sDove + ")");
+            continue;
+        }
+        // the topic: a range of numbers wins over a heading
+        int nArgomento = b.nArgomento;
+        for (const auto& iv : m_intervalli)
+            if (b.nNumero >= iv.nDa && b.nNumero <= iv.nA)
+                nArgomento = iv.nArgomento;
+        if (nArgomento == 0)
+            nArgomento = -1; // the one topic of a bank without topics
+        cDomanda d;
+        d.nNumero = b.nNumero;
+        d.nArgomento = nArgomento;
+        d.nDifficolta = b.nDifficolta;
+        d.nEsatta = nEsatta;
+        d.sTesto = Taglia(b.sTesto);
+        for (auto& s : b.risposte)
+            d.risposte.push_back(Taglia(s));
+        d.sDove = b.sDove;
+        visti[d.nNumero] = m_r.domande.size();
+        m_r.domande.push_back(std::move(d));
+    }
+    m_r.nRisposte = nr;
+
+    // Topics: those given, in order; questions outside every one go to a
+    // topic of their own.
+    bool bSenza = false;
+    for (const auto& d : m_r.domande)
+        bSenza = bSenza || d.nArgomento < 0;
+    if (bSenza) {
+        const int n = Argomento(m_r.argomenti.empty() ? "Quesiti" : "Altri quesiti");
+        for (auto& d : m_r.domande)
+            if (d.nArgomento < 0)
+                d.nArgomento = n;
+    }
+    // drop topics no question uses, renumbering the rest
+    std::vector<int> nuovo(m_r.argomenti.size() + 1, 0);
+    std::vector<std::string> usati;
+    for (const auto& d : m_r.domande)
+        nuovo[static_cast<std::size_t>(d.nArgomento)] = 1;
+    for (std::size_t i = 1; i < nuovo.size(); ++i)
+        if (nuovo[i]) {
+            usati.push_back(m_r.argomenti[i - 1]);
+            nuovo[i] = static_cast<int>(usati.size());
+        }
+    for (auto& d : m_r.domande)
+        d.nArgomento = nuovo[static_cast<std::size_t>(d.nArgomento)];
+    m_r.argomenti = std::move(usati);
+
+    // What was recognised.
+    auto& imp = m_r.impaginazione;
+    if (m_bTabella)
+        imp.push_back("quesiti in tabella");
+    else
+        imp.push_back("quesiti numerati nel testo");
+    if (m_nPagineDueColonne)
+        imp.push_back("pagine su due colonne: " + std::to_string(m_nPagineDueColonne));
+    if (m_bSempreA)
+        imp.push_back("la risposta esatta \xC3\xA8 sempre la A");
+    if (bUsataTabella)
+        imp.push_back("la risposta esatta in una colonna della tabella");
+    if (bUsataChiave)
+        imp.push_back("la risposta esatta dalla chiave delle risposte");
+    if (bSegni && !m_bSempreA)
+        imp.push_back("la risposta esatta segnata da \"*\"");
+    if (bGrassetto && !m_bSempreA && !bSegni)
+        imp.push_back("la risposta esatta in grassetto");
+    if (!m_intervalli.empty())
+        imp.push_back("argomenti da intervalli di numerazione");
+    else if (m_bTitoli)
+        imp.push_back("argomenti da intestazioni");
+    if (m_bDifficolta)
+        imp.push_back("difficolt\xC3\xA0 per quesito");
+    if (m_nRimosse)
+        imp.push_back("intestazioni, pi\xC3\xA8 di pagina e numeri di pagina tolti: " + std::to_string(m_nRimosse) +
+                      " righe");
+    if (m_nFiligrana)
+        imp.push_back("lettere di filigrana tolte: " + std::to_string(m_nFiligrana));
+
+    // Official numbers missing from the sequence.
+    std::vector<int> numeri;
+    for (const auto& d : m_r.domande)
+        numeri.push_back(d.nNumero);
+    std::sort(numeri.begin(), numeri.end());
+    for (std::size_t i = 1; i < numeri.size(); ++i)
+        if (numeri[i] > numeri[i - 1] + 1)
+            m_r.mancanti.emplace_back(numeri[i - 1] + 1, numeri[i] - 1);
+
+    if (m_opzioni.nEsame > 0)
+        m_r.nEsame = m_opzioni.nEsame;
+    if (m_opzioni.nMinuti > 0)
+        m_r.nMinuti = m_opzioni.nMinuti;
+
+    if (m_r.domande.empty())
+        return;
+    std::string& s = m_r.sBanco;
+    if (!m_opzioni.sNome.empty())
+        s += "ED:" + TestoBanco(m_opzioni.sNome) + "\n";
+    if (m_r.nEsame > 0 && m_r.nMinuti > 0)
+        s += "ES:" + std::to_string(m_r.nEsame) + "," + std::to_string(m_r.nMinuti) + "\n";
+    for (const auto& a : m_r.argomenti)
+        s += "AM:" + a.substr(0, 200) + "\n";
+    s += "NR:" + std::to_string(m_r.nRisposte) + "\n";
+    for (const auto& d : m_r.domande) {
+        s += "QI:" + std::to_string(d.nNumero) + "," + std::to_string(d.nArgomento) + "," +
+             std::to_string(d.nDifficolta) + "," + std::to_string(d.nEsatta) + "\n";
+        s += "QD:" + d.sTesto + "\n";
+        for (std::size_t k = 0; k < d.risposte.size(); ++k)
+            s += "R" + std::to_string(k + 1) + ":" + d.risposte[k] + "\n";
+    }
+}
+
+cRisultato cParser::Esegui() {
+    // Lines once without columns to find a table; a table's gaps are no
+    // gutter, so columns are looked for only when there is none.
+    const auto testaTabella = [](const cRiga& r) {
+        std::size_t n = 0;
+        return !Intestazione(std::vector<cRiga>{r}, 0, n).empty();
+    };
+    cRighe lr = Righe(m_pagine, false, testaTabella);
+    std::size_t inizioTabella = lr.righe.size();
+    for (std::size_t i = 0; i < lr.righe.size(); ++i) {
+        std::size_t n = 0;
+        if (!Intestazione(lr.righe, i, n).empty()) {
+            inizioTabella = i;
+            break;
+        }
+    }
+    m_bTabella = inizioTabella < lr.righe.size();
+    if (!m_bTabella)
+        lr = Righe(m_pagine, true);
+    m_nPagineDueColonne = lr.nPagineDueColonne;
+    m_nRimosse = lr.nRimosse;
+    m_nFiligrana = lr.nFiligrana;
+    const auto& righe = lr.righe;
+
+    // The opening text runs to the first question or table.
+    std::size_t primo = m_bTabella ? inizioTabella : righe.size();
+    if (!m_bTabella) {
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            int n = 0;
+            std::string resto;
+            if (!R::InizioDomanda(righe[i].sTesto, n, resto))
+                continue;
+            // a question start is followed, before the next start, by an answer label
+            char c = 0;
+            bool bRisposta = false;
+            for (std::size_t k = i + 1; k < righe.size() && k <= i + 12; ++k) {
+                std::string t;
+                if (R::EtichettaRisposta(righe[k].sTesto, c, t)) {
+                    bRisposta = c == 'A';
+                    break;
+                }
+                if (R::InizioDomanda(righe[k].sTesto, n, t))
+                    break;
+            }
+            if (bRisposta) {
+                primo = i;
+                break;
+            }
+        }
+        // headings just before the first question belong to it
+        while (primo > 0 && primo < righe.size() && Titolo(righe, primo - 1, nullptr, false))
+            --primo;
+    }
+    Prelude(righe, primo);
+    if (m_bTabella)
+        Tabella(righe, primo);
+    else
+        Flusso(righe, primo);
+    Componi();
+    return std::move(m_r);
+}
+
+} // namespace
+
+cRisultato Importa(const std::vector<cPagina>& pagine, const cOpzioni& opzioni) {
+    cParser p(pagine, opzioni);
+    return p.Esegui();
+}
+
+bool ServonoFont(const std::vector<cPagina>& primePagine) {
+    // The right answer set apart by type shows as answers of one question
+    // where one is bold and the others are not; or the opening text says so.
+    cRighe lr = Righe(primePagine, false);
+    for (const auto& r : lr.righe)
+        if (Normale(r.sTesto).find("grassetto") != std::string::npos)
+            return true;
+    int nMiste = 0;
+    bool bGrassetto = false, bTondo = false;
+    for (const auto& r : lr.righe) {
+        char c = 0;
+        std::string resto;
+        int n = 0;
+        if (R::InizioDomanda(r.sTesto, n, resto)) {
+            nMiste += bGrassetto && bTondo;
+            bGrassetto = bTondo = false;
+        } else if (R::EtichettaRisposta(r.sTesto, c, resto) && r.parole.size() >= 2) {
+            const bool b = r.parole.back().bGrassetto;
+            (b ? bGrassetto : bTondo) = true;
+        }
+    }
+    nMiste += bGrassetto && bTondo;
+    return nMiste >= 2;
+}
+
+std::string Rapporto(const cRisultato& r) {
+    std::string s;
+    s += "Impaginazione riconosciuta:\n";
+    for (const auto& i : r.impaginazione)
+        s += "  - " + i + "\n";
+    s += "Quesiti importati: " + std::to_string(r.domande.size());
+    if (r.nRisposte)
+        s += ", " + std::to_string(r.nRisposte) + " risposte ciascuno";
+    s += "\n";
+    if (r.nEsame > 0 && r.nMinuti > 0)
+        s += "Esame: " + std::to_string(r.nEsame) + " quesiti in " + std::to_string(r.nMinuti) + " minuti\n";
+    s += "Quesiti per argomento:\n";
+    std::vector<int> conta(r.argomenti.size() + 1, 0);
+    std::vector<int> diff(4, 0);
+    for (const auto& d : r.domande) {
+        ++conta[static_cast<std::size_t>(d.nArgomento)];
+        ++diff[static_cast<std::size_t>(std::clamp(d.nDifficolta, 0, 3))];
+    }
+    for (std::size_t i = 0; i < r.argomenti.size(); ++i)
+        s += "  " + std::to_string(i + 1) + ". " + r.argomenti[i] + ": " + std::to_string(conta[i + 1]) + "\n";
+    if (diff[1] + diff[2] + diff[3] > 0)
+        s += "Difficolt\xC3\xA0: facili " + std::to_string(diff[1]) + ", medie " + std::to_string(diff[2]) +
+             ", difficili " + std::to_string(diff[3]) + ", senza " + std::to_string(diff[0]) + "\n";
+    if (r.mancanti.empty()) {
+        s += "Numeri ufficiali: nessuno manca nella sequenza\n";
+    } else {
+        s += "Numeri ufficiali mancanti nella sequenza:";
+        std::size_t n = 0;
+        for (auto [a, b] : r.mancanti) {
+            s += n++ ? ", " : " ";
+            s += a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b);
+        }
+        s += "\n";
+    }
+    if (!r.esclusi.empty()) {
+        s += "Quesiti lasciati fuori (" + std::to_string(r.esclusi.size()) + "):\n";
+        for (const auto& e : r.esclusi)
+            s += "  " + e.sDove + ": " + e.sTesto + "\n";
+    }
+    if (!r.nonCollocati.empty()) {
+        s += "Testo non collocato (" + std::to_string(r.nonCollocati.size()) + "):\n";
+        for (const auto& e : r.nonCollocati)
+            s += "  " + e.sDove + ": " + e.sTesto + "\n";
+    }
+    return s;
+}
+
+} // namespace ModImporta

@@ -1,0 +1,166 @@
+#include "lettorepdf.h"
+
+#include "importa.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-page.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace ModPdf {
+
+namespace {
+
+// The library's own complaints about a damaged file would go to the
+// terminal; the reader says what matters in its own words.
+void Tacito(const std::string&, void*) {}
+
+bool IntestazionePdf(const std::filesystem::path& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    char testa[1024] = {};
+    f.read(testa, sizeof testa);
+    const std::string_view letto(testa, static_cast<std::size_t>(f.gcount()));
+    // Readers accept the mark anywhere in the first kilobyte.
+    return letto.find("%PDF-") != std::string_view::npos;
+}
+
+bool Grassetto(const std::string& sFont) {
+    // A subset prefix ("BAAAAA+") and the family do not matter; the style
+    // is in the name: "-Bold", "-BoldItalic", ",Bold", "Semibold", "Black".
+    std::string f;
+    for (char c : sFont)
+        f += static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+    return f.find("bold") != std::string::npos || f.find("black") != std::string::npos ||
+           f.find("heavy") != std::string::npos;
+}
+
+} // namespace
+
+struct cLettorePdf::cDati {
+    std::unique_ptr<poppler::document> doc;
+};
+
+cLettorePdf::cLettorePdf() : m_dati(std::make_unique<cDati>()) {}
+cLettorePdf::~cLettorePdf() = default;
+
+bool cLettorePdf::Apri(const std::filesystem::path& percorso) {
+    poppler::set_debug_error_function(Tacito, nullptr);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(percorso, ec)) {
+        m_esito = eEsito::NonLeggibile;
+        m_sMotivo = "il file non esiste o non \xC3\xA8 un file";
+        return false;
+    }
+    if (!IntestazionePdf(percorso)) {
+        m_esito = eEsito::NonPdf;
+        m_sMotivo = "non \xC3\xA8 un file PDF";
+        return false;
+    }
+    m_dati->doc.reset(poppler::document::load_from_file(percorso.string()));
+    if (!m_dati->doc) {
+        m_esito = eEsito::Danneggiato;
+        m_sMotivo = "il file PDF \xC3\xA8 danneggiato e non si pu\xC3\xB2 aprire";
+        return false;
+    }
+    if (m_dati->doc->is_locked()) {
+        m_dati->doc.reset();
+        m_esito = eEsito::Password;
+        m_sMotivo = "il file PDF \xC3\xA8 protetto da una password di apertura";
+        return false;
+    }
+    if (m_dati->doc->pages() <= 0) {
+        m_dati->doc.reset();
+        m_esito = eEsito::Danneggiato;
+        m_sMotivo = "il file PDF non ha pagine";
+        return false;
+    }
+    m_esito = eEsito::Ok;
+    return true;
+}
+
+int cLettorePdf::Pagine() const { return m_dati->doc ? m_dati->doc->pages() : 0; }
+
+ModImporta::cPagina cLettorePdf::Pagina(int i, bool bFont, const std::string& sFile) const {
+    ModImporta::cPagina out;
+    out.sFile = sFile;
+    out.nNumero = i + 1;
+    out.bFont = bFont;
+    if (!m_dati->doc)
+        return out;
+    std::unique_ptr<poppler::page> p(m_dati->doc->create_page(i));
+    if (!p)
+        return out;
+    const poppler::rectf r = p->page_rect();
+    out.dLarghezza = r.width();
+    out.dAltezza = r.height();
+    auto boxes = bFont ? p->text_list(poppler::page::text_list_include_font) : p->text_list();
+    out.parole.reserve(boxes.size());
+    for (const auto& b : boxes) {
+        ModImporta::cParola w;
+        const auto u = b.text().to_utf8();
+        w.sTesto.assign(u.begin(), u.end());
+        const poppler::rectf bb = b.bbox();
+        w.x0 = bb.left();
+        w.y0 = bb.top();
+        w.x1 = bb.right();
+        w.y1 = bb.bottom();
+        w.bSpazioDopo = b.has_space_after();
+        w.nRotazione = b.rotation();
+        if (bFont && b.has_font_info()) {
+            w.bGrassetto = Grassetto(b.get_font_name());
+            w.dCorpo = b.get_font_size();
+        }
+        out.parole.push_back(std::move(w));
+    }
+    return out;
+}
+
+void cLettorePdf::SegnaSenzaTesto() {
+    m_esito = eEsito::SenzaTesto;
+    m_sMotivo = "il file PDF non ha testo (\xC3\xA8 una scansione: solo immagini)";
+}
+
+namespace {
+// Pages read with fonts to judge whether the rest needs them.
+constexpr int kPagineProva = 3;
+} // namespace
+
+eEsito LeggiPdf(const std::filesystem::path& percorso, const std::string& sNome,
+                std::vector<ModImporta::cPagina>& pagine, std::string& sMotivo) {
+    cLettorePdf lettore;
+    if (!lettore.Apri(percorso)) {
+        sMotivo = lettore.Motivo();
+        return lettore.Esito();
+    }
+    const int n = lettore.Pagine();
+    std::vector<ModImporta::cPagina> questo;
+    questo.reserve(static_cast<std::size_t>(n));
+    const int prova = std::min(n, kPagineProva);
+    for (int i = 0; i < prova; ++i)
+        questo.push_back(lettore.Pagina(i, true, sNome));
+    const bool bFont = ModImporta::ServonoFont(questo);
+    if (!bFont) {
+        // the same document either way: no page tells bold when the rest cannot
+        for (auto& pg : questo) {
+            pg.bFont = false;
+            for (auto& w : pg.parole)
+                w.bGrassetto = false;
+        }
+    }
+    for (int i = prova; i < n; ++i)
+        questo.push_back(lettore.Pagina(i, bFont, sNome));
+    // A scan has no text layer; at most a stamped line or two per page.
+    const bool bTesto = std::any_of(questo.begin(), questo.end(),
+                                    [](const ModImporta::cPagina& pg) { return pg.parole.size() >= 20; });
+    if (!bTesto) {
+        lettore.SegnaSenzaTesto();
+        sMotivo = lettore.Motivo();
+        return lettore.Esito();
+    }
+    std::move(questo.begin(), questo.end(), std::back_inserter(pagine));
+    return eEsito::Ok;
+}
+
+} // namespace ModPdf

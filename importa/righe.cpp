@@ -1,0 +1,312 @@
+#include "righe.h"
+
+#include "importa.h"
+#include "testo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace ModImporta {
+
+namespace {
+
+double Altezza(const cParola& p) { return p.y1 - p.y0; }
+
+double Mediana(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Words that are body text: not rotated, not empty, not the oversized
+// letters of a watermark (a diagonal watermark comes out as a few
+// "words" whose boxes are several lines tall).
+std::vector<cParola> Corpo(const cPagina& p, int& nFiligrana) {
+    std::vector<double> altezze;
+    altezze.reserve(p.parole.size());
+    for (const auto& w : p.parole)
+        if (w.nRotazione == 0 && !w.sTesto.empty() && Altezza(w) > 0)
+            altezze.push_back(Altezza(w));
+    const double h = Mediana(altezze);
+    std::vector<cParola> out;
+    out.reserve(p.parole.size());
+    for (const auto& w : p.parole) {
+        bool bVuota = true;
+        for (char c : w.sTesto)
+            if (c != ' ' && c != '\t')
+                bVuota = false;
+        if (bVuota || !std::isfinite(w.x0) || !std::isfinite(w.y0) || !std::isfinite(w.x1) ||
+            !std::isfinite(w.y1))
+            continue;
+        if (w.nRotazione != 0 || (h > 0 && Altezza(w) > 2.6 * h) || w.x1 < w.x0 || w.y1 < w.y0) {
+            ++nFiligrana;
+            continue;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+// The gutter of a two-column page: an empty vertical strip near the middle
+// that the body's words never cross, with text on both sides of most of
+// the page's height. Returns its middle, or a negative value.
+double Solco(const std::vector<cParola>& parole, double dLarghezza, double dAltezza) {
+    if (parole.size() < 20 || dLarghezza <= 0 || dLarghezza > 20000)
+        return -1;
+    const double alto = dAltezza * 0.08, basso = dAltezza * 0.92;
+    const int n = static_cast<int>(dLarghezza) + 1;
+    std::vector<int> occupato(static_cast<std::size_t>(n), 0);
+    int nCorpo = 0;
+    for (const auto& w : parole) {
+        if (w.y0 < alto || w.y1 > basso)
+            continue;
+        ++nCorpo;
+        const int a = std::clamp(static_cast<int>(w.x0), 0, n - 1);
+        const int b = std::clamp(static_cast<int>(std::ceil(w.x1)), 0, n - 1);
+        for (int x = a; x <= b; ++x)
+            occupato[static_cast<std::size_t>(x)] = 1;
+    }
+    if (nCorpo < 20)
+        return -1;
+    int migliore = -1, lunghezza = 0;
+    const int da = static_cast<int>(dLarghezza * 0.3), a = static_cast<int>(dLarghezza * 0.7);
+    for (int x = da; x < a;) {
+        if (occupato[static_cast<std::size_t>(x)]) {
+            ++x;
+            continue;
+        }
+        int y = x;
+        while (y < a && !occupato[static_cast<std::size_t>(y)])
+            ++y;
+        if (y - x > lunghezza) {
+            lunghezza = y - x;
+            migliore = (x + y) / 2;
+        }
+        x = y;
+    }
+    if (lunghezza < 6)
+        return -1;
+    // Text on both sides over much of the page, not a short column of
+    // labels beside long lines.
+    double sinistraAlto = 1e18, sinistraBasso = -1, destraAlto = 1e18, destraBasso = -1;
+    int nSinistra = 0, nDestra = 0;
+    for (const auto& w : parole) {
+        if (w.y0 < alto || w.y1 > basso)
+            continue;
+        if (w.x1 <= migliore) {
+            ++nSinistra;
+            sinistraAlto = std::min(sinistraAlto, w.y0);
+            sinistraBasso = std::max(sinistraBasso, w.y1);
+        } else {
+            ++nDestra;
+            destraAlto = std::min(destraAlto, w.y0);
+            destraBasso = std::max(destraBasso, w.y1);
+        }
+    }
+    if (nSinistra < nCorpo / 5 || nDestra < nCorpo / 12)
+        return -1;
+    // Columns of running text hold words; the gaps of a grid of numbers and
+    // letters (an answer key) are no gutter.
+    int nParoleS = 0, nParoleD = 0;
+    for (const auto& w : parole) {
+        if (w.y0 < alto || w.y1 > basso)
+            continue;
+        int nLettere = 0;
+        for (unsigned char c : w.sTesto)
+            nLettere += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0;
+        if (nLettere >= 3)
+            ++(w.x1 <= migliore ? nParoleS : nParoleD);
+    }
+    if (nParoleS * 5 < nSinistra * 2 || nParoleD * 5 < nDestra * 2)
+        return -1;
+    const double hS = sinistraBasso - sinistraAlto, hD = destraBasso - destraAlto;
+    if (hS < (basso - alto) * 0.2 || hD < (basso - alto) * 0.1)
+        return -1;
+    return migliore;
+}
+
+// Words into lines: a word joins a line when its vertical middle falls
+// inside the line's band.
+std::vector<cRiga> InLinee(std::vector<cParola> parole) {
+    std::stable_sort(parole.begin(), parole.end(), [](const cParola& a, const cParola& b) {
+        return (a.y0 + a.y1) < (b.y0 + b.y1);
+    });
+    std::vector<cRiga> out;
+    for (auto& w : parole) {
+        const double m = (w.y0 + w.y1) / 2;
+        if (!out.empty()) {
+            cRiga& r = out.back();
+            const double hR = r.y1 - r.y0, hW = w.y1 - w.y0;
+            const double sovrapposto = std::min(r.y1, w.y1) - std::max(r.y0, w.y0);
+            if ((m >= r.y0 && m <= r.y1) || sovrapposto > 0.5 * std::min(hR, hW)) {
+                r.y0 = std::min(r.y0, w.y0);
+                r.y1 = std::max(r.y1, w.y1);
+                r.parole.push_back(std::move(w));
+                continue;
+            }
+        }
+        cRiga r;
+        r.y0 = w.y0;
+        r.y1 = w.y1;
+        r.parole.push_back(std::move(w));
+        out.push_back(std::move(r));
+    }
+    for (auto& r : out) {
+        std::stable_sort(r.parole.begin(), r.parole.end(),
+                         [](const cParola& a, const cParola& b) { return a.x0 < b.x0; });
+        r.x0 = r.parole.front().x0;
+        r.x1 = 0;
+        for (const auto& w : r.parole)
+            r.x1 = std::max(r.x1, w.x1);
+    }
+    return out;
+}
+
+// Text compared across pages to find what repeats: digits stand for any
+// number, so "Pagina 3" and "Pagina 4" are one footer.
+std::string Impronta(const std::string& s) {
+    std::string n = Testo::Normale(s);
+    std::string out;
+    for (char c : n) {
+        if (Testo::Cifra(c)) {
+            if (out.empty() || out.back() != '#')
+                out += '#';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// "Pagina 3", "Pag. 3", "3 di 120", "3/120", "- 3 -", "Versione A - pag. 3":
+// a line that is only a page number.
+bool NumeroPagina(const std::string& sTesto, bool bMargine) {
+    const std::string n = Testo::Normale(sTesto);
+    const auto p = Testo::Parole(n);
+    if (p.empty())
+        return false;
+    auto numero = [](std::string_view w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return Testo::Cifra(c); });
+    };
+    // find "pag"/"pagina" followed by a number, with at most "di N" after
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        if ((p[i] == "pag" || p[i] == "pagina" || p[i] == "pg" || p[i] == "p") && numero(p[i + 1])) {
+            const std::size_t resto = p.size() - (i + 2);
+            if (resto == 0 || (resto == 2 && (p[i + 2] == "di" || p[i + 2] == "su") && numero(p[i + 3])))
+                return i == 0 || bMargine;
+        }
+    }
+    if (!bMargine)
+        return false;
+    if (p.size() == 1 && numero(p[0]))
+        return true;
+    if (p.size() == 3 && numero(p[0]) && (p[1] == "di" || p[1] == "su") && numero(p[2]))
+        return true;
+    if (p.size() == 2 && numero(p[0]) && numero(p[1]) && sTesto.find('/') != std::string::npos)
+        return true;
+    return false;
+}
+
+} // namespace
+
+std::string UnisciParole(const std::vector<cParola>& parole, std::size_t da, std::size_t a) {
+    std::string s;
+    a = std::min(a, parole.size());
+    for (std::size_t i = da; i < a; ++i) {
+        const auto& w = parole[i];
+        if (i > da) {
+            const auto& p = parole[i - 1];
+            const double h = std::max(1.0, std::min(p.y1 - p.y0, w.y1 - w.y0));
+            if (p.bSpazioDopo || w.x0 - p.x1 > 0.5 * h)
+                s += ' ';
+        }
+        s += w.sTesto;
+    }
+    return s;
+}
+
+cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
+             const std::function<bool(const cRiga&)>& bProtetta) {
+    cRighe out;
+    for (std::size_t ip = 0; ip < pagine.size(); ++ip) {
+        const cPagina& p = pagine[ip];
+        auto parole = Corpo(p, out.nFiligrana);
+        if (parole.empty())
+            continue;
+        std::vector<std::vector<cParola>> colonne;
+        const double solco = bColonne ? Solco(parole, p.dLarghezza, p.dAltezza) : -1;
+        if (solco > 0) {
+            ++out.nPagineDueColonne;
+            // Lines across the gutter (a title over both columns) come
+            // first, then the left column, then the right.
+            std::vector<cParola> sinistra, destra;
+            for (auto& w : parole)
+                (w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
+            colonne.push_back(std::move(sinistra));
+            colonne.push_back(std::move(destra));
+        } else {
+            colonne.push_back(std::move(parole));
+        }
+        int nRiga = 0;
+        for (std::size_t c = 0; c < colonne.size(); ++c) {
+            auto righe = InLinee(std::move(colonne[c]));
+            double fineSopra = -1;
+            for (auto& r : righe) {
+                r.nPagina = static_cast<int>(ip);
+                r.nRiga = ++nRiga;
+                r.nColonna = static_cast<int>(c);
+                r.dSpazioSopra = fineSopra < 0 ? 1e9 : r.y0 - fineSopra;
+                fineSopra = r.y1;
+                r.sTesto = TestoBanco(UnisciParole(r.parole), &r.nRifiutato);
+                r.bGrassetto = p.bFont && std::all_of(r.parole.begin(), r.parole.end(),
+                                                      [](const cParola& w) { return w.bGrassetto; });
+                out.righe.push_back(std::move(r));
+            }
+        }
+    }
+
+    // Headers and footers: lines in the top or bottom strip of the page
+    // whose text (numbers aside) comes back on many pages.
+    const auto margine = [&](const cRiga& r) {
+        const double h = pagine[static_cast<std::size_t>(r.nPagina)].dAltezza;
+        return h > 0 && (r.y1 < h * 0.12 || r.y0 > h * 0.88);
+    };
+    std::map<std::string, std::set<int>> ripetute;
+    for (const auto& r : out.righe)
+        if (margine(r))
+            ripetute[Impronta(r.sTesto)].insert(r.nPagina);
+    std::set<int> pagineConTesto;
+    for (const auto& r : out.righe)
+        pagineConTesto.insert(r.nPagina);
+    const std::size_t nPagine = pagineConTesto.size();
+    std::vector<cRiga> tenute;
+    tenute.reserve(out.righe.size());
+    for (auto& r : out.righe) {
+        const bool bMargine = margine(r);
+        bool bVia = NumeroPagina(r.sTesto, bMargine);
+        if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r))) {
+            const std::size_t volte = ripetute[Impronta(r.sTesto)].size();
+            bVia = volte >= 2 && volte * 2 >= nPagine;
+        }
+        if (bVia) {
+            ++out.nRimosse;
+            continue;
+        }
+        tenute.push_back(std::move(r));
+    }
+    out.righe = std::move(tenute);
+    // blank space above, again, now that headers are gone (within a column)
+    for (std::size_t i = 0; i < out.righe.size(); ++i) {
+        auto& r = out.righe[i];
+        if (i == 0 || out.righe[i - 1].nPagina != r.nPagina || out.righe[i - 1].nColonna != r.nColonna)
+            r.dSpazioSopra = 1e9;
+        else
+            r.dSpazioSopra = r.y0 - out.righe[i - 1].y1;
+    }
+    return out;
+}
+
+} // namespace ModImporta

@@ -1,0 +1,314 @@
+// The import's parser on pages made here, word by word: each layout family
+// and the details real banks mix, and what must never happen (a question
+// made up, a header left inside a question).
+#include "importa.h"
+#include "riconosci.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ModImporta;
+
+namespace {
+
+// A page written as text lines. Words are laid out left to right at 5.5 pt
+// a character on 12 pt lines from the top; "**word" is bold; a line
+// starting with "|" is a table row whose cells (split by "|") start at
+// fixed columns; "@x" at the start of a line indents it to x points; "~"
+// alone is a line of watermark letters (huge boxes).
+struct cFoglio {
+    std::vector<std::string> righe;
+    bool bDueColonne = false; // the second half of the lines goes to a right column
+};
+
+constexpr double kCarattere = 5.5, kRiga = 12, kSinistra = 50, kAlto = 90;
+
+void Parole(cPagina& p, const std::string& riga, double x, double y) {
+    std::size_t i = 0;
+    while (i < riga.size()) {
+        while (i < riga.size() && riga[i] == ' ')
+            ++i;
+        if (i >= riga.size())
+            break;
+        std::size_t j = riga.find(' ', i);
+        if (j == std::string::npos)
+            j = riga.size();
+        std::string w = riga.substr(i, j - i);
+        cParola pw;
+        if (w.rfind("**", 0) == 0 && w.size() > 2) {
+            pw.bGrassetto = true;
+            w = w.substr(2);
+        }
+        pw.sTesto = w;
+        // a UTF-8 letter of two bytes is one character wide
+        double n = 0;
+        for (unsigned char c : w)
+            n += (c & 0xC0) != 0x80;
+        pw.x0 = x + static_cast<double>(i) * kCarattere;
+        pw.x1 = pw.x0 + n * kCarattere;
+        pw.y0 = y;
+        pw.y1 = y + 10;
+        pw.dCorpo = 10;
+        p.parole.push_back(pw);
+        i = j;
+    }
+}
+
+std::vector<cPagina> Pagine(const std::vector<cFoglio>& fogli, bool bFont = true) {
+    std::vector<cPagina> out;
+    int n = 0;
+    for (const auto& f : fogli) {
+        cPagina p;
+        p.nNumero = ++n;
+        p.dLarghezza = 600;
+        p.dAltezza = 840;
+        p.bFont = bFont;
+        const std::size_t meta = f.bDueColonne ? (f.righe.size() + 1) / 2 : f.righe.size();
+        for (std::size_t k = 0; k < f.righe.size(); ++k) {
+            std::string r = f.righe[k];
+            const bool bDestra = f.bDueColonne && k >= meta;
+            const double y = kAlto + static_cast<double>(bDestra ? k - meta : k) * kRiga;
+            double x = bDestra ? 320 : kSinistra;
+            if (r == "~") {
+                for (const char* w : {"DA", "TI", "NC"}) {
+                    cParola pw;
+                    pw.sTesto = w;
+                    pw.x0 = 200 + 50 * static_cast<double>(p.parole.size() % 3);
+                    pw.x1 = pw.x0 + 60;
+                    pw.y0 = y;
+                    pw.y1 = y + 60;
+                    p.parole.push_back(pw);
+                }
+                continue;
+            }
+            if (r.rfind("@", 0) == 0) {
+                const std::size_t sp = r.find(' ');
+                x += std::stod(r.substr(1, sp - 1));
+                r = r.substr(sp + 1);
+            }
+            if (r.rfind("|", 0) == 0) {
+                std::size_t c = 0, i = 1;
+                constexpr double kColonne[] = {40, 80, 250, 370, 490, 560};
+                while (i <= r.size()) {
+                    std::size_t j = r.find('|', i);
+                    if (j == std::string::npos)
+                        j = r.size();
+                    if (c < std::size(kColonne))
+                        Parole(p, r.substr(i, j - i), kColonne[c], y);
+                    ++c;
+                    i = j + 1;
+                }
+                continue;
+            }
+            Parole(p, r, x, y);
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+struct cCaso {
+    const char* nome;
+    std::vector<cFoglio> fogli;
+    std::string sBanco;                  // the whole plain bank expected
+    std::vector<std::string> nelRapporto; // facts the report must state
+};
+
+void PrintTo(const cCaso& c, std::ostream* os) { *os << c.nome; }
+
+class Famiglie : public ::testing::TestWithParam<cCaso> {};
+
+TEST_P(Famiglie, DannoIlBancoAtteso) {
+    const auto& c = GetParam();
+    const auto r = Importa(Pagine(c.fogli), {});
+    const std::string rapporto = Rapporto(r);
+    EXPECT_EQ(r.sBanco, c.sBanco) << rapporto;
+    for (const auto& f : c.nelRapporto)
+        EXPECT_NE(rapporto.find(f), std::string::npos) << "manca: " << f << "\n" << rapporto;
+}
+
+const cCaso kCasi[] = {
+    {"SempreA",
+     {{{"BANCA DATI", "La risposta esatta è sempre la A.", "", "DIRITTO AMMINISTRATIVO", "1. Chi firma l'atto?",
+        "A) Il dirigente", "B) Il sindaco", "C) Il segretario", "2. Quando scade il termine", "per il ricorso?",
+        "A) 60 giorni", "B) 30 giorni", "C) 120 giorni dalla notifica", "@12 all'interessato"}}},
+     "AM:DIRITTO AMMINISTRATIVO\nNR:3\n"
+     "QI:1,1,0,1\nQD:Chi firma l'atto?\nR1:Il dirigente\nR2:Il sindaco\nR3:Il segretario\n"
+     "QI:2,1,0,1\nQD:Quando scade il termine per il ricorso?\nR1:60 giorni\nR2:30 giorni\n"
+     "R3:120 giorni dalla notifica all'interessato\n",
+     {"sempre la A", "argomenti da intestazioni", "1. DIRITTO AMMINISTRATIVO: 2"}},
+    {"AsteriscoEDifficolta",
+     {{{"MATERIA: Storia", "101) Chi fu il primo presidente?", "Difficoltà: facile", "a) De Nicola *",
+        "b) Einaudi", "c) Gronchi", "102) In che anno fu firmata la", "Costituzione? (Difficile)", "a) 1946",
+        "b) 1947 *", "c) 1948"}}},
+     "AM:Storia\nNR:3\n"
+     "QI:101,1,1,1\nQD:Chi fu il primo presidente?\nR1:De Nicola\nR2:Einaudi\nR3:Gronchi\n"
+     "QI:102,1,3,2\nQD:In che anno fu firmata la Costituzione?\nR1:1946\nR2:1947\nR3:1948\n",
+     {"segnata da \"*\"", "difficolt"}},
+    {"GrassettoConTitoliInGrassetto",
+     {{{"**Sezione **2 **– **Diritto **penale **– **2 **DOMANDE", "Domanda 7. - Il reato è:", "A. un fatto",
+        "B. **un **fatto **tipico", "C. un atto", "Domanda 8. - La pena è:", "A. **personale", "B. collettiva",
+        "C. ereditaria"}}},
+     "AM:Diritto penale\nNR:3\n"
+     "QI:7,1,0,2\nQD:Il reato è:\nR1:un fatto\nR2:un fatto tipico\nR3:un atto\n"
+     "QI:8,1,0,1\nQD:La pena è:\nR1:personale\nR2:collettiva\nR3:ereditaria\n",
+     {"in grassetto"}},
+    {"ChiaveInFondo",
+     {{{"1 - Uno?", "A - a1", "B - b1", "C - c1", "2 - Due?", "A - a2", "B - b2", "C - c2"}},
+      {{"Risposte esatte", "N. Risposta", "1 C", "2 A"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,3\nQD:Uno?\nR1:a1\nR2:b1\nR3:c1\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a2\nR2:b2\nR3:c2\n",
+     {"chiave delle risposte"}},
+    {"SenzaRispostaEsattaNonSiInventa",
+     // one question has its mark, the other has none: it is left out
+     {{{"1) Uno?", "a) a1 *", "b) b1", "c) c1", "2) Due?", "a) a2", "b) b2", "c) c2", "3) Tre?", "a) a3",
+        "b) b3 *", "c) c3"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a1\nR2:b1\nR3:c1\n"
+     "QI:3,1,0,2\nQD:Tre?\nR1:a3\nR2:b3\nR3:c3\n",
+     {"quesito 2: la risposta esatta non si può determinare", "Numeri ufficiali mancanti nella sequenza: 2"}},
+    {"IntestazioniEPiediTolti",
+     // a question runs over the page break, past the footer and the header
+     {{{"Concorso 2024 - banca dati", "La risposta esatta è sempre la A", "1. Primo", "A) x1", "B) y1",
+        "2. Secondo quesito che", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "Versione A - pag. 1"}},
+      {{"Concorso 2024 - banca dati", "continua qui?", "A) x2", "B) y2", "3. Terzo?", "A) x3", "B) y3", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "Versione A - pag. 2"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Primo\nR1:x1\nR2:y1\n"
+     "QI:2,1,0,1\nQD:Secondo quesito che continua qui?\nR1:x2\nR2:y2\n"
+     "QI:3,1,0,1\nQD:Terzo?\nR1:x3\nR2:y3\n",
+     {"tolti: 4 righe"}},
+    {"ArgomentiDaIntervalliNelTesto",
+     {{{"Quesiti di Diritto civile: dal n. 1 al n. 2; quesiti di", "Economia: dal n. 3 al n. 3.",
+        "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b", "2. Due?", "A) a", "B) b", "3. Tre?",
+        "A) a", "B) b"}}},
+     "AM:Diritto civile\nAM:Economia\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
+     "QI:3,2,0,1\nQD:Tre?\nR1:a\nR2:b\n",
+     {"intervalli di numerazione"}},
+    {"FiligranaECaratteri",
+     // watermark letters among the lines; ≤ becomes an entity; a sign the
+     // bank cannot hold leaves its question out, with page and line
+     {{{"La risposta esatta è sempre la A.", "1. Vale x ≤ 3 «sempre»?", "~", "A) sì, 5 €", "B) no", "2. Il segno ☃?",
+        "A) a", "B) b"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Vale x &le; 3 «sempre»?\nR1:sì, 5 €\nR2:no\n",
+     {"quesito 2: carattere U+2603 a pagina 1, riga 5", "filigrana tolte: 3"}},
+    {"TabellaConRigheSpezzate",
+     {{{"| N. | Quesito | Risposta esatta | Risposta 2 | Risposta 3 | Difficoltà",
+        "| 1.001 | Chi nomina | Il Presidente | Il Senato | La Camera | Facile", "| | il governo? | della Repubblica",
+        "| 1.002 | Quanti sono i | Venti | Dieci | Trenta | Media"}},
+      {{"| N. | Quesito | Risposta esatta | Risposta 2 | Risposta 3 | Difficoltà",
+        "| | comuni? | | | dieci", "| 1.003 | Che cos'è? | Uno | Due | Tre | Difficile"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1001,1,1,1\nQD:Chi nomina il governo?\nR1:Il Presidente della Repubblica\nR2:Il Senato\nR3:La Camera\n"
+     "QI:1002,1,2,1\nQD:Quanti sono i comuni?\nR1:Venti\nR2:Dieci\nR3:Trenta dieci\n"
+     "QI:1003,1,3,1\nQD:Che cos'è?\nR1:Uno\nR2:Due\nR3:Tre\n",
+     {"quesiti in tabella", "colonna della tabella"}},
+    {"DueColonne",
+     {{{"La risposta esatta è sempre la A, le altre", "seguono in ordine qualsiasi, come da bando.",
+        "1. Prima domanda che va a capo nella", "colonna di sinistra?", "A) uno", "B) due", "C) tre",
+        "2. Seconda domanda nella colonna di", "sinistra e lunga?", "A) alfa", "B) beta", "C) gamma",
+        "3. Terza domanda che parte", "a sinistra", "e continua?", "A) primo", "B) secondo", "C) terzo",
+        "4. Quarta domanda a destra", "con testo?", "A) x", "B) y", "C) z"},
+       true}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,1\nQD:Prima domanda che va a capo nella colonna di sinistra?\nR1:uno\nR2:due\nR3:tre\n"
+     "QI:2,1,0,1\nQD:Seconda domanda nella colonna di sinistra e lunga?\nR1:alfa\nR2:beta\nR3:gamma\n"
+     "QI:3,1,0,1\nQD:Terza domanda che parte a sinistra e continua?\nR1:primo\nR2:secondo\nR3:terzo\n"
+     "QI:4,1,0,1\nQD:Quarta domanda a destra con testo?\nR1:x\nR2:y\nR3:z\n",
+     {"due colonne: 1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Importa, Famiglie, ::testing::ValuesIn(kCasi),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// Numbering and answer labels as banks print them.
+struct cEtichetta {
+    const char* riga;
+    bool bDomanda;
+    int nNumero;
+    const char* resto;
+};
+class Numerazioni : public ::testing::TestWithParam<cEtichetta> {};
+TEST_P(Numerazioni, NumeroUfficialeStampato) {
+    const auto& c = GetParam();
+    int n = 0;
+    std::string resto;
+    ASSERT_EQ(Riconosci::InizioDomanda(c.riga, n, resto), c.bDomanda) << c.riga;
+    if (c.bDomanda) {
+        EXPECT_EQ(n, c.nNumero);
+        EXPECT_EQ(resto, c.resto);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Importa, Numerazioni,
+                         ::testing::Values(cEtichetta{"001. Testo", true, 1, "Testo"},
+                                           cEtichetta{"12) Testo", true, 12, "Testo"},
+                                           cEtichetta{"7 - Testo", true, 7, "Testo"},
+                                           cEtichetta{"Domanda 1. - Testo", true, 1, "Testo"},
+                                           cEtichetta{"Quesito n. 30: Testo", true, 30, "Testo"},
+                                           cEtichetta{"1.061. Testo", true, 1061, "Testo"},
+                                           cEtichetta{"1.5 metri", false, 0, ""},
+                                           cEtichetta{"2019 anno", false, 0, ""},
+                                           cEtichetta{"3-4 volte", false, 0, ""},
+                                           cEtichetta{"12a strada", false, 0, ""}));
+
+struct cRisposta {
+    const char* riga;
+    char cLettera; // 0: not an answer label
+    const char* resto;
+};
+class Etichette : public ::testing::TestWithParam<cRisposta> {};
+TEST_P(Etichette, LetteraDellaRisposta) {
+    const auto& c = GetParam();
+    char l = 0;
+    std::string resto;
+    ASSERT_EQ(Riconosci::EtichettaRisposta(c.riga, l, resto), c.cLettera != 0) << c.riga;
+    if (c.cLettera) {
+        EXPECT_EQ(l, c.cLettera);
+        EXPECT_EQ(resto, c.resto);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Importa, Etichette,
+                         ::testing::Values(cRisposta{"A) uno", 'A', "uno"}, cRisposta{"b) due", 'B', "due"},
+                                           cRisposta{"C. tre", 'C', "tre"}, cRisposta{"D - quattro", 'D', "quattro"},
+                                           cRisposta{"(E) cinque", 'E', "cinque"},
+                                           cRisposta{"A.S.L. locale", 0, ""}, cRisposta{"E' vero", 0, ""},
+                                           cRisposta{"A chi spetta", 0, ""}, cRisposta{"F) sei", 0, ""}));
+
+TEST(Importa, TestoDelBancoMappaIlTipograficoERifiutaIlResto) {
+    char32_t rif = 0;
+    EXPECT_EQ(TestoBanco("«a» 5 € … “b” ’ x ≥ y ≠ π  <u> & ﬁne", &rif),
+              "«a» 5 € … “b” ’ x &ge; y &ne; &pi; &lt;u&gt; &amp; fine");
+    EXPECT_EQ(rif, 0u);
+    EXPECT_EQ(TestoBanco("neve ☃ e 汉", &rif), "neve ? e ?");
+    EXPECT_EQ(rif, 0x2603u);
+}
+
+TEST(Importa, PaginaVuotaONessunQuesitoNonDannoBanco) {
+    EXPECT_TRUE(Importa({}, {}).sBanco.empty());
+    const auto r = Importa(Pagine({{{"Solo un testo", "senza quesiti."}}}), {});
+    EXPECT_TRUE(r.sBanco.empty());
+    EXPECT_FALSE(r.nonCollocati.empty());
+}
+
+TEST(Importa, NomeEdEsameNelleRigheDellEdizione) {
+    cOpzioni o;
+    o.sNome = "Concorso & prova";
+    o.nEsame = 40;
+    o.nMinuti = 50;
+    const auto r = Importa(Pagine({{{"La risposta esatta è sempre la A", "1. Uno?", "A) a", "B) b"}}}), o);
+    EXPECT_EQ(r.sBanco.rfind("ED:Concorso &amp; prova\nES:40,50\nAM:", 0), 0u) << r.sBanco;
+}
+
+} // namespace
