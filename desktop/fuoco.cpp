@@ -8,8 +8,9 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
-constexpr int kMargine = 3; // pixels around the control
 
 class cInvioSulPulsante : public QObject {
 public:
@@ -38,7 +39,8 @@ void InvioPremePulsanti(QWidget* finestra) {
         b->installEventFilter(filtro);
 }
 
-cCorniceFuoco::cCorniceFuoco(QWidget* finestra) : QWidget(finestra) {
+cCorniceFuoco::cCorniceFuoco(QWidget* finestra, int nMargine, int nSpessore)
+    : QWidget(finestra), m_nMargine(nMargine), m_nSpessore(std::max(1, nSpessore)) {
     setObjectName(QStringLiteral("corniceFuoco"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -68,7 +70,7 @@ void cCorniceFuoco::Aggiorna() {
         return;
     }
     const QRect r(m_bersaglio->mapTo(parentWidget(), QPoint(0, 0)), m_bersaglio->size());
-    setGeometry(r.adjusted(-kMargine, -kMargine, kMargine, kMargine));
+    setGeometry(r.adjusted(-m_nMargine, -m_nMargine, m_nMargine, m_nMargine));
     raise();
     show();
     update();
@@ -92,9 +94,17 @@ bool cCorniceFuoco::eventFilter(QObject* watched, QEvent* event) {
 
 void cCorniceFuoco::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    // Yellow on a dark edge: visible on the window's teal and on white.
+    // Yellow between dark edges: visible on the window's teal, on white and
+    // on the pale faces of the answers.
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.setPen(QPen(QColor(255, 230, 0), 2));
-    p.drawRect(rect().adjusted(1, 1, -2, -2));
+    const int n = m_nSpessore;
+    p.fillRect(QRect(1, 1, width() - 2, n), QColor(255, 230, 0));
+    p.fillRect(QRect(1, height() - 1 - n, width() - 2, n), QColor(255, 230, 0));
+    p.fillRect(QRect(1, 1, n, height() - 2), QColor(255, 230, 0));
+    p.fillRect(QRect(width() - 1 - n, 1, n, height() - 2), QColor(255, 230, 0));
+    if (n > 2) {
+        // A thick band gets an inner edge too, where it lies on the control.
+        p.drawRect(rect().adjusted(n + 1, n + 1, -n - 2, -n - 2));
+    }
 }

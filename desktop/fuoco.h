@@ -10,7 +10,11 @@
 class cCorniceFuoco : public QWidget {
     Q_OBJECT
 public:
-    explicit cCorniceFuoco(QWidget* finestra);
+    // The frame's yellow band is `nSpessore` pixels wide between two dark
+    // lines, `nMargine` pixels of it outside the control and the rest over
+    // its edge: controls packed close together (the test window's answers,
+    // two pixels apart) need a band that lies on the control itself.
+    explicit cCorniceFuoco(QWidget* finestra, int nMargine = 3, int nSpessore = 2);
 
     // The control framed now; nullptr when the focus is elsewhere.
     QWidget* Bersaglio() const { return m_bersaglio; }
@@ -24,6 +28,8 @@ private:
     void Aggiorna();
 
     QPointer<QWidget> m_bersaglio;
+    int m_nMargine;
+    int m_nSpessore;
 };
 
 // Enter (either key) on a push button of `finestra` that has the focus

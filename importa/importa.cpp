@@ -404,8 +404,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
         }
         char lettera = 0;
         if (b && R::EtichettaRisposta(r.sTesto, lettera, resto) &&
-            lettera == 'A' + static_cast<int>(b->risposte.size()) && b->risposte.size() < kMaxRisposte &&
-            !(b->sTesto.empty() && b->risposte.empty() && false)) {
+            lettera == 'A' + static_cast<int>(b->risposte.size()) && b->risposte.size() < kMaxRisposte) {
             b->risposte.push_back(resto);
             b->grassetto.push_back(0);
             b->totale.push_back(0);
@@ -543,7 +542,8 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         // only header words run on: a row's first line right below a
         // header is data
         bool bParoleDiTesta = true;
-        for (auto w : Parole(Normale(s.sTesto)))
+        const std::string ns = Normale(s.sTesto);
+        for (auto w : Parole(ns))
             bParoleDiTesta = bParoleDiTesta && (TipoColonna(std::string(w)) != eColonna::Nessuna || w.size() == 1 ||
                                                 w == "di" || w == "del" || w == "della" || w == "n" ||
                                                 (w.size() <= 2 && Cifra(w[0])));
@@ -742,7 +742,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             celle.assign(colonne.size(), {});
             nUltimo = num;
             m_bDopoTitolo = false;
-        } else if (Titolo(righe, i, nullptr, true) && !(b && perColonna[cNumero].empty() && false)) {
+        } else if (Titolo(righe, i, nullptr, true)) {
             chiudi();
             m_bTitoli = true;
             m_nArgomento = Argomento(R::TitoloPulito(r.sTesto));
@@ -804,9 +804,7 @@ void cParser::Componi() {
 
     for (std::size_t i = 0; i < m_bozze.size(); ++i) {
         auto& b = m_bozze[i];
-        const std::string chi = "quesito " + std::to_string(b.nNumero) + " (" + b.sDove + ")";
         const auto escludi = [&](const std::string& perche) { m_r.esclusi.push_back({b.sDove, "quesito " + std::to_string(b.nNumero) + ": " + perche}); };
-        (void)chi;
         if (b.risposte.size() < 2) {
             escludi(b.risposte.empty() ? "senza risposte" : "una sola risposta");
             continue;
@@ -990,6 +988,9 @@ cRisultato cParser::Esegui() {
     m_nPagineDueColonne = lr.nPagineDueColonne;
     m_nRimosse = lr.nRimosse;
     m_nFiligrana = lr.nFiligrana;
+    // "always A" may be stated in a header repeated on every page
+    for (const auto& t : lr.testiRimossi)
+        m_bSempreA = m_bSempreA || R::SempreA(Normale(t));
     const auto& righe = lr.righe;
 
     // The opening text runs to the first question or table.

@@ -383,13 +383,7 @@ bool ConteggioFinale(std::string_view s, std::size_t& taglio) {
         return false;
     while (k > 0 && ParolaIn(p[k - 1], {"n", "nr"}))
         --k;
-    // cut the raw text before the number's words
-    std::size_t nParole = k;
-    std::size_t i = 0;
-    // count raw words up to nParole normal words is approximate; cut at the
-    // last mark before the count instead
-    (void)nParole;
-    (void)i;
+    // cut the raw text where the count's number starts
     std::size_t pos = std::string::npos;
     for (std::size_t t = s.size(); t-- > 0;) {
         if (Cifra(s[t])) {

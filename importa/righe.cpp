@@ -240,8 +240,9 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         const double solco = bColonne ? Solco(parole, p.dLarghezza, p.dAltezza) : -1;
         if (solco > 0) {
             ++out.nPagineDueColonne;
-            // Lines across the gutter (a title over both columns) come
-            // first, then the left column, then the right.
+            // The left column, then the right; a line in the header strip
+            // that crosses the gutter goes with the right one (and is a
+            // header the removal below takes out).
             std::vector<cParola> sinistra, destra;
             for (auto& w : parole)
                 (w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
@@ -293,6 +294,9 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         }
         if (bVia) {
             ++out.nRimosse;
+            if (std::find(out.testiRimossi.begin(), out.testiRimossi.end(), r.sTesto) == out.testiRimossi.end() &&
+                out.testiRimossi.size() < 64)
+                out.testiRimossi.push_back(r.sTesto);
             continue;
         }
         tenute.push_back(std::move(r));

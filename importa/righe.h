@@ -26,6 +26,7 @@ struct cRighe {
     std::vector<cRiga> righe;
     int nPagineDueColonne = 0;
     int nRimosse = 0; // header, footer and page-number lines taken out
+    std::vector<std::string> testiRimossi; // each repeated header or footer once
     int nFiligrana = 0; // words dropped as watermark
 };
 

@@ -3,10 +3,13 @@
 #include <QApplication>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
+#include "cartelle.h"
 #include "edizione.h"
 #include "logic/bancacorrente.h"
+#include "piattaforma.h"
 #include "logic/globals.h"
 #include "dialogservice.h"
 #include "schermo.h"
@@ -21,13 +24,34 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << "uso: Quorvia_ZEL7 [--help | --version]\n"
+        // The rule, then what it gives for this very copy, from the same
+        // code the program uses.
+        const std::filesystem::path programma = Cartelle::CartellaEseguibile(argv[0]);
+        std::cout << "Uso: Quorvia_ZEL7 [--help | --version]\n"
                      "\n"
                      "Allenamento ai quiz della prova preselettiva sul banco ufficiale dei quesiti.\n"
-                     "Il banco zel7.dat \u00e8 cercato nella cartella dei dati, poi nella cartella\n"
-                     "del programma, poi in share/quorvia-zel7. Statistiche e registro stanno nella\n"
-                     "cartella del programma se \u00e8 scrivibile, altrimenti in\n"
-                     "$XDG_DATA_HOME/Quorvia/ZEL7 (di solito ~/.local/share/Quorvia/ZEL7).\n";
+                     "\n"
+                     "Statistiche (zel7.dat.rec) e registro (zel7.log) stanno nella cartella dei\n"
+                     "dati. Per un programma installato \u00e8 quella dell'utente,\n"
+#ifdef _WIN32
+                     "%APPDATA%\\Quorvia\\ZEL7, anche se la cartella del programma \u00e8\n"
+                     "scrivibile; "
+#else
+                     "$XDG_DATA_HOME/Quorvia/ZEL7 (di solito ~/.local/share/Quorvia/ZEL7), anche\n"
+                     "se la cartella del programma \u00e8 scrivibile; "
+#endif
+                     "per una copia portatile\n"
+                     "o compilata \u00e8 la cartella del programma se \u00e8 scrivibile, altrimenti\n"
+                     "quella dell'utente.\n"
+                     "Il banco zel7.dat \u00e8 cercato nella cartella dei dati, poi in quella del\n"
+                     "programma, poi in ../share/quorvia-zel7 accanto a essa; per usarne\n"
+                     "un altro: quorvia-bank install (man quorvia-bank).\n"
+                     "\n"
+                     "Per questa copia:\n"
+                     "  cartella dei dati: "
+                  << Piattaforma::Utf8DaPercorso(Cartelle::CartellaDati(programma)) << "\n"
+                  << "  banco: " << Piattaforma::Utf8DaPercorso(Cartelle::TrovaBanco(programma, Edizione::kFileDati))
+                  << "\n";
         return 0;
     }
     // Without a graphical session Qt would abort with its own English text.

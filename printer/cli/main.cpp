@@ -19,13 +19,14 @@
 namespace {
 
 constexpr const char* kUso =
-    "uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--no-heading]\n"
+    "Uso: carteo-print [--layout rows|columns] [--no-topics] [--no-codes] [--no-heading]\n"
     "                  [--shuffle] SESSIONE OUT.docx\n"
     "     carteo-print --help | --version\n"
     "\n"
     "Crea OUT.docx con i quesiti della SESSIONE (un file di sessione del trainer) e la griglia\n"
-    "delle risposte. Il file dei quesiti indicato nella sessione è cercato nella cartella dei\n"
-    "dati, poi nella cartella del programma, poi in share/quorvia-zel7.\n"
+    "delle risposte. Il file dei quesiti indicato nella sessione è cercato come fa il trainer:\n"
+    "nella cartella dei dati, poi nella cartella del programma, poi in ../share/quorvia-zel7\n"
+    "accanto a essa (Quorvia_ZEL7 --help dice quali sono).\n"
     "\n"
     "  --layout rows      una domanda sotto l'altra (predefinito)\n"
     "  --layout columns   una domanda per riga di tabella\n"
@@ -107,7 +108,8 @@ int main(int argc, char** argv0) {
         posizionali[nPosizionali++] = std::string(a);
     }
     if (nPosizionali != 2) {
-        return Uso("servono SESSIONE e OUT.docx");
+        // The full usage follows; the first line alone already says where.
+        return Uso("servono SESSIONE e OUT.docx (per l'uso: carteo-print --help)");
     }
 
     job.CartellaProgramma = Cartelle::CartellaEseguibile(argv[0]);

@@ -20,11 +20,14 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << "uso: CarteoZEL7 [*]SESSIONE\n"
+        std::cout << "Uso: CarteoZEL7 [*]SESSIONE\n"
+                     "     CarteoZEL7 --help | --version\n"
                      "\n"
                      "Procedura guidata di stampa di un test, avviata dal trainer con il file di\n"
                      "sessione del test estratto; \"*\" davanti al percorso mescola le risposte.\n"
-                     "Il banco indicato nella sessione \u00e8 cercato come fa il trainer.\n";
+                     "Il banco indicato nella sessione \u00e8 cercato come fa il trainer: nella\n"
+                     "cartella dei dati, poi in quella del programma, poi in ../share/quorvia-zel7\n"
+                     "accanto a essa (Quorvia_ZEL7 --help dice quali sono).\n";
         return 0;
     }
     // Read before QApplication takes out the options it knows: the whole

@@ -187,6 +187,13 @@ const cCaso kCasi[] = {
      "QI:2,1,0,1\nQD:Secondo quesito che continua qui?\nR1:x2\nR2:y2\n"
      "QI:3,1,0,1\nQD:Terzo?\nR1:x3\nR2:y3\n",
      {"tolti: 4 righe"}},
+    {"SempreANellIntestazioneDiOgniPagina",
+     {{{"N.B.: la risposta corretta è sempre la A", "1. Uno?", "A) a", "B) b"}},
+      {{"N.B.: la risposta corretta è sempre la A", "2. Due?", "A) c", "B) d"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:c\nR2:d\n",
+     {"sempre la A", "tolti: 2 righe"}},
     {"ArgomentiDaIntervalliNelTesto",
      {{{"Quesiti di Diritto civile: dal n. 1 al n. 2; quesiti di", "Economia: dal n. 3 al n. 3.",
         "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b", "2. Due?", "A) a", "B) b", "3. Tre?",

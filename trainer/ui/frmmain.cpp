@@ -299,7 +299,8 @@ void frmMain::CreaControlli() {
         setTabOrder(precedente, w);
         precedente = w;
     }
-    new cCorniceFuoco(this);
+    // The answers lie two pixels apart: the band lies on the control.
+    new cCorniceFuoco(this, 2, 4);
     setFocus();
 
     // The window sees every key before the control that has the focus.
