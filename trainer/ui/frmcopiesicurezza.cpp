@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogservice.h"
+#include "scala.h"
 #include "logic/testo.h"
 #include "ui/frmmodal.h"
 
@@ -154,4 +155,10 @@ void frmCopieSicurezza::Pota() {
     if (!esito.ok)
         DialogService().Avvisa(this, esito.sTesto, QStringLiteral("Attenzione!"), Icona::Avviso);
     Riempi(0);
+}
+
+void frmCopieSicurezza::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // A small screen at 200 %: the dialog gives way rather than run past it.
+    Scala::EntroLoSchermo(this);
 }

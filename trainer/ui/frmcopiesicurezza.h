@@ -35,6 +35,9 @@ public:
     // How many backups pruning keeps unless the user says otherwise.
     static constexpr int kTenutePredefinite = 3;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void Riempi(int nRiga);
     void AggiornaPulsanti();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogservice.h"
+#include "scala.h"
 #include "logic/informazioni.h"
 #include "piattaforma.h"
 #include "ui/navigatore.h"
@@ -181,4 +182,10 @@ void frmInformazioni::Apri(const QString& percorso) {
                                               "lo apre.")
                                    .arg(percorso),
                                QStringLiteral("Attenzione!"));
+}
+
+void frmInformazioni::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // A small screen at 200 %: the dialog gives way rather than run past it.
+    Scala::EntroLoSchermo(this);
 }

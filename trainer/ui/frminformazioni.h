@@ -32,6 +32,9 @@ public:
     using FnApri = std::function<bool(const QUrl&)>;
     static void ImpostaApertura(FnApri fn);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void Apri(const QString& percorso);
 
