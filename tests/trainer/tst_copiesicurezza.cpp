@@ -22,6 +22,8 @@
 #include <set>
 
 #include "bloccodati.h"
+#include "cartelle.h"
+#include "piattaforma.h"
 #include "dialogservice.h"
 #include "logic/bancacorrente.h"
 #include "logic/copiesicurezza.h"
@@ -105,6 +107,10 @@ void Seleziona(frmBanche* d, const QString& sFile) {
     QFAIL(qPrintable(QStringLiteral("no row for ") + sFile));
 }
 
+bool MaiScrivibile(const fs::path&) {
+    return false;
+}
+
 void Immagine(QWidget* w, const QString& nome) {
     if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
         w->grab().save(QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(cartella), nome));
@@ -163,6 +169,7 @@ private slots:
     }
 
     void cleanup() {
+        Cartelle::ImpostaVerificaScrittura(nullptr);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* f = qobject_cast<frmStart*>(w)) {
                 g_bSaltaSalvataggio = true;
@@ -341,6 +348,32 @@ private slots:
                      qPrintable(messaggi[0].sTesto));
             QCOMPARE(messaggi[0].predefinito, Risposta::No);
         }
+    }
+
+    // An installed copy: the shipped bank lives with the program, the data
+    // in the user's folder. A backup holding a copy of the shipped bank is
+    // told apart, and restoring it leaves the folder without a bank of its
+    // own, so that the shipped one is used again, as the bank tool does.
+    void bancoDistribuito() {
+        TempDir casa;
+        VariabileTemporanea variabile(kVariabileDatiUtente, Piattaforma::Utf8DaPercorso(casa.Path() / "dati"));
+        Cartelle::ImpostaVerificaScrittura(MaiScrivibile);
+        const fs::path dati = CartellaDati();
+        QVERIFY(dati != m_amb->Cartella());
+        ScriviFile(dati / "zel7.dat", BancaDi(7));
+        fs::copy_file(*m_amb / "zel7.dat", dati / "zel7.dat.20240305-093000.bak");
+        ScriviFile(dati / "zel7.dat.rec.20240305-093000.bak", std::string(20 * 48, '\x03'));
+        const std::vector<ModCopieSicurezza::cCopia> elenco = ModCopieSicurezza::Elenco("zel7.dat");
+        QCOMPARE(elenco.size(), std::size_t{1});
+        QCOMPARE(elenco[0].sContenuto, QStringLiteral("banco distribuito, statistiche"));
+        const QString domanda = ModCopieSicurezza::DomandaRipristino("zel7.dat", elenco[0]);
+        QVERIFY2(domanda.contains(QStringLiteral("distribuito con il programma")), qPrintable(domanda));
+        QVERIFY2(domanda.contains(QStringLiteral("il banco zel7.dat")), qPrintable(domanda));
+        const ModCopieSicurezza::cEsito e = ModCopieSicurezza::Ripristina("zel7.dat", "20240305-093000");
+        QVERIFY2(e.ok, qPrintable(e.sTesto));
+        QVERIFY(!fs::exists(dati / "zel7.dat"));
+        QCOMPARE(Impronta(dati / "zel7.dat.rec"),
+                 QCryptographicHash::hash(QByteArray(20 * 48, '\x03'), QCryptographicHash::Sha256));
     }
 
     // While another program holds the folder (an install running), a
