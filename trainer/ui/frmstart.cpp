@@ -297,7 +297,7 @@ void frmStart::CreaControlli() {
     // "Informazioni e guida": a small key in the free corner right of the
     // version, so that nothing the screen places moves; F1 opens the guide.
     cmdInformazioni = pulsante("cmdInformazioni", "?", 4935, 45, 345);
-    Posiziona(cmdInformazioni, 4935, 45, 345, 345);
+    Posiziona(cmdInformazioni, 4935, 45, 345, 345); // square, lower than the others
     cmdInformazioni->setToolTip(QStringLiteral("Informazioni e guida (F1)"));
     connect(cmdInformazioni, &QPushButton::clicked, this,
             [this] { Navigatore().ApriInformazioni(this, false); });
