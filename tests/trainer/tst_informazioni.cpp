@@ -3,6 +3,9 @@
 // data folder and the bank in use with its files; the full guide is found
 // where each kind of copy keeps it and handed to the system's viewer.
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include "logic/globals.h"
 #include "logic/informazioni.h"
 #include "trainertest.h"
+#include "ui/frmcopiesicurezza.h"
 #include "ui/frminformazioni.h"
 #include "ui/frmstart.h"
 #include "versione.h"
@@ -240,6 +244,37 @@ private slots:
         QVERIFY2(nota.contains(Nativo(previsto)), qPrintable(nota));
         QTest::mouseClick(apri, Qt::LeftButton);
         QCOMPARE(m_aperti, QList<QUrl>{QUrl::fromLocalFile(Nativo(previsto))});
+    }
+
+    // Every control of both new windows has an Italian name for a screen
+    // reader (a button's caption serves; the "?" key has its own).
+    void nomiAccessibili_data() {
+        QTest::addColumn<int>("nFinestra");
+        QTest::newRow("Informazioni e guida") << 0;
+        QTest::newRow("Copie di sicurezza") << 1;
+    }
+    void nomiAccessibili() {
+        QFETCH(int, nFinestra);
+        ScriviFile(*m_amb / "zel7.dat.20240305-093000.bak", BancaStandard());
+        std::unique_ptr<QDialog> d;
+        if (nFinestra == 0)
+            d = std::make_unique<frmInformazioni>(frmInformazioni::PaginaGuida);
+        else
+            d = std::make_unique<frmCopieSicurezza>("zel7.dat", "Banca dati ZEL7");
+        int nControlli = 0;
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            if (qobject_cast<QAbstractButton*>(w) == nullptr && qobject_cast<QAbstractItemView*>(w) == nullptr &&
+                qobject_cast<QAbstractSpinBox*>(w) == nullptr && qobject_cast<QTextEdit*>(w) == nullptr)
+                continue;
+            if (qobject_cast<QAbstractItemView*>(w->parentWidget()) != nullptr ||
+                w->inherits("QTabBar") || w->parentWidget()->inherits("QTabBar"))
+                continue; // parts of a list or of the tabs, named by their owner
+            ++nControlli;
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(i != nullptr && !i->text(QAccessible::Name).isEmpty(),
+                     qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+        }
+        QVERIFY(nControlli >= 3);
     }
 
     // A viewer that cannot open the guide is told, not ignored.
