@@ -37,8 +37,11 @@ std::vector<double> DistribuzioneEsame(const std::vector<double>& probabilita, i
 }
 
 cStimaEsame StimaEsame(const std::vector<double>& probabilita, int nDomande, double dLivello) {
+    return StimaDaDistribuzione(DistribuzioneEsame(probabilita, nDomande), dLivello);
+}
+
+cStimaEsame StimaDaDistribuzione(const std::vector<double>& dist, double dLivello) {
     cStimaEsame stima;
-    const std::vector<double> dist = DistribuzioneEsame(probabilita, nDomande);
     const int m = static_cast<int>(dist.size()) - 1;
     stima.nDomande = m;
     for (int k = 0; k <= m; ++k)

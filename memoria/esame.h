@@ -31,5 +31,7 @@ struct cStimaEsame {
 // actual coverage near it rather than always above it.
 cStimaEsame StimaEsame(const std::vector<double>& probabilita, int nDomande,
                        double dLivello = 0.8);
+// The same from a score distribution already made (P(score = k)).
+cStimaEsame StimaDaDistribuzione(const std::vector<double>& dist, double dLivello = 0.8);
 
 } // namespace ModMemoria

@@ -7,7 +7,7 @@ namespace ModMemoria {
 
 namespace {
 
-constexpr double kStabilitaMin = 0.1;
+constexpr double kStabilitaMin = cModello::kStabilitaMinima;
 constexpr double kStabilitaMax = 36500;
 
 constexpr int kDimenticata = 1; // "Again"
@@ -37,6 +37,8 @@ double cModello::Richiamo(double dGiorni, double dStabilita) const {
 double cModello::ProbabilitaRichiamo(const cStatoMemoria& s, int nGiorno) const {
     if (!s.bRisposto)
         return m_p.dConoscenzaIniziale;
+    if (nGiorno <= s.nUltimoGiorno)
+        return s.dRichiamoGiorno;
     return Richiamo(nGiorno - s.nUltimoGiorno, s.dStabilita);
 }
 
@@ -65,8 +67,7 @@ bool cModello::Dovuta(const cStatoMemoria& s, int nOggi) {
 
 bool cModello::Consolidata(const cStatoMemoria& s, int nOggi) const {
     return s.bRisposto &&
-           Richiamo(nOggi + kGiorniConsolidamento - s.nUltimoGiorno, s.dStabilita) >=
-               kRitenzioneObiettivo;
+           ProbabilitaRichiamo(s, nOggi + kGiorniConsolidamento) >= kRitenzioneObiettivo;
 }
 
 double cModello::DifficoltaIniziale(int nVoto) const {
@@ -97,6 +98,7 @@ void cModello::Aggiorna(cStatoMemoria& s, int nGiorno, bool bEsatta) const {
                               kStabilitaMin, kStabilitaMax);
         s.dDifficolta =
             p * DifficoltaIniziale(kRicordata) + (1.0 - p) * DifficoltaIniziale(kDimenticata);
+        s.dRichiamoGiorno = p;
         s.bRisposto = true;
         s.nUltimoGiorno = nGiorno;
         return;
@@ -105,7 +107,19 @@ void cModello::Aggiorna(cStatoMemoria& s, int nGiorno, bool bEsatta) const {
     const double t = std::max(0, nGiorno - s.nUltimoGiorno);
     const double S = std::max(s.dStabilita, kStabilitaMin);
     const double D = s.dDifficolta;
-    const double R = Richiamo(t, S);
+    const double R = t > 0 ? Richiamo(t, S) : s.dRichiamoGiorno;
+
+    // How far the prediction missed, as the slope of this answer's log
+    // likelihood with respect to ln S (guess floor included); see
+    // dPassoDifficolta.
+    double dCorrezione = 0;
+    if (t > 0 && m_p.dPassoDifficolta != 0) {
+        const double x = m_dFattore * t / S;
+        const double dRdLnS = R * m_p.dDecadimento * x / (1.0 + x);
+        const double pr = Limita(g + (1.0 - g) * R, 1e-6, 1 - 1e-6);
+        const double dPendenza = (1.0 - g) * dRdLnS / (bEsatta ? pr : -(1.0 - pr));
+        dCorrezione = Limita(m_p.dPassoDifficolta * dPendenza, -2.0, 2.0);
+    }
 
     // Probability that a right answer was recalled rather than guessed.
     const double p = bEsatta ? R / (R + (1.0 - R) * g) : 0.0;
@@ -118,11 +132,25 @@ void cModello::Aggiorna(cStatoMemoria& s, int nGiorno, bool bEsatta) const {
                                           std::exp(w[14] * (1.0 - R)));
     // Stabilities combine on a log scale: they are multiplicative factors.
     s.dStabilita = Limita(std::exp(p * std::log(std::max(dSuccesso, kStabilitaMin)) +
-                                   (1.0 - p) * std::log(std::max(dOblio, kStabilitaMin))),
+                                   (1.0 - p) * std::log(std::max(dOblio, kStabilitaMin)) +
+                                   dCorrezione),
                           kStabilitaMin, kStabilitaMax);
     s.dDifficolta = p * DifficoltaSuccessiva(D, kRicordata) +
                     (1.0 - p) * DifficoltaSuccessiva(D, kDimenticata);
+    s.dRichiamoGiorno = p;
     s.nUltimoGiorno = std::max(s.nUltimoGiorno, nGiorno);
+}
+
+void cModello::AggiornaAtteso(cStatoMemoria& s, int nGiorno, double pEsatta) const {
+    cStatoMemoria esatta = s;
+    cStatoMemoria errata = s;
+    Aggiorna(esatta, nGiorno, true);
+    Aggiorna(errata, nGiorno, false);
+    const double p = Limita(pEsatta, 0.0, 1.0);
+    s = esatta;
+    s.dStabilita = std::exp(p * std::log(esatta.dStabilita) + (1 - p) * std::log(errata.dStabilita));
+    s.dDifficolta = p * esatta.dDifficolta + (1 - p) * errata.dDifficolta;
+    s.dRichiamoGiorno = p * esatta.dRichiamoGiorno;
 }
 
 } // namespace ModMemoria

@@ -35,10 +35,20 @@ struct cParametri {
                                 2.2698,  0.2315,  2.9898, 0.51655,  0.6621};
     // Chance that a question never answered is already known (recall, the
     // guess left out). Storico estimates it from the user's first answers.
-    double dConoscenzaIniziale = 0.3;
+    // With no answers at all it is near nothing: blind guessing is the
+    // honest start.
+    double dConoscenzaIniziale = 0.1;
     // Decay of the forgetting curve R = (1 + F t / S)^-decay: FSRS-5 fixes
     // it at 0.5; a later version of the same model fits it, and so may we.
     double dDecadimento = 0.5;
+    // The question's own difficulty as its history shows it: after each
+    // review the new stability is also moved, on a log scale, by this step
+    // times the slope of the log likelihood of that answer with respect to
+    // the log of the old stability. FSRS's difficulty only slows the
+    // growth of stability; this lets a question failed again and again be
+    // predicted as failing, and one predicted too low recover. 0 is FSRS
+    // as published.
+    double dPassoDifficolta = 1.0;
 };
 
 // What the model knows of one question.
@@ -47,6 +57,10 @@ struct cStatoMemoria {
     double dStabilita = 0;   // days after the last answer until recall drops to 90%
     double dDifficolta = 0;  // 1 (easy) to 10 (hard)
     int nUltimoGiorno = 0;   // day number of the last answer day
+    // Recall on the last answer day itself, after that day's answers: the
+    // chance the question was truly recalled (0 when answered wrong). An
+    // answer is evidence about its own day, not a fresh certain memory.
+    double dRichiamoGiorno = 0;
 };
 
 class cModello {
@@ -62,8 +76,10 @@ public:
     // last answer of a memory of stability `dStabilita`; 0.9 at dGiorni = S.
     double Richiamo(double dGiorni, double dStabilita) const;
 
+
     // Recall probability on day `nGiorno`; for a question never answered,
-    // the prior dConoscenzaIniziale.
+    // the prior dConoscenzaIniziale; on the last answer day, what that
+    // day's answers showed.
     double ProbabilitaRichiamo(const cStatoMemoria& s, int nGiorno) const;
     // Probability of a right answer on day `nGiorno`, guess floor included.
     double ProbabilitaEsatta(const cStatoMemoria& s, int nGiorno) const;
@@ -83,6 +99,16 @@ public:
 
     // One day's outcome: right only when every answer of that day was right.
     void Aggiorna(cStatoMemoria& s, int nGiorno, bool bEsatta) const;
+
+    // An answer expected right with probability `pEsatta`, for plans of
+    // study that have not happened: stability and difficulty mixed as the
+    // two outcomes weigh (stability on a log scale); the day's recall that
+    // probability's share of a right answer's.
+    void AggiornaAtteso(cStatoMemoria& s, int nGiorno, double pEsatta) const;
+
+    // Lowest stability the model keeps: a few minutes, so that a question
+    // failed again and again is predicted as failing the next day.
+    static constexpr double kStabilitaMinima = 0.01;
 
 private:
     double DifficoltaIniziale(int nVoto) const;

@@ -5,6 +5,7 @@
 // quorvia-bank both call these.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,26 @@ inline constexpr int kDomandeEsame = 70;
 // enough answers, the weights are fitted to this history first.
 // bRegistroMancante tells a missing log; nDaStatistiche how many questions
 // only the counts know.
+// With `nOggi`, answers dated after it are left out, and so are those
+// dated before the log's first test (when that is not after today): a
+// clock set wrong wrote them. cStorico::lettura counts what was left out.
 cStorico LeggiStorico(const std::filesystem::path& log, const cDocumento& doc,
-                      const cRecordBase* pBase, bool bAdatta = true);
+                      const cRecordBase* pBase, bool bAdatta = true,
+                      std::optional<int> nOggi = std::nullopt);
+// The same with the statistics read from their file, opened for reading
+// only; a file missing, not regular or unreadable is told in `lettura`.
+cStorico LeggiStorico(const std::filesystem::path& log, const std::filesystem::path& statistiche,
+                      const cDocumento& doc, int nOggi, bool bAdatta = true);
 // The same from answers already read.
 cStorico StoricoDaEventi(const std::vector<cEvento>& eventi, const cDocumento& doc,
                          const cRecordBase* pBase, bool bAdatta = true);
+// The same with the counts already read (by Codice, index 0 unused).
+cStorico StoricoDaEventi(const std::vector<cEvento>& eventi, const cDocumento& doc,
+                         const std::vector<cConteggio>& conteggi, bool bAdatta = true);
+
+// What reading the history left out and why, one line each (CR LF
+// ended, Windows-1252); empty when nothing was.
+std::string TestoLettura(const cLettura& lettura);
 
 // One topic: its questions (cancelled and other languages' left out) split
 // into never answered, answered but not yet consolidated, and known with at
@@ -43,13 +59,27 @@ struct cFiguraPadronanza {
     int nInApprendimento = 0;
     int nConsolidate = 0;
     int nDaRipassare = 0;
+    // Answers in the log to its questions, and how many were right.
+    int nRisposte = 0;
+    int nEsatte = 0;
 };
 
 struct cPadronanza {
     std::vector<cFiguraPadronanza> argomenti; // bank order
     int nDaRipassare = 0;
     cStimaEsame esame;
+    // What to do next: questions answered wrong today and not right since
+    // (they come back in the next "Ripasso programmato" test), questions
+    // last answered wrong that are due by tomorrow, and the topic with the
+    // lowest share of right answers (-1 when none has answers).
+    int nDaRiprendere = 0;
+    int nErroriDomani = 0;
+    int nArgomentoDebole = -1;
 };
+
+// The next session in one line (Windows-1252, no line end), e.g. "Domani
+// tornano 23 errori; l'argomento più debole è GEOGRAFIA (2 su 20)."
+std::string TestoProssimoPasso(const cPadronanza& p);
 
 // Questions with difficulty 9 are left out: mark the other languages'
 // questions first, as the extraction does.
@@ -57,25 +87,63 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
                               int nDomandeEsame = kDomandeEsame);
 
 // "Se l'esame fosse oggi": the exam drawn from every question of `doc`
-// whose difficulty is not 9.
+// whose difficulty is not 9, on day `nOggi` (or any later day, as the
+// model expects it with no more study). The interval carries what the
+// history does not tell: the prior of unseen questions and the model's
+// own error (cStorico::dIncertezza*), as a shared shift of every
+// question's chance, mixed over its normal spread.
 cStimaEsame StimaEsameOggi(const cDocumento& doc, const cStorico& storico, int nOggi,
                            int nDomandeEsame = kDomandeEsame);
+// "Il giorno dell'esame, studiando come finora": the exam on day
+// `nGiornoEsame` after the days up to it are spent as the recent pace (the
+// answers of the last 14 days, per day) with "Ripasso programmato", each
+// planned answer right with the model's own probability. At most a year
+// of days is planned; after that, no more study.
+cStimaEsame StimaGiornoEsame(const cDocumento& doc, const cStorico& storico, int nOggi,
+                             int nGiornoEsame, int nDomandeEsame = kDomandeEsame);
+
+// The same from each question's recall probability (-1: never answered,
+// the prior applies) and the model's guess floor.
+cStimaEsame StimaEsameIncerta(const std::vector<double>& richiami, const cStorico& storico,
+                              int nDomandeEsame = kDomandeEsame);
 
 // Questions of `quesiti` (difficulty 9 left out) due on day `nOggi`.
 int DaRipassareOggi(const cQuesiti& quesiti, const cStorico& storico, int nOggi);
 
-// "Ripasso programmato": first the questions due, least likely to be
-// answered right first; then those never answered, in bank order; then the
-// others, soonest due first. Questions with difficulty 9 are left out by
-// GetRandomized; nothing else is.
+// Days ahead that "Ripasso programmato" plans for without an exam date.
+inline constexpr int kOrizzontePredefinito = 30;
+
+// What answering a question now is expected to add to its chance of being
+// answered right on day `nOrizzonte`: the chance after today's answer,
+// right or wrong as the model now expects, less the chance without it.
+double GuadagnoAtteso(const cStorico& storico, int nCodice, int nOggi, int nOrizzonte);
+
+// "Ripasso programmato": first the questions answered wrong today and not
+// right since (as learning steps, until one right answer); then every
+// other question by what an answer now is expected to add to the exam
+// score on the exam day (`nGiornoEsame`, or kOrizzontePredefinito days
+// ahead when it is 0 or past), times its weight in the exam. Questions
+// never answered tie with one another: they take turns across the topics
+// in proportion to each topic's weight in the exam, never in bank order.
+// Questions with difficulty 9 are left out by GetRandomized; nothing else
+// is.
 class cRipassoSorter : public IQuesitoSorter {
 public:
-    cRipassoSorter(const cStorico& storico, int nOggi) : m_storico(storico), m_nOggi(nOggi) {}
+    cRipassoSorter(const cStorico& storico, int nOggi, int nGiornoEsame = 0)
+        : m_storico(storico), m_nOggi(nOggi), m_nGiornoEsame(nGiornoEsame) {}
+    // Weight of each question in the exam, by Codice (the expected number
+    // of times it is drawn); empty or short: 1 for every question missing.
+    std::vector<double> pesi;
+
+    void Inizia(const cQuesiti& oQuesiti) override;
+    void Finisci() override;
     std::string GetOrder(const cQuesito& oQuesito) override;
 
 private:
     const cStorico& m_storico;
     int m_nOggi;
+    int m_nGiornoEsame;
+    std::vector<std::string> m_chiavi; // by Codice, made by Inizia
 };
 
 } // namespace ModMemoria

@@ -9,7 +9,10 @@ namespace ModMemoria {
 namespace {
 
 // Weight, in first answers, of the default prior.
-constexpr double kPesoPredefinito = 20;
+constexpr double kPesoPredefinito = 10;
+// Spread of the fitted weights' logarithms around the defaults before any
+// answer: a factor of 2 either way is one standard deviation.
+const double kSigmaPesi = std::log(2.0);
 
 bool Valido(int nCodice, int nQuesiti) {
     return nCodice >= 1 && nCodice <= nQuesiti;
@@ -37,6 +40,8 @@ std::int64_t Ripercorri(const std::vector<cEvento>& eventi, int nQuesiti, const 
         cMemoriaQuesito& q = quesiti[static_cast<std::size_t>(e.nCodice)];
         cGiornoAperto& a = aperti[static_cast<std::size_t>(e.nCodice)];
         ++q.nRisposte;
+        q.nEsatte += e.bEsatta ? 1 : 0;
+        q.bUltimaEsatta = e.bEsatta;
         // A date earlier than the open day (the clock was set back) joins
         // that day rather than rewriting the past.
         if (a.bAperto && e.nGiorno <= a.nGiorno) {
@@ -79,7 +84,30 @@ double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dInd
     if (dIndovinare >= 1)
         return dPredefinita;
     const double k = (dQuota - dIndovinare) / (1 - dIndovinare);
-    return std::min(0.95, std::max(0.02, k));
+    return std::min(0.95, std::max(0.0, k));
+}
+
+double IncertezzaConoscenza(double nPrime, double nPrimeEsatte, double dIndovinare,
+                            double dPredefinita) {
+    if (dIndovinare >= 1)
+        return 0;
+    const double dPrior = dIndovinare + (1 - dIndovinare) * dPredefinita;
+    const double n = nPrime + kPesoPredefinito;
+    const double q = (nPrimeEsatte + kPesoPredefinito * dPrior) / n;
+    // A Beta posterior of the right share at first sight; its spread in
+    // recall terms.
+    return std::sqrt(q * (1 - q) / (n + 1)) / (1 - dIndovinare);
+}
+
+double IncertezzaModello(double nPrevisioni) {
+    // Misfit that no amount of fitting removes (the learner does not forget
+    // as the model does), plus the fit's own error, which falls with the
+    // answers.
+    constexpr double kResiduo = 0.2;
+    constexpr double kIniziale = 0.6;
+    constexpr double kMezzaVita = 200;
+    return std::sqrt(kResiduo * kResiduo +
+                     kIniziale * kIniziale * kMezzaVita / (kMezzaVita + std::max(0.0, nPrevisioni)));
 }
 
 cStorico::cStorico(int nRisposte, const cParametri& parametri)
@@ -89,6 +117,24 @@ const cMemoriaQuesito* cStorico::Quesito(int nCodice) const {
     if (nCodice < 1 || static_cast<std::size_t>(nCodice) >= m_quesiti.size())
         return nullptr;
     return &m_quesiti[static_cast<std::size_t>(nCodice)];
+}
+
+void cStorico::SimulaRisposta(int nCodice, int nGiorno) {
+    if (nCodice < 1 || static_cast<std::size_t>(nCodice) >= m_quesiti.size())
+        return;
+    cMemoriaQuesito& q = m_quesiti[static_cast<std::size_t>(nCodice)];
+    const double p = ProbabilitaEsatta(nCodice, nGiorno);
+    if (!q.stato.bRisposto)
+        q.dDaStatistiche = -1;
+    m_modello.AggiornaAtteso(q.stato, nGiorno, p);
+    ++q.nRisposte;
+    q.bUltimaEsatta = true;
+}
+
+bool cStorico::DaRiprendere(int nCodice, int nOggi) const {
+    const cMemoriaQuesito* q = Quesito(nCodice);
+    return q != nullptr && q->stato.bRisposto && q->stato.nUltimoGiorno == nOggi &&
+           !q->bUltimaEsatta;
 }
 
 bool cStorico::Risposto(int nCodice) const {
@@ -105,6 +151,19 @@ double cStorico::ProbabilitaEsatta(int nCodice, int nOggi) const {
     return m_modello.ProbabilitaEsatta(q->stato, nOggi);
 }
 
+double cStorico::ProbabilitaRichiamo(int nCodice, int nOggi) const {
+    const cMemoriaQuesito* q = Quesito(nCodice);
+    if (q == nullptr)
+        return -1;
+    if (!q->stato.bRisposto && q->dDaStatistiche >= 0) {
+        const double g = m_modello.Indovinare();
+        return g < 1 ? std::clamp((q->dDaStatistiche - g) / (1 - g), 0.0, 1.0) : 0.0;
+    }
+    if (!q->stato.bRisposto)
+        return -1;
+    return m_modello.ProbabilitaRichiamo(q->stato, nOggi);
+}
+
 bool cStorico::Dovuta(int nCodice, int nOggi) const {
     const cMemoriaQuesito* q = Quesito(nCodice);
     if (q == nullptr)
@@ -116,7 +175,18 @@ bool cStorico::Dovuta(int nCodice, int nOggi) const {
 
 bool cStorico::Consolidata(int nCodice, int nOggi) const {
     const cMemoriaQuesito* q = Quesito(nCodice);
-    return q != nullptr && m_modello.Consolidata(q->stato, nOggi);
+    if (q == nullptr || !m_modello.Consolidata(q->stato, nOggi))
+        return false;
+    // A label the user trusts: recall a week on at least the target with
+    // 90% confidence, the model's own error taken off its log-odds. Without
+    // it, the questions the model is most sure of are also those it
+    // overrates most.
+    constexpr double z90 = 1.2815515655446004;
+    const double r = m_modello.ProbabilitaRichiamo(q->stato, nOggi + kGiorniConsolidamento);
+    if (r >= 1)
+        return true;
+    const double dLogit = std::log(r / (1 - r)) - z90 * dIncertezzaModello;
+    return dLogit >= std::log(kRitenzioneObiettivo / (1 - kRitenzioneObiettivo));
 }
 
 double cStorico::Scadenza(int nCodice) const {
@@ -137,8 +207,25 @@ void cStorico::Costruisci(const std::vector<cEvento>& eventi, int nQuesiti,
     nDaStatistiche = 0;
     m_quesiti.assign(static_cast<std::size_t>(nQuesiti) + 1, cMemoriaQuesito{});
 
+    double nPrimeEsatte = 0;
+    double nNuoveGiornate = 0;
+    nPrime = 0;
+    risposteGiorno.clear();
+    for (const cEvento& e : eventi)
+        if (Valido(e.nCodice, nQuesiti))
+            ++risposteGiorno[e.nGiorno];
     nEventi = Ripercorri(eventi, nQuesiti, m_modello, m_quesiti,
-                         [](int, const cMemoriaQuesito&, int, bool) {});
+                         [&](int, const cMemoriaQuesito& q, int, bool bEsatta) {
+                             if (!q.stato.bRisposto) {
+                                 ++nPrime;
+                                 nPrimeEsatte += bEsatta ? 1 : 0;
+                             } else {
+                                 ++nNuoveGiornate;
+                             }
+                         });
+    dIncertezzaPrior = IncertezzaConoscenza(static_cast<double>(nPrime), nPrimeEsatte,
+                                            m_modello.Indovinare(), m_parametri.dConoscenzaIniziale);
+    dIncertezzaModello = IncertezzaModello(nNuoveGiornate);
 
     // Counts stand in only for questions the history never saw: a history
     // cut short still holds the latest answers, which say more than totals.
@@ -196,8 +283,21 @@ cParametri AdattaParametri(const std::vector<cEvento>& tutti, int nQuesiti, int 
     const std::vector<cEvento>& eventi = ridotti.empty() ? tutti : ridotti;
     std::int64_t n = 0;
     double dMigliore = LogLossStorico(eventi, nQuesiti, nRisposte, base, &n);
-    if (n < nMinimo)
+    if (n < nMinimo || n < 1)
         return base;
+    // Mean log loss plus the prior's share per predicted answer: with few
+    // answers the weights stay near the defaults, with many the data win.
+    const double dN = static_cast<double>(n);
+    const auto quadrato = [](double l, double sigma) { return l * l / (2 * sigma * sigma); };
+    const auto penalita = [&](const cParametri& p) {
+        double d = 0;
+        for (int i : {0, 2, 8, 11}) {
+            const double l = std::log(p.w[static_cast<std::size_t>(i)] / base.w[static_cast<std::size_t>(i)]);
+            d += quadrato(l, kSigmaPesi);
+        }
+        d += quadrato(std::log(p.dDecadimento / base.dDecadimento), kSigmaPesi);
+        return d / dN;
+    };
     // Coordinate search on a log scale over the weights that set how long a
     // memory lasts: first stability after a wrong and a right answer, the
     // growth after a recall, the stability after a lapse, and the curve's
@@ -213,7 +313,8 @@ cParametri AdattaParametri(const std::vector<cEvento>& tutti, int nQuesiti, int 
                     cParametri prova = migliori;
                     double& v = i >= 0 ? prova.w[static_cast<std::size_t>(i)] : prova.dDecadimento;
                     v *= std::exp(segno * dPasso);
-                    const double d = LogLossStorico(eventi, nQuesiti, nRisposte, prova, nullptr);
+                    const double d = LogLossStorico(eventi, nQuesiti, nRisposte, prova, nullptr) +
+                                     penalita(prova);
                     if (!(d < dMigliore - 1e-7))
                         break;
                     dMigliore = d;

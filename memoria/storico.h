@@ -5,8 +5,10 @@
 // for questions the list does not cover.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "filelog.h"
 #include "modello.h"
 
 namespace ModMemoria {
@@ -24,14 +26,37 @@ struct cConteggio {
     std::int32_t nSbagliate = 0;
 };
 
+// What reading the history left out, and why, for the windows and the
+// command line to say so.
+struct cLettura {
+    ModLog::eStatoFile registro = ModLog::eStatoFile::Mancante;
+    ModLog::eStatoFile statistiche = ModLog::eStatoFile::Mancante;
+    std::int64_t nFuture = 0;           // answers dated after today (a clock set wrong)
+    std::int64_t nPrimaEstrazione = 0;  // answers dated before the log's first test
+    std::int64_t nRigheIlleggibili = 0; // log lines that are no line the trainer writes
+    std::int64_t nStatisticheGuaste = 0; // records with counts below zero, or a cut one
+    // A file that is there but gave nothing: a folder, a device, no
+    // permission.
+    bool Illeggibile() const {
+        return registro == ModLog::eStatoFile::NonRegolare ||
+               registro == ModLog::eStatoFile::NonLeggibile ||
+               statistiche == ModLog::eStatoFile::NonRegolare ||
+               statistiche == ModLog::eStatoFile::NonLeggibile;
+    }
+};
+
 // What is known of one question.
 struct cMemoriaQuesito {
     cStatoMemoria stato;
     int nRisposte = 0; // answers found in the history
+    int nEsatte = 0;   // of those, right
     // Estimated right-answer probability from the statistics file's counts,
     // for a question answered according to them but absent from the
     // history; -1 otherwise. Such a question has no date: it counts as due.
     double dDaStatistiche = -1;
+    // The very last answer was right. One answered wrong today and not
+    // right since comes back in the next "Ripasso programmato" test.
+    bool bUltimaEsatta = false;
 };
 
 class cStorico {
@@ -45,8 +70,15 @@ public:
 
     // Answered at least once, in the history or by the counts.
     bool Risposto(int nCodice) const;
+    // Answered wrong on day `nOggi` and not answered right since.
+    bool DaRiprendere(int nCodice, int nOggi) const;
     double ProbabilitaEsatta(int nCodice, int nOggi) const;
+    // Recall probability on day `nOggi` (guess floor left out); -1 for a
+    // question never answered, whose chance is the prior.
+    double ProbabilitaRichiamo(int nCodice, int nOggi) const;
     bool Dovuta(int nCodice, int nOggi) const;
+    // Recalled a week from `nOggi` with at least the target probability,
+    // with 90% confidence given the model's error (dIncertezzaModello).
     bool Consolidata(int nCodice, int nOggi) const;
     // Day number (with fraction) when recall falls below the target; for a
     // question known only from the counts, -infinity (due since always).
@@ -56,6 +88,20 @@ public:
     std::int64_t nEventi = 0;          // answers used
     int nDaStatistiche = 0;            // questions known only from the counts
     bool bRegistroMancante = false;    // set by the reader: no log at all
+    cLettura lettura;                  // set by the reader
+    // What the figures do not know, for the exam interval: the standard
+    // error of the prior chance of knowing an unseen question (from the
+    // first answers), and of the model's predictions for answered ones
+    // on the log-odds scale (shrinks as the history grows).
+    double dIncertezzaPrior = 0;
+    double dIncertezzaModello = 0;
+    std::int64_t nPrime = 0; // first answers the prior rests on
+    // Answers per day number, for the pace of study so far.
+    std::map<int, std::int64_t> risposteGiorno;
+
+    // A planned answer to `nCodice` on day `nGiorno`, right with the
+    // model's own probability: for projections of study to come.
+    void SimulaRisposta(int nCodice, int nGiorno);
 
     // Rebuilds everything from `eventi` (in the order given) for codes 1 ..
     // nQuesiti; codes outside are ignored. `conteggi` (by Codice, may be
@@ -81,6 +127,12 @@ double StimaConoscenzaIniziale(const std::vector<cEvento>& eventi, int nQuesiti,
 // The same from the counts of first answers and of those that were right.
 double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dIndovinare,
                                  double dPredefinita);
+// Standard error of that estimate (on the recall scale).
+double IncertezzaConoscenza(double nPrime, double nPrimeEsatte, double dIndovinare,
+                            double dPredefinita);
+// Standard error, on the log-odds scale, of the model's predictions for
+// answered questions after `nPrevisioni` predicted answers.
+double IncertezzaModello(double nPrevisioni);
 
 // Mean log loss of the model on `eventi`: each answer that opens a new day
 // for its question, predicted before that day's update. `pPrevisioni`, if
@@ -88,13 +140,15 @@ double ConoscenzaDaPrimeRisposte(double nPrime, double nPrimeEsatte, double dInd
 double LogLossStorico(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
                       const cParametri& parametri, std::int64_t* pPrevisioni = nullptr);
 
-// Parameters fitted to the user's own history by lowering that log loss;
-// `base` unchanged while fewer than `nMinimo` answers can be predicted.
+// Parameters fitted to the user's own history by lowering that log loss
+// plus a penalty that keeps them near `base` while the answers are few
+// (a normal prior on each weight's logarithm); `base` unchanged while
+// fewer than `nMinimo` answers can be predicted.
 // A long history is fitted on whole histories of a subset of the questions
 // (every k-th code), about `nMassimo` answers, so that fitting stays well
 // under a second.
 cParametri AdattaParametri(const std::vector<cEvento>& eventi, int nQuesiti, int nRisposte,
-                           const cParametri& base = {}, std::int64_t nMinimo = 1000,
+                           const cParametri& base = {}, std::int64_t nMinimo = 100,
                            std::int64_t nMassimo = 30000);
 
 } // namespace ModMemoria

@@ -1,5 +1,7 @@
 #include "filelog.h"
 
+#include <algorithm>
+
 #include "rigastato.h"
 
 #include "piattaforma.h"
@@ -264,8 +266,11 @@ void cLettoreLog::Aggiungi(const char* pDati, std::size_t nDim) {
     const char* p = pDati;
     const char* const fine = pDati + nDim;
     while (p < fine) {
-        const auto* nl =
-            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)));
+        // CR alone ends a line too; the CR LF pair then leaves an empty
+        // line between them, which counts for nothing.
+        const char* nl = std::find_if(p, fine, [](char c) { return c == '\n' || c == '\r'; });
+        if (nl == fine)
+            nl = nullptr;
         const char* fineRiga = nl != nullptr ? nl : fine;
         const auto n = static_cast<std::size_t>(fineRiga - p);
         if (m_bTroppoLunga) {
@@ -305,6 +310,16 @@ void cLettoreLog::Fine() {
     m_parziale.clear();
 }
 
+eStatoFile StatoDaErrore(const std::error_code& errore) {
+    if (!errore)
+        return eStatoFile::Letto;
+    if (errore == std::errc::no_such_file_or_directory)
+        return eStatoFile::Mancante;
+    if (errore == std::errc::is_a_directory || errore == Piattaforma::ErroreFileSpeciale())
+        return eStatoFile::NonRegolare;
+    return eStatoFile::NonLeggibile;
+}
+
 cRiepilogoLog LeggiLog(const std::filesystem::path& percorso, const FnRisposta& suRisposta) {
     cLettoreLog lettore(suRisposta);
     try {
@@ -313,12 +328,18 @@ cRiepilogoLog LeggiLog(const std::filesystem::path& percorso, const FnRisposta& 
         // going for ever.
         Piattaforma::cFileLettura file;
         std::error_code ec;
-        if (!file.Apri(percorso, ec))
+        if (!file.Apri(percorso, ec)) {
+            lettore.Riepilogo().stato = StatoDaErrore(ec);
             return lettore.Riepilogo();
+        }
         lettore.Riepilogo().bAperto = true;
+        lettore.Riepilogo().stato = eStatoFile::Letto;
         std::vector<char> blocco(1 << 20);
-        for (std::size_t n = 0; file.Leggi(blocco.data(), blocco.size(), n, ec) && n > 0;)
+        std::size_t n = 0;
+        while (file.Leggi(blocco.data(), blocco.size(), n, ec) && n > 0)
             lettore.Aggiungi(blocco.data(), n);
+        if (ec)
+            lettore.Riepilogo().stato = eStatoFile::NonLeggibile;
         lettore.Fine();
     } catch (...) {
         // A damaged or vanishing file gives what was read up to there.

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace ModLog {
 
@@ -84,6 +85,13 @@ struct cGiornata {
     std::int64_t nEsatte = 0;
 };
 
+// What became of a file a reader was given: read (or read up to a failure
+// partway, see the reader), missing, something other than a regular file
+// (a folder, a pipe, a device), or there but not readable.
+enum class eStatoFile { Letto, Mancante, NonRegolare, NonLeggibile };
+// The state a failed open's reason stands for.
+eStatoFile StatoDaErrore(const std::error_code& errore);
+
 struct cRiepilogoLog {
     std::map<int, cGiornata> giorni; // by day number, only days with answers
     std::int64_t nRisposte = 0;
@@ -94,6 +102,7 @@ struct cRiepilogoLog {
     std::optional<int> nGiornoPrimaEstrazione;
     std::int64_t nScartate = 0; // malformed lines (empty lines not counted)
     bool bAperto = false;       // the file could be opened
+    eStatoFile stato = eStatoFile::Mancante;
 };
 
 // Called for every answer line, in file order.
@@ -130,7 +139,8 @@ private:
 
 // Reads the log at `percorso`, passing every answer to `suRisposta` when
 // given. A missing or unreadable file gives an empty summary with bAperto
-// false (or what was read before a read error).
+// false (or what was read before a read error, with stato NonLeggibile);
+// `stato` says which. Lines may end in LF, CR LF or CR alone.
 cRiepilogoLog LeggiLog(const std::filesystem::path& percorso, const FnRisposta& suRisposta = {});
 
 } // namespace ModLog

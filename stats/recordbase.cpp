@@ -55,6 +55,40 @@ cRecordSpec Decodifica(const unsigned char* p) {
 
 } // namespace
 
+std::vector<cRecordSpec> LeggiStatistiche(const std::filesystem::path& percorso, std::int64_t nCount,
+                                          std::error_code& errore, std::int64_t* nGuasti) {
+    if (nGuasti != nullptr)
+        *nGuasti = 0;
+    Piattaforma::cFileLettura file;
+    if (!file.Apri(percorso, errore))
+        return {};
+    nCount = std::max<std::int64_t>(0, nCount);
+    OffsetSerie(1, std::max<std::int64_t>(1, nCount));
+    std::vector<unsigned char> buf(static_cast<std::size_t>(nCount) * cRecordBase::kRecordSize);
+    std::size_t nLetti = 0;
+    while (nLetti < buf.size()) {
+        std::size_t n = 0;
+        if (!file.Leggi(buf.data() + nLetti, buf.size() - nLetti, n, errore))
+            return {};
+        if (n == 0)
+            break;
+        nLetti += n;
+    }
+    std::vector<cRecordSpec> out(static_cast<std::size_t>(nCount));
+    const std::size_t interi = nLetti / cRecordBase::kRecordSize;
+    for (std::size_t i = 0; i < interi; ++i) {
+        out[i] = Decodifica(buf.data() + i * cRecordBase::kRecordSize);
+        if (nGuasti != nullptr && (out[i].nVisualizzate < 0 || out[i].nTralasciate < 0 ||
+                                   out[i].nEsatte < 0 || out[i].nSbagliate < 0))
+            ++*nGuasti;
+    }
+    // A file cut inside a record was not written by a trainer either.
+    if (nGuasti != nullptr && file.Dimensione() % cRecordBase::kRecordSize != 0)
+        ++*nGuasti;
+    errore.clear();
+    return out;
+}
+
 cRecordBase::~cRecordBase() { CloseRecordBase(); }
 
 bool cRecordBase::CreateNew(const std::filesystem::path& path) {

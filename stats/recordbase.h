@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "piattaforma.h"
@@ -20,6 +21,15 @@ struct cRecordSpec {
 
     bool operator==(const cRecordSpec&) const = default;
 };
+
+// Records 1 .. nCount of the statistics file at `percorso`, read without
+// ever opening it for writing: a user who may only read it sees the same
+// counts as its owner. Records beyond the end read as zeros. Empty with the
+// reason in `errore` when the file is missing, not a regular file or cannot
+// be read; `nGuasti`, when given, receives how many records hold counts no
+// trainer writes (below zero), and whether the file ends in a cut record.
+std::vector<cRecordSpec> LeggiStatistiche(const std::filesystem::path& percorso, std::int64_t nCount,
+                                          std::error_code& errore, std::int64_t* nGuasti = nullptr);
 
 class cRecordBase {
 public:

@@ -854,6 +854,11 @@ std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::
     else if (storico.nDaStatistiche > 0)
         out += "Registro incompleto: " + std::to_string(storico.nDaStatistiche) +
                " quesiti stimati dalle sole statistiche, senza date.\n";
+    // One line each, as the rest of this text: LF, UTF-8.
+    std::string sLettura = Cp1252::ToUtf8(ModMemoria::TestoLettura(storico.lettura));
+    for (std::size_t i; (i = sLettura.find("\r\n")) != std::string::npos;)
+        sLettura.replace(i, 2, "\n");
+    out += sLettura;
     return out;
 }
 

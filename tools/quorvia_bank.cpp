@@ -139,15 +139,19 @@ const std::vector<Comando>& Comandi() {
          1, 1, "un BANCO", {}},
         {"padronanza",
          "  quorvia-bank padronanza [--csv] [--log FILE] [--statistiche FILE] [--lingua LINGUA]\n"
-         "                          [BANCO]\n"
+         "                          [--oggi AAAA-MM-GG] [BANCO]\n"
          "                                      per argomento i quesiti nuovi, in apprendimento e\n"
          "                                      consolidati, quanti ripassare oggi e la stima\n"
          "                                      dell'esame, da registro e statistiche (predefiniti:\n"
          "                                      quelli del trainer); LINGUA inglese (predefinita),\n"
          "                                      francese, tedesco o spagnolo; --csv: righe\n"
-         "                                      separate da \";\" per i fogli di calcolo\n",
+         "                                      separate da \";\" per i fogli di calcolo;\n"
+         "                                      --oggi: il giorno preso come oggi (predefinito:\n"
+         "                                      la data del computer). Dice quante risposte ha\n"
+         "                                      lasciato fuori e perch\xC3\xA9; esce con 1 se il\n"
+         "                                      registro o le statistiche non si possono leggere\n",
          0, 1, "al pi\xC3\xB9 un BANCO",
-         {{"--csv"}, {"--log", true}, {"--statistiche", true}, {"--lingua", true}}},
+         {{"--csv"}, {"--log", true}, {"--statistiche", true}, {"--lingua", true}, {"--oggi", true}}},
         {"importa",
          "  quorvia-bank importa [--nome NOME] [--esame N] [--minuti N] PDF... PIANO\n"
          "                                      legge i PDF ufficiali (file, o una cartella: tutti\n"
@@ -652,6 +656,28 @@ struct Lingua {
 constexpr Lingua kLingue[] = {
     {"inglese", "I"}, {"francese", "F"}, {"tedesco", "T"}, {"spagnolo", "S"}};
 
+// A day given as AAAA-MM-GG, as a day number of the log; nullopt when it is
+// no date of the calendar.
+std::optional<int> GiornoDaTesto(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
+        return std::nullopt;
+    int v[3] = {};
+    const std::size_t inizio[] = {0, 5, 8}, lunghezza[] = {4, 2, 2};
+    for (int i = 0; i < 3; ++i)
+        for (std::size_t k = 0; k < lunghezza[i]; ++k) {
+            const char ch = s[inizio[i] + k];
+            if (ch < '0' || ch > '9')
+                return std::nullopt;
+            v[i] = v[i] * 10 + (ch - '0');
+        }
+    const int nGiorno = ModLog::NumeroGiorno(v[0], v[1], v[2]);
+    int a = 0, m = 0, g = 0;
+    ModLog::DataDaNumero(nGiorno, a, m, g);
+    if (v[0] < 1900 || a != v[0] || m != v[1] || g != v[2])
+        return std::nullopt;
+    return nGiorno;
+}
+
 // Today as a day number of the log: the user's local date.
 int Oggi() {
     const std::time_t adesso = std::time(nullptr);
@@ -669,8 +695,15 @@ int Padronanza(const Comando& c, const Argomenti& a, const char* argv0) {
     fs::path statistiche = dati / (std::string(Edizione::kFileDati) + ".rec");
     fs::path log = dati / (fs::path(Edizione::kFileDati).stem().string() + ".log");
     const Lingua* lingua = &kLingue[0];
+    int nOggi = Oggi();
     for (const auto& [opzione, valore] : a.opzioni) {
-        if (opzione == "--log") {
+        if (opzione == "--oggi") {
+            const std::optional<int> n = GiornoDaTesto(valore);
+            if (!n)
+                return UsoErrato(c, "padronanza: data non valida " + std::string(valore) +
+                                        " (AAAA-MM-GG)");
+            nOggi = *n;
+        } else if (opzione == "--log") {
             log = Piattaforma::PercorsoDaUtf8(valore);
         } else if (opzione == "--statistiche") {
             statistiche = Piattaforma::PercorsoDaUtf8(valore);
@@ -692,11 +725,26 @@ int Padronanza(const Comando& c, const Argomenti& a, const char* argv0) {
     // The exam and the figures see the bank as the trainer does for that
     // language.
     ModLingue::ApplicaLingue(doc.Quesiti(), lingua->lettera, doc.Edizione());
-    cRecordBase base; // only opened: a missing file means no counts
-    base.OpenExisting(statistiche);
-    const ModMemoria::cStorico storico = ModMemoria::LeggiStorico(log, doc, &base);
-    const ModMemoria::cPadronanza p = ModMemoria::CalcolaPadronanza(doc, storico, Oggi());
-    return ScriviStdout(BancoTool::TestoPadronanza(p, storico, lingua->nome, a.Ha("--csv")));
+    // Both files read only: a user who may only read them sees the same
+    // figures as their owner. A missing one means no history.
+    const ModMemoria::cStorico storico = ModMemoria::LeggiStorico(log, statistiche, doc, nOggi);
+    const ModMemoria::cPadronanza p = ModMemoria::CalcolaPadronanza(doc, storico, nOggi);
+    const int nScritto = ScriviStdout(BancoTool::TestoPadronanza(p, storico, lingua->nome, a.Ha("--csv")));
+    // A file that is there and cannot be read is a problem, not an empty
+    // history: say so and fail.
+    bool bIlleggibile = false;
+    const auto segnala = [&](ModLog::eStatoFile stato, const fs::path& file, const char* cosa) {
+        if (stato != ModLog::eStatoFile::NonRegolare && stato != ModLog::eStatoFile::NonLeggibile)
+            return;
+        bIlleggibile = true;
+        std::cerr << "quorvia-bank: padronanza: " << cosa << ' ' << Piattaforma::Utf8DaPercorso(file)
+                  << (stato == ModLog::eStatoFile::NonRegolare ? " non \xC3\xA8 un file regolare"
+                                                               : " non si pu\xC3\xB2 leggere")
+                  << '\n';
+    };
+    segnala(storico.lettura.registro, log, "il registro");
+    segnala(storico.lettura.statistiche, statistiche, "le statistiche");
+    return bIlleggibile ? kProblema : nScritto;
 }
 
 // A whole number option within [nMin, nMax].
@@ -799,8 +847,8 @@ int Estrai(const Comando& c, const Argomenti& a, const char* argv0) {
     ModEstrazione::cContesto contesto;
     contesto.pStatistiche = &base;
     contesto.quote = doc.Edizione().QuoteEsame();
-    contesto.storico = [&log](const cDocumento& d, const cRecordBase* b) {
-        return ModMemoria::LeggiStorico(log, d, b);
+    contesto.storico = [&log, nOggi](const cDocumento& d, const cRecordBase* b) {
+        return ModMemoria::LeggiStorico(log, d, b, true, nOggi);
     };
     contesto.nOggi = nOggi;
     const ModEstrazione::cEsito esito = ModEstrazione::Estrai(doc, scelte, contesto);

@@ -45,7 +45,9 @@ int main(int argc, char* argv[]) {
                      "quella dell'utente.\n"
                      "Il banco zel7.dat \u00e8 cercato nella cartella dei dati, poi in quella del\n"
                      "programma, poi in ../share/quorvia-zel7 accanto a essa; per usarne\n"
-                     "un altro: quorvia-bank install (man quorvia-bank).\n"
+                     "un altro: quorvia-bank install (man quorvia-bank); pi\u00f9 banche, una per\n"
+                     "concorso, si installano con quorvia-bank install --nome e si scelgono\n"
+                     "in \"Banche dati\" nella schermata iniziale.\n"
                      "\n"
                      "Per questa copia:\n"
                      "  cartella dei dati: "
@@ -70,6 +72,20 @@ int main(int argc, char* argv[]) {
             QStringLiteral(
                 "Errore in lettura del file di dati. Effettuare nuovamente l'installazione."),
             QStringLiteral("Attenzione!"), Icona::Errore);
+        return 1;
+    }
+
+    // While the trainer has a bank open, no install may switch it or its
+    // files under it: the data folder is held (shared) until the end.
+    std::string sOccupata;
+    if (!ModGlobal::BloccaDati(&sOccupata)) {
+        QString sMotivo = QString::fromStdString(sOccupata);
+        if (!sMotivo.isEmpty())
+            sMotivo[0] = sMotivo[0].toUpper();
+        DialogService().Avvisa(nullptr,
+                               sMotivo + QStringLiteral(".\r\nRiprovare quando l'operazione in corso "
+                                                        "\u00e8 finita."),
+                               QStringLiteral("Attenzione!"), Icona::Avviso);
         return 1;
     }
 

@@ -142,3 +142,47 @@ TEST(FileLog, AppendThatFailsSaysSo) {
 }
 
 } // namespace
+
+// Lines may end in LF, CR LF or CR alone: the same log reads the same,
+// whichever the end and however the bytes are cut into pieces.
+TEST(LettoreLog, AnyLineEndReadsTheSame) {
+    const std::vector<std::string> righe = {
+        "DOM:10/03/2025 09:00:00|1|zel7.dat|0|30|False|True|0|0|1", "DOM:10/03/2025 09:01:00|12|1",
+        "DOM:11/03/2025 09:01:00|13|0", "non valida", "DOM:12/03/2025 09:01:00|14|1"};
+    ModLog::cRiepilogoLog attesa;
+    bool bPrima = true;
+    for (const char* fine : {"\n", "\r\n", "\r"}) {
+        std::string s;
+        for (const std::string& r : righe)
+            s += r + fine;
+        for (std::size_t pezzo : {s.size(), std::size_t{1}, std::size_t{7}}) {
+            ModLog::cLettoreLog l;
+            for (std::size_t i = 0; i < s.size(); i += pezzo)
+                l.Aggiungi(s.data() + i, std::min(pezzo, s.size() - i));
+            l.Fine();
+            const ModLog::cRiepilogoLog& r = l.Riepilogo();
+            EXPECT_EQ(r.nRisposte, 3) << "end " << (fine[0] == '\n' ? "LF" : fine[1] ? "CRLF" : "CR");
+            EXPECT_EQ(r.nEsatte, 2);
+            EXPECT_EQ(r.nEstrazioni, 1);
+            EXPECT_EQ(r.nScartate, 1);
+            if (bPrima)
+                attesa = r;
+            bPrima = false;
+            EXPECT_EQ(r.giorni.size(), attesa.giorni.size());
+        }
+    }
+}
+
+// What became of the file: read, missing, or something else in its place.
+TEST(LettoreLog, SaysWhatTheFileWas) {
+    zel7test::TempDir dir;
+    EXPECT_EQ(ModLog::LeggiLog(dir / "manca.log").stato, ModLog::eStatoFile::Mancante);
+    EXPECT_EQ(ModLog::LeggiLog(dir.Path()).stato, ModLog::eStatoFile::NonRegolare);
+    zel7test::ScriviFile(dir / "ok.log", "DOM:10/03/2025 09:01:00|12|1\r");
+    const ModLog::cRiepilogoLog r = ModLog::LeggiLog(dir / "ok.log");
+    EXPECT_EQ(r.stato, ModLog::eStatoFile::Letto);
+    EXPECT_EQ(r.nRisposte, 1);
+#ifndef _WIN32
+    EXPECT_EQ(ModLog::LeggiLog("/dev/zero").stato, ModLog::eStatoFile::NonRegolare);
+#endif
+}

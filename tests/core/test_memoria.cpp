@@ -37,7 +37,10 @@ TEST(Modello, RightAnswersOnSpacedDaysLengthenTheInterval) {
         EXPECT_TRUE(cModello::Dovuta(s, nGiorno));
         EXPECT_FALSE(cModello::Dovuta(s, nGiorno - 1));
         EXPECT_LE(m.ProbabilitaRichiamo(s, nGiorno), kRitenzioneObiettivo + 1e-9);
-        EXPECT_GT(m.ProbabilitaRichiamo(s, nGiorno - 1), kRitenzioneObiettivo);
+        // The answer day itself is what the answer showed (a right first
+        // answer may be a guess); the days after follow the curve.
+        if (nGiorno - 1 > s.nUltimoGiorno)
+            EXPECT_GT(m.ProbabilitaRichiamo(s, nGiorno - 1), kRitenzioneObiettivo);
     }
     EXPECT_GT(nPrecedente, 60); // six spaced successes: months, not days
     EXPECT_TRUE(m.Consolidata(s, s.nUltimoGiorno));
@@ -241,4 +244,120 @@ TEST(Storico, FittingLowersTheLossOnAHistoryThatForgetsFaster) {
     EXPECT_LT(LogLossStorico(eventi, 300, 4, adattati), LogLossStorico(eventi, 300, 4, base) - 0.05);
     const cParametri pochi = AdattaParametri(eventi, 300, 4, base, 100000);
     EXPECT_EQ(pochi.w, base.w);
+}
+
+// An answer given today is evidence about today: a wrong one must lower
+// today's prediction, never raise it, whatever came before.
+TEST(Modello, WrongAnswerTodayNeverRaisesTodaysPrediction) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, bool>> prima; // earlier days and outcomes
+    };
+    const std::vector<Caso> casi = {
+        {"never answered", {}},
+        {"right yesterday", {{-1, true}}},
+        {"wrong yesterday", {{-1, false}}},
+        {"known for months", {{-200, true}, {-150, true}, {-90, true}, {-30, true}}},
+        {"failed again and again", {{-9, false}, {-6, false}, {-3, false}, {-1, false}}},
+        {"right earlier today", {{0, true}}},
+    };
+    constexpr int kOggi = 30000;
+    for (int nRisposte : {0, 2, 4, 5}) {
+        const cModello m(nRisposte);
+        for (const Caso& c : casi) {
+            cStatoMemoria s;
+            for (const auto& [d, bEsatta] : c.prima)
+                m.Aggiorna(s, kOggi + d, bEsatta);
+            const double dPrima = m.ProbabilitaEsatta(s, kOggi);
+            m.Aggiorna(s, kOggi, false);
+            EXPECT_LE(m.ProbabilitaEsatta(s, kOggi), dPrima + 1e-12)
+                << c.nome << ", " << nRisposte << " answers";
+            // Failed today: today it is a guess.
+            EXPECT_NEAR(m.ProbabilitaEsatta(s, kOggi), m.Indovinare(), 1e-12) << c.nome;
+        }
+    }
+    // The same through the history, as the windows build it.
+    cStorico storico(4);
+    storico.Costruisci({{kOggi - 40, 1, true}, {kOggi - 20, 1, true}}, 1);
+    const double dPrima = storico.ProbabilitaEsatta(1, kOggi);
+    storico.Costruisci({{kOggi - 40, 1, true}, {kOggi - 20, 1, true}, {kOggi, 1, false}}, 1);
+    EXPECT_LT(storico.ProbabilitaEsatta(1, kOggi), dPrima);
+}
+
+// Questions failed again and again are predicted as failing: no floor on
+// stability keeps the next day's prediction high.
+TEST(Modello, RepeatedFailuresArePredictedAsFailures) {
+    const cModello m(4);
+    cStatoMemoria s;
+    double dPrima = 1;
+    for (int d = 0; d < 6; ++d) {
+        m.Aggiorna(s, 100 + 2 * d, false);
+        // The day after each failure, lower than after the one before.
+        const double p = m.ProbabilitaEsatta(s, 101 + 2 * d);
+        EXPECT_LT(p, dPrima) << "failure " << d + 1;
+        dPrima = p;
+    }
+    // Far below the 0.66 that a floor of 0.1 day on stability would keep.
+    EXPECT_LT(dPrima, 0.6);
+}
+
+// The update for right ("Good") and wrong ("Again") answers against values
+// worked out by hand from the published FSRS-5 formulas with the default
+// weights (no guess floor, so a right answer is a recall, and without the
+// question's own difficulty, which FSRS does not have):
+//   first Good: S = w2, D = w4 - e^(2 w5) + 1;
+//   Good after t days: S' = S (1 + e^w8 (11 - D) S^-w9 (e^(w10 (1 - R)) - 1)),
+//   Again: S' = min(S, w11 D^-w12 ((S + 1)^w13 - 1) e^(w14 (1 - R)));
+//   D' = w7 D0(Easy) + (1 - w7) (D - w6 (G - 3) (10 - D) / 9);
+//   R = (1 + 19/81 t / S)^-0.5.
+TEST(Modello, UpdateMatchesThePublishedFormulasWorkedByHand) {
+    cParametri pubblicati;
+    pubblicati.dPassoDifficolta = 0; // the question's own difficulty off
+    const cModello m(0, pubblicati);
+    cStatoMemoria s;
+    m.Aggiorna(s, 0, true);
+    EXPECT_NEAR(s.dStabilita, 3.173, 1e-9);
+    EXPECT_NEAR(s.dDifficolta, 5.282434422319005, 1e-9);
+    EXPECT_NEAR(m.ProbabilitaRichiamo(s, 3), 0.9046982108893272, 1e-9);
+    m.Aggiorna(s, 3, true);
+    EXPECT_NEAR(s.dStabilita, 10.73892584613159, 1e-9);
+    EXPECT_NEAR(s.dDifficolta, 5.272967931287446, 1e-9);
+    m.Aggiorna(s, 13, false);
+    EXPECT_NEAR(s.dStabilita, 2.146380692406721, 1e-9);
+    EXPECT_NEAR(s.dDifficolta, 6.790567694566929, 1e-9);
+    cStatoMemoria e;
+    m.Aggiorna(e, 0, false);
+    EXPECT_NEAR(e.dStabilita, 0.40255, 1e-12);
+    EXPECT_NEAR(e.dDifficolta, 7.1949, 1e-12);
+}
+
+// The fit starts early and stays near the defaults while answers are few.
+TEST(Storico, EarlyFitIsShrunkTowardsTheDefaults) {
+    // 150 answers: 75 questions answered right one day and, three days
+    // later, one in three right: memories far shorter than the defaults.
+    std::vector<cEvento> eventi;
+    for (int c = 1; c <= 75; ++c) {
+        eventi.push_back({10, c, true});
+        eventi.push_back({13, c, c % 3 == 0});
+    }
+    const cParametri base;
+    const auto scarto = [&](const cParametri& p) {
+        double d = std::abs(std::log(p.dDecadimento / base.dDecadimento));
+        for (std::size_t i : {0u, 2u, 8u, 11u})
+            d += std::abs(std::log(p.w[i] / base.w[i]));
+        return d;
+    };
+    const cParametri pochi = AdattaParametri(eventi, 75, 4);
+    std::vector<cEvento> molti;
+    for (int k = 0; k < 20; ++k)
+        for (const cEvento& e : eventi)
+            molti.push_back({e.nGiorno, e.nCodice + 75 * k, e.bEsatta});
+    const cParametri tanti = AdattaParametri(molti, 75 * 20, 4);
+    // Fitted from 100 answers on...
+    EXPECT_GT(scarto(pochi), 0.1);
+    // ...but the same evidence twenty times over moves the weights further.
+    EXPECT_LT(scarto(pochi), scarto(tanti) - 0.1);
+    // Below 100 answers, the defaults.
+    const std::vector<cEvento> pochissimi(eventi.begin(), eventi.begin() + 90);
+    EXPECT_EQ(scarto(AdattaParametri(pochissimi, 75, 4)), 0.0);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,23 +56,18 @@ std::vector<int> Codici(const cQuesiti& q) {
 
 } // namespace
 
-TEST(Padronanza, WeakTopicFirstThenNewInBankOrderThenTheRest) {
+TEST(Padronanza, WeakTopicBeforeKnownOneAndNewQuestionsNotInBankOrder) {
     const cDocumento doc = Banco();
     const cStorico storico = StoricoDaEventi(Fixture(), doc, nullptr, false);
     cRipassoSorter sorter(storico, kOggi);
     const std::vector<int> ordine = Codici(doc.Quesiti().GetRandomized(&sorter));
     ASSERT_EQ(ordine.size(), 11u); // 12 is cancelled
-    // Due: Geografia's four; 10 was last right, so it is the most likely
-    // known and comes last of them.
-    const std::vector<int> dovute(ordine.begin(), ordine.begin() + 4);
-    EXPECT_EQ(dovute.back(), 10);
-    for (int c : dovute)
-        EXPECT_TRUE(c >= 7 && c <= 10) << c;
-    // Never answered, in bank order.
-    EXPECT_EQ(std::vector<int>(ordine.begin() + 4, ordine.begin() + 7), (std::vector<int>{5, 6, 11}));
-    // Storia, known, not due.
-    for (auto it = ordine.begin() + 7; it != ordine.end(); ++it)
-        EXPECT_TRUE(*it >= 1 && *it <= 4) << *it;
+    const auto posto = [&](int c) { return std::find(ordine.begin(), ordine.end(), c) - ordine.begin(); };
+    // Geografia, failed again and again, gains more from an answer now than
+    // Storia, known on spaced days and answered two days ago.
+    for (int g : {7, 8, 9})
+        for (int s : {1, 2, 3, 4})
+            EXPECT_LT(posto(g), posto(s)) << g << " before " << s;
     EXPECT_EQ(DaRipassareOggi(doc.Quesiti(), storico, kOggi), 4);
 }
 
@@ -98,4 +94,166 @@ TEST(Padronanza, FiguresPerTopic) {
     EXPECT_LT(p.esame.dAttese, 11.0);
     EXPECT_LE(p.esame.nMinimo, p.esame.dAttese);
     EXPECT_GE(p.esame.nMassimo, p.esame.dAttese);
+}
+
+namespace {
+
+// `nQuesiti` questions of four answers over ten topics, none cancelled.
+cDocumento BancoGrande(int nQuesiti) {
+    std::string testo;
+    for (int a = 1; a <= 10; ++a)
+        testo += Crlf({"AM:Argomento " + std::to_string(a)});
+    testo += Crlf({"NR:4"});
+    for (int c = 1; c <= nQuesiti; ++c)
+        testo += Crlf({"QI:" + std::to_string(c) + "," + std::to_string((c - 1) * 10 / nQuesiti + 1) +
+                           ",0,1",
+                       "QD:d", "R1:a", "R2:b", "R3:c", "R4:e"});
+    cDocumento doc;
+    doc.LoadFromBuffer(testo);
+    return doc;
+}
+
+} // namespace
+
+// A fresh user sits an exam simulation of 70 and gets 47 right: the
+// estimate shown with that score must hold it, whatever the bank's size,
+// and however the right answers fall in the test.
+TEST(Padronanza, ExamSimulationScoreLiesInsideTheEstimateShownWithIt) {
+    struct Caso {
+        int nQuesiti;
+        bool bErratePrima; // the 23 wrong answers first, or spread
+    };
+    for (const Caso c : {Caso{70, false}, Caso{500, true}, Caso{3198, false}, Caso{3198, true}}) {
+        const cDocumento doc = BancoGrande(c.nQuesiti);
+        std::vector<cEvento> eventi;
+        for (int i = 0; i < 70; ++i) {
+            const int nCodice = 1 + i * c.nQuesiti / 70;
+            const bool bEsatta = c.bErratePrima ? i >= 23 : i % 3 != 0 || i >= 69;
+            eventi.push_back({kOggi, nCodice, bEsatta});
+        }
+        int nEsatte = 0;
+        for (const cEvento& e : eventi)
+            nEsatte += e.bEsatta ? 1 : 0;
+        ASSERT_EQ(nEsatte, 47);
+        for (bool bAdatta : {false, true}) {
+            const cStorico storico = StoricoDaEventi(eventi, doc, nullptr, bAdatta);
+            const cStimaEsame e = StimaEsameOggi(doc, storico, kOggi);
+            EXPECT_LE(e.nMinimo, 47) << c.nQuesiti << " questions";
+            EXPECT_GE(e.nMassimo, 47) << c.nQuesiti << " questions";
+            // Consistent with the score, not only wide enough to hold it.
+            EXPECT_NEAR(e.dAttese, 47, 6) << c.nQuesiti << " questions";
+        }
+    }
+}
+
+// With no answer at all the estimate is near blind guessing (70 / 4), not
+// the figure of a candidate who knows a third of the bank.
+TEST(Padronanza, NoHistoryStartsNearChance) {
+    const cDocumento doc = BancoGrande(3198);
+    const cStorico storico = StoricoDaEventi({}, doc, nullptr, true);
+    const cStimaEsame e = StimaEsameOggi(doc, storico, kOggi);
+    EXPECT_LT(e.dAttese, 25.0);
+    EXPECT_LE(e.nMinimo, 17);
+}
+
+// A question answered wrong comes back in the next "Ripasso programmato"
+// test of the same day, ahead of every due and new one, until it is
+// answered right once; then the model schedules it.
+TEST(Padronanza, WrongAnswerComesBackInTheNextTestOfTheSameDay) {
+    const cDocumento doc = BancoGrande(400);
+    std::vector<cEvento> eventi;
+    // Yesterday 100 questions, all right; they are what competes with today's.
+    for (int c = 1; c <= 100; ++c)
+        eventi.push_back({kOggi - 1, c, true});
+    // Today a first test of 20: codes 201-220, five wrong.
+    const std::vector<int> errate = {203, 207, 211, 215, 219};
+    for (int c = 201; c <= 220; ++c)
+        eventi.push_back({kOggi, c, std::find(errate.begin(), errate.end(), c) == errate.end()});
+    const auto prossimo = [&](const std::vector<cEvento>& storia) {
+        const cStorico storico = StoricoDaEventi(storia, doc, nullptr, true);
+        cRipassoSorter sorter(storico, kOggi);
+        return Codici(doc.Quesiti().GetRandomized(&sorter).GetFirstN(10));
+    };
+    std::vector<int> test = prossimo(eventi);
+    for (int c : errate)
+        EXPECT_NE(std::find(test.begin(), test.end(), c), test.end()) << c << " missing";
+    // Answered right in that test, 203 is left to the schedule; 207, wrong
+    // again, comes back once more.
+    eventi.push_back({kOggi, 203, true});
+    eventi.push_back({kOggi, 207, false});
+    test = prossimo(eventi);
+    EXPECT_EQ(std::find(test.begin(), test.end(), 203), test.end());
+    EXPECT_NE(std::find(test.begin(), test.end(), 207), test.end());
+    // The next day it is the model's to schedule, as every other question.
+    const cStorico domani = StoricoDaEventi(eventi, doc, nullptr, true);
+    EXPECT_FALSE(domani.DaRiprendere(207, kOggi + 1));
+}
+
+// New questions take turns across the topics in proportion to their
+// weight in the exam, never in bank order.
+TEST(Padronanza, NewQuestionsSpreadAcrossTopicsByExamWeight) {
+    const cDocumento doc = BancoGrande(1000); // ten topics of 100
+    const cStorico storico = StoricoDaEventi({}, doc, nullptr, false);
+    struct Caso {
+        const char* nome;
+        std::vector<double> pesi; // by Codice; empty: every question alike
+        std::vector<int> attesi;  // of the first 40, how many per topic
+    };
+    std::vector<double> doppio(1001, 1.0);
+    for (int c = 1; c <= 100; ++c)
+        doppio[c] = 3.0; // topic 1 weighs three times any other
+    const std::vector<Caso> casi = {
+        {"uniform", {}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+        {"topic 1 three times", doppio, {10, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+    };
+    for (const Caso& c : casi) {
+        cRipassoSorter sorter(storico, kOggi);
+        sorter.pesi = c.pesi;
+        const std::vector<int> test = Codici(doc.Quesiti().GetRandomized(&sorter).GetFirstN(40));
+        std::vector<int> perArgomento(10, 0);
+        for (int codice : test)
+            ++perArgomento[static_cast<std::size_t>((codice - 1) / 100)];
+        for (std::size_t a = 0; a < 10; ++a)
+            EXPECT_NEAR(perArgomento[a], c.attesi[a], 1) << c.nome << ", topic " << a + 1;
+    }
+}
+
+// What to do next, in one line: the errors that come back and the weakest
+// topic by its share of right answers.
+TEST(Padronanza, NextStepNamesTheErrorsThatComeBackAndTheWeakestTopic) {
+    const cDocumento doc = Banco();
+    const cStorico storico = StoricoDaEventi(Fixture(), doc, nullptr, false);
+    const cPadronanza p = CalcolaPadronanza(doc, storico, kOggi);
+    EXPECT_EQ(p.nArgomentoDebole, 1);
+    EXPECT_EQ(p.argomenti[1].nRisposte, 12);
+    EXPECT_EQ(p.argomenti[1].nEsatte, 1);
+    EXPECT_EQ(p.nErroriDomani, 3); // 7, 8 and 9; 10 was last right
+    EXPECT_EQ(p.nDaRiprendere, 0);
+    EXPECT_EQ(TestoProssimoPasso(p),
+              "Domani tornano 3 errori; l'argomento pi\xF9 debole \xE8 Geografia (1 su 12).");
+    // Answered wrong today: it comes back today, and says so.
+    std::vector<cEvento> oggi = Fixture();
+    oggi.push_back({kOggi, 1, false});
+    const cPadronanza q = CalcolaPadronanza(doc, StoricoDaEventi(oggi, doc, nullptr, false), kOggi);
+    EXPECT_EQ(q.nDaRiprendere, 1);
+    EXPECT_EQ(TestoProssimoPasso(q).rfind("Torna 1 errore di oggi nel prossimo \xABRipasso programmato\xBB; ", 0), 0u)
+        << TestoProssimoPasso(q);
+    // Nothing answered yet: where to start.
+    EXPECT_EQ(TestoProssimoPasso(CalcolaPadronanza(doc, StoricoDaEventi({}, doc, nullptr, false), kOggi)),
+              "Comincia con \xABRipasso programmato\xBB: i quesiti nuovi vengono da tutti gli argomenti.");
+}
+
+// On the exam day, studying as so far beats stopping today; with no study
+// lately, it is the same as stopping.
+TEST(Padronanza, ExamDayEstimateStudiesAtTheRecentPace) {
+    const cDocumento doc = BancoGrande(400);
+    std::vector<cEvento> eventi;
+    for (int g = 0; g < 14; ++g)
+        for (int i = 0; i < 20; ++i)
+            eventi.push_back({kOggi - g, 1 + (g * 20 + i) % 400, i % 2 == 0});
+    const cStorico storico = StoricoDaEventi(eventi, doc, nullptr, true);
+    const double dFermo = StimaEsameOggi(doc, storico, kOggi + 30).dAttese;
+    EXPECT_GT(StimaGiornoEsame(doc, storico, kOggi, kOggi + 30).dAttese, dFermo + 1);
+    EXPECT_NEAR(StimaGiornoEsame(doc, storico, kOggi + 60, kOggi + 90).dAttese,
+                StimaEsameOggi(doc, storico, kOggi + 90).dAttese, 1e-9);
 }

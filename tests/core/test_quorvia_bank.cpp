@@ -1011,3 +1011,62 @@ TEST(Programma, PadronanzaReadsLogAndStatisticsOfABank) {
 
     EXPECT_EQ(Esegui({"padronanza", (dir / "nessuno.dat").string()}).codice, 1);
 }
+
+// What padronanza leaves out, and that it says so: a clock set wrong, lines
+// it cannot read, a log with CR alone as line end, a log or statistics file
+// that is no regular file. A file there but unreadable fails the command.
+TEST(Programma, PadronanzaSaysWhatItLeftOutAndWhy) {
+    TempDir dir;
+    std::string piano;
+    for (int t = 1; t <= Edizione::kNumeroArgomenti; ++t)
+        piano += "AM:Argomento " + std::to_string(t) + "\n";
+    for (int c = 1; c <= 3; ++c)
+        piano += "QI:" + std::to_string(c) + ",1,0,1\nQD:d\nR1:a\nR2:b\nR3:c\nR4:e\n";
+    ScriviFile(dir / "banco.dat", BancoTool::PreparaBancoPiano(piano).banco);
+    const std::string estrazione = "DOM:10/03/2025 09:00:00|1|zel7.dat|0|30|False|True|0|0|1";
+    struct Caso {
+        const char* nome;
+        std::string log;          // empty: a folder in its place
+        std::vector<std::string> attese; // texts the output must hold
+        int codice;
+        std::string errore;       // text the error output must hold
+    };
+    const std::vector<Caso> casi = {
+        {"clock set wrong",
+         estrazione + "\r\nDOM:10/03/2025 09:01:00|1|1\r\nDOM:01/01/2090 10:00:00|2|1\r\n"
+                      "DOM:02/01/2090 10:00:00|3|1\r\nDOM:01/01/2000 10:00:00|3|0\r\n",
+         {"Lasciate fuori 2 risposte datate dopo oggi", "Lasciate fuori 1 risposta datata prima"},
+         0, ""},
+        {"unreadable lines",
+         estrazione + "\r\nDOM:10/03/2025 09:01:00|1|1\r\nDOM:xx|1|1\r\ngarbage\r\n",
+         {"Ignorate 2 righe illeggibili del registro."}, 0, ""},
+        {"CR alone", estrazione + "\rDOM:10/03/2025 09:01:00|1|0\rDOM:10/03/2025 09:02:00|2|0\r",
+         {"Argomento 1                           3      1                 2"}, 0, ""},
+        {"folder", "", {"non \xC3\xA8 un file regolare"}, 1, "il registro"},
+    };
+    for (const Caso& c : casi) {
+        const fs::path log = dir / (std::string(c.nome) + ".log");
+        if (c.log.empty())
+            fs::create_directory(log);
+        else
+            ScriviFile(log, c.log);
+        const auto r = Esegui({"padronanza", "--oggi", "2025-03-12", "--log", log.string(),
+                               "--statistiche", (dir / "manca.rec").string(),
+                               (dir / "banco.dat").string()});
+        EXPECT_EQ(r.codice, c.codice) << c.nome << '\n' << r.err;
+        for (const std::string& t : c.attese)
+            EXPECT_NE(r.out.find(t), std::string::npos) << c.nome << ": " << t << '\n' << r.out;
+        EXPECT_NE(r.err.find(c.errore), std::string::npos) << c.nome << '\n' << r.err;
+    }
+    // A folder for the statistics: named, and a failure.
+    fs::create_directory(dir / "cartella.rec");
+    ScriviFile(dir / "ok.log", estrazione + "\r\n");
+    const auto r = Esegui({"padronanza", "--oggi", "2025-03-12", "--log", (dir / "ok.log").string(),
+                           "--statistiche", (dir / "cartella.rec").string(), (dir / "banco.dat").string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("le statistiche"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Il file delle statistiche non \xC3\xA8 un file regolare"), std::string::npos)
+        << r.out;
+    // A date that is none.
+    EXPECT_EQ(Esegui({"padronanza", "--oggi", "2025-02-30", (dir / "banco.dat").string()}).codice, 2);
+}

@@ -6,6 +6,7 @@
 #include "documento.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
+#include "logic/registro.h"
 #include "logic/ripasso.h"
 #include "trainertest.h"
 #include "dialogservice.h"
@@ -15,15 +16,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <vector>
 
 using namespace ModGlobal;
 using namespace zel7test;
@@ -80,9 +85,10 @@ private slots:
         m_ambiente.reset();
     }
 
-    // The learner's weak topic comes first, the least known question of it
-    // first of all; then the questions never answered, in bank order; the
-    // known topic last. The order is entry 6, after the six of before.
+    // Each place goes to the question whose answer now adds most to the
+    // exam score: the weak topic before the known one, which was answered
+    // two days ago; new questions from every topic, never in bank order.
+    // The order is entry 6, after the six of before.
     void testOrdineRipasso() {
         ScriviLog();
         QCOMPARE(kVociOrdine.size(), std::size_t(7));
@@ -94,30 +100,67 @@ private slots:
         QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
         const cQuesiti& test = *g_oQuesiti;
         QVERIFY(test.Count() > 20);
-        for (int i = 1; i <= 5; ++i) {
-            const int id = test.Item(i)->IDGazzetta;
-            QVERIFY2(id >= 101 && id <= 105, qPrintable(QString::number(id)));
+        const auto posto = [&test](int id) {
+            for (int i = 1; i <= test.Count(); ++i)
+                if (test.Item(i)->IDGazzetta == id)
+                    return i;
+            return 0;
+        };
+        for (int deboli = 101; deboli <= 104; ++deboli)
+            for (int noti = 1201; noti <= 1206; ++noti)
+                QVERIFY2(posto(deboli) < posto(noti), qPrintable(QStringLiteral("%1 before %2").arg(deboli).arg(noti)));
+        // The first questions come from several topics, not in bank order.
+        std::set<const cArgomento*> argomenti;
+        bool bInOrdine = true;
+        for (int i = 1; i <= std::min(40, test.Count()); ++i) {
+            argomenti.insert(test.Item(i)->Argomento().get());
+            if (i > 1 && test.Item(i)->Codice < test.Item(i - 1)->Codice)
+                bInOrdine = false;
         }
-        QCOMPARE(test.Item(5)->IDGazzetta, 105); // right last time: the most likely known
-        // Then the new ones in bank order: 1207 is cancelled, so 1208 first.
-        QCOMPARE(test.Item(6)->IDGazzetta, 1208);
-        QVERIFY(test.Item(7)->Codice > test.Item(6)->Codice);
-        // The known topic at the end.
-        for (int i = test.Count() - 5; i <= test.Count(); ++i) {
-            const int id = test.Item(i)->IDGazzetta;
-            QVERIFY2(id >= 1201 && id <= 1206, qPrintable(QString::number(id)));
-        }
+        QVERIFY2(argomenti.size() >= 3, qPrintable(QString::number(test.Count())));
+        QVERIFY(!bInOrdine);
 
-        // A topic chosen: only its questions, the same rule inside it.
+        // A topic chosen: only its questions.
         g_nArgomento = 2;
         QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
         QCOMPARE(g_oQuesiti->Count(), 10);
-        QVERIFY(g_oQuesiti->Item(1)->IDGazzetta <= 105);
-        QCOMPARE(g_oQuesiti->Item(6)->IDGazzetta, 106);
         // The count cut applies.
         g_nNumero = 3;
         QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
         QCOMPARE(g_oQuesiti->Count(), 3);
+    }
+
+    // Answered wrong in a test, a question is in the next "Ripasso
+    // programmato" test of the same day, however many others are due or new;
+    // answered right there, it is left to the schedule.
+    void testErrataTornaNelTestSeguente() {
+        ScriviLog();
+        g_sArea = "I";
+        g_nArgomento = 0;
+        g_nOrdine = OrdineRipasso;
+        g_nNumero = 10;
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
+        std::vector<int> errate;
+        for (int i = 1; i <= g_oQuesiti->Count(); ++i) {
+            const int nCodice = g_oQuesiti->Item(i)->Codice;
+            const bool bEsatta = i % 2 == 0;
+            ModGlobal::RegistraRisposta(nCodice, bEsatta);
+            if (!bEsatta)
+                errate.push_back(nCodice);
+        }
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
+        const auto contiene = [](int nCodice) {
+            for (int i = 1; i <= g_oQuesiti->Count(); ++i)
+                if (g_oQuesiti->Item(i)->Codice == nCodice)
+                    return true;
+            return false;
+        };
+        for (int nCodice : errate)
+            QVERIFY2(contiene(nCodice), qPrintable(QString::number(nCodice)));
+        ModGlobal::RegistraRisposta(errate.front(), true);
+        QVERIFY(EstraiQuesiti(g_oImpostazioni).empty());
+        QVERIFY(!contiene(errate.front()));
+        QVERIFY(contiene(errate.back()));
     }
 
     void testDaRipassareOggi() {
@@ -213,6 +256,46 @@ private slots:
         QVERIFY(riepilogo->text().contains(QStringLiteral("Se l'esame fosse oggi: ")));
         if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
             dlg.grab().save(QStringLiteral("%1/andamento_padronanza.png").arg(cartella));
+    }
+
+    // The exam date: none by default and nothing about it on screen; with
+    // one, the estimate for that day too, remembered for the next opening;
+    // "Nessuna data" takes it away.
+    void testDataEsame() {
+        ScriviLog();
+        g_sArea = "I";
+        const QString sRiga = QStringLiteral("Il giorno dell'esame (");
+        {
+            frmAndamento dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            auto* data = dlg.findChild<QDateEdit*>(QStringLiteral("deDataEsame"));
+            auto* riepilogo = dlg.findChild<QLabel*>(QStringLiteral("lbPadronanza"));
+            QVERIFY(data != nullptr && riepilogo != nullptr);
+            QCOMPARE(data->text(), QStringLiteral("nessuna"));
+            QVERIFY(!riepilogo->text().contains(sRiga));
+            QVERIFY(!ModRipasso::DataEsame());
+            data->setDate(m_oggi.addDays(40));
+            QVERIFY2(riepilogo->text().contains(
+                         QStringLiteral("Il giorno dell'esame (14/04/2024), studiando come finora: ")),
+                     qPrintable(riepilogo->text()));
+            QCOMPARE(ModRipasso::DataEsame(), std::optional<QDate>(m_oggi.addDays(40)));
+            QVERIFY(riepilogo->text().contains(QStringLiteral("più debole")));
+            auto* tab = dlg.findChild<QTabWidget*>(QStringLiteral("tbAndamento"));
+            for (int i = 0; i < tab->count(); ++i)
+                if (tab->tabText(i) == QStringLiteral("Padronanza"))
+                    tab->setCurrentIndex(i);
+            if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+                dlg.grab().save(QStringLiteral("%1/andamento_data_esame.png").arg(cartella));
+        }
+        frmAndamento dlg;
+        auto* data = dlg.findChild<QDateEdit*>(QStringLiteral("deDataEsame"));
+        auto* riepilogo = dlg.findChild<QLabel*>(QStringLiteral("lbPadronanza"));
+        QCOMPARE(data->date(), m_oggi.addDays(40));
+        QVERIFY(riepilogo->text().contains(sRiga));
+        dlg.findChild<QPushButton*>(QStringLiteral("cmdTogliData"))->click();
+        QVERIFY(!ModRipasso::DataEsame());
+        QVERIFY(!riepilogo->text().contains(sRiga));
     }
 };
 

@@ -75,7 +75,8 @@ std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc, const cReco
 }
 
 std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc, const cRecordBase* pBase,
-                                            int nMax) {
+                                            int nMax, const std::vector<int>& ultimoErrore,
+                                            std::size_t* pTotale) {
     const std::vector<cRecordSpec> records = Records(doc, pBase);
     std::vector<cQuesitoSbagliato> lista;
     for (const QuesitoPtr& q : doc.Quesiti()) {
@@ -86,9 +87,19 @@ std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc, const cRecord
                          q->Argomento() ? q->Argomento()->Descrizione : std::string(), r.nSbagliate,
                          std::max(0, r.nEsatte)});
     }
-    const auto prima = [](const cQuesitoSbagliato& a, const cQuesitoSbagliato& b) {
+    const auto ultimo = [&ultimoErrore](int nCodice) {
+        return nCodice >= 0 && static_cast<std::size_t>(nCodice) < ultimoErrore.size()
+                   ? ultimoErrore[static_cast<std::size_t>(nCodice)]
+                   : 0;
+    };
+    if (pTotale != nullptr)
+        *pTotale = lista.size();
+    const auto prima = [&ultimo](const cQuesitoSbagliato& a, const cQuesitoSbagliato& b) {
         if (a.nSbagliate != b.nSbagliate)
             return a.nSbagliate > b.nSbagliate;
+        // The newest errors are the ones the user is looking for.
+        if (ultimo(a.nCodice) != ultimo(b.nCodice))
+            return ultimo(a.nCodice) > ultimo(b.nCodice);
         if (a.nEsatte != b.nEsatte)
             return a.nEsatte < b.nEsatte;
         return a.nIDGazzetta < b.nIDGazzetta;

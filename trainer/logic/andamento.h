@@ -40,9 +40,13 @@ struct cQuesitoSbagliato {
 };
 
 // The `nMax` questions with the most wrong answers (at least one), most
-// first; ties by fewer right answers, then by official number.
+// first; ties by the most recent wrong answer (`ultimoErrore`: day number
+// by Codice, from the log; missing or 0 = unknown, oldest), then by fewer
+// right answers, then by official number. `pTotale`, when given, receives
+// how many questions have a wrong answer at all.
 std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc, const cRecordBase* pBase,
-                                            int nMax = 20);
+                                            int nMax = 20, const std::vector<int>& ultimoErrore = {},
+                                            std::size_t* pTotale = nullptr);
 
 // One bar of the daily chart: the days nDa..nA (day numbers, inclusive).
 struct cBarraGiorni {

@@ -60,6 +60,7 @@ std::vector<std::string> EstraiQuesiti(cImpostazioniTest& impostazioni) {
         return ModRipasso::Storico(d, base);
     };
     contesto.nOggi = ModRipasso::Oggi();
+    contesto.nGiornoEsame = ModRipasso::GiornoEsame();
     ModEstrazione::cEsito esito = ModEstrazione::Estrai(doc, impostazioni, contesto);
 
     g_oQuesiti = std::make_unique<cQuesiti>(std::move(esito.quesiti));

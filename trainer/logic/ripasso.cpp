@@ -9,6 +9,8 @@
 #include "lingue.h"
 #include "linguebanco.h"
 #include "logic/globals.h"
+#include "logic/impostazioni.h"
+#include "logic/testo.h"
 #include "logic/orologio.h"
 #include "recordbase.h"
 
@@ -22,7 +24,7 @@ int Oggi() {
 }
 
 ModMemoria::cStorico Storico(const cDocumento& doc, const cRecordBase* pBase) {
-    return ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), doc, pBase);
+    return ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), doc, pBase, true, Oggi());
 }
 
 std::optional<cStato> CaricaStato() {
@@ -31,12 +33,11 @@ std::optional<cStato> CaricaStato() {
     if (!stato.documento->LoadFromText(PercorsoBanco()))
         return std::nullopt;
     ModLingue::ApplicaLingue(stato.documento->Quesiti(), g_sArea, stato.documento->Edizione());
-    // Read only: figures never create the statistics file.
-    cRecordBase base;
-    const bool bAperta = base.OpenExisting(PercorsoDati(NomeFileStatistiche()));
-    stato.storico = std::make_unique<ModMemoria::cStorico>(
-        Storico(*stato.documento, bAperta ? &base : nullptr));
+    // Read only, both files: figures never create or change them.
     stato.nOggi = Oggi();
+    stato.storico = std::make_unique<ModMemoria::cStorico>(
+        ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), PercorsoDati(NomeFileStatistiche()),
+                                 *stato.documento, stato.nOggi));
     return stato;
 }
 
@@ -50,16 +51,62 @@ QString TestoDaRipassare() {
     return stato ? TestoDaRipassare(*stato) : QString();
 }
 
-QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima) {
+namespace {
+
+// "%1 risposte esatte attese su %2, fra %3 e %4 con l'80% di probabilità."
+QString Stima(const ModMemoria::cStimaEsame& stima) {
     // One decimal with a comma, as Italian readers write it.
     const QString sAttese = QString::number(std::round(stima.dAttese * 10) / 10, 'f', 1)
                                 .replace(QLatin1Char('.'), QLatin1Char(','));
-    return QStringLiteral("Se l'esame fosse oggi: %1 risposte esatte attese su %2, "
-                          "fra %3 e %4 con l'80% di probabilità.")
+    return QStringLiteral("%1 risposte esatte attese su %2, fra %3 e %4 con l'80% di probabilità.")
         .arg(sAttese)
         .arg(stima.nDomande)
         .arg(stima.nMinimo)
         .arg(stima.nMassimo);
+}
+
+constexpr char kDataEsame[] = "DataEsame";
+
+} // namespace
+
+QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima) {
+    return QStringLiteral("Se l'esame fosse oggi: ") + Stima(stima);
+}
+
+QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima) {
+    return QStringLiteral("Il giorno dell'esame (%1), studiando come finora: ")
+               .arg(data.toString(QStringLiteral("dd/MM/yyyy"))) +
+           Stima(stima);
+}
+
+std::optional<QDate> DataEsame() {
+    const QDate d = QDate::fromString(Impostazioni::Leggi(kDataEsame, QString()).trimmed(), Qt::ISODate);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+void ImpostaDataEsame(std::optional<QDate> data) {
+    Impostazioni::Scrivi(kDataEsame, data && data->isValid() ? data->toString(Qt::ISODate) : QString());
+}
+
+int GiornoEsame() {
+    const std::optional<QDate> d = DataEsame();
+    return d ? ModLog::NumeroGiorno(d->year(), d->month(), d->day()) : 0;
+}
+
+QString TestoProssimoPasso(const ModMemoria::cPadronanza& p) {
+    return Testo::Qs(ModMemoria::TestoProssimoPasso(p));
+}
+
+QString TestoLinguaContata() {
+    static const char* const kNomi[][2] = {
+        {"I", "inglese"}, {"F", "francese"}, {"T", "tedesco"}, {"S", "spagnolo"}};
+    for (const auto& n : kNomi)
+        if (QString::fromStdString(g_sArea).compare(QLatin1String(n[0]), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Lingua straniera: solo i quesiti di %1, la lingua scelta.")
+                .arg(QLatin1String(n[1]));
+    return QStringLiteral("Lingua straniera: nessuna scelta, nessun quesito di lingua contato.");
 }
 
 QString TestoDopoEsame() {
@@ -77,12 +124,19 @@ QString TestoFonte(const ModMemoria::cStorico& storico) {
     // started: nothing to say.
     if (storico.bRegistroMancante && storico.nDaStatistiche > 0)
         return QStringLiteral("Registro delle risposte mancante: le stime vengono dalle sole "
-                              "statistiche, senza date.");
+                              "statistiche, senza date.") +
+               (storico.lettura.statistiche == ModLog::eStatoFile::Letto
+                    ? QString()
+                    : QStringLiteral("\n") + Testo::Qs(ModMemoria::TestoLettura(storico.lettura)).trimmed());
+    QString s;
     if (storico.nDaStatistiche > 0)
-        return QStringLiteral("Registro delle risposte incompleto: %1 quesiti stimati dalle sole "
-                              "statistiche, senza date.")
-            .arg(storico.nDaStatistiche);
-    return {};
+        s = QStringLiteral("Registro delle risposte incompleto: %1 quesiti stimati dalle sole "
+                           "statistiche, senza date.")
+                .arg(storico.nDaStatistiche);
+    const QString sLettura = Testo::Qs(ModMemoria::TestoLettura(storico.lettura)).trimmed();
+    if (!sLettura.isEmpty())
+        s += (s.isEmpty() ? QString() : QStringLiteral("\n")) + QString(sLettura).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
 }
 
 } // namespace ModRipasso

@@ -5,6 +5,7 @@
 // the tooltip of the order list, the "Padronanza" page and the exam
 // estimate after an exam simulation all come through here.
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -47,8 +48,27 @@ QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima);
 // (g_oRecordBase); starts with a blank line. Empty without a bank.
 QString TestoDopoEsame();
 
-// What the figures rest on, when it is less than the whole log: empty when
-// the log covers every answered question.
+// What the figures rest on, when it is less than the whole log, and what
+// reading the log and the statistics left out and why: empty when the log
+// covers every answered question and nothing was left out.
 QString TestoFonte(const ModMemoria::cStorico& storico);
+
+// The candidate's exam date, remembered in the settings ("DataEsame",
+// AAAA-MM-GG); none by default. An invalid date is none.
+std::optional<QDate> DataEsame();
+void ImpostaDataEsame(std::optional<QDate> data);
+// The exam date as a day number of the log, 0 without one.
+int GiornoEsame();
+
+// "Il giorno dell'esame (GG/MM/AAAA), studiando come finora: ..." with the
+// expected right answers and the 80% interval.
+QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima);
+
+// The next session in a line (ModMemoria::TestoProssimoPasso).
+QString TestoProssimoPasso(const ModMemoria::cPadronanza& p);
+
+// Which questions the figures count: those of the chosen foreign
+// language, or none of the language block when no language is chosen.
+QString TestoLinguaContata();
 
 } // namespace ModRipasso

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -95,8 +97,18 @@ frmAndamento::frmAndamento(QWidget* parent)
     m_tab->setToolTip(
         QStringLiteral("Ctrl+Tab: pagina seguente; Ctrl+Maiusc+Tab: pagina precedente"));
 
+    auto* paginaArgomenti = new QWidget;
+    auto* lArgomenti = new QVBoxLayout(paginaArgomenti);
     m_grafArgomenti = new cGraficoArgomenti;
-    m_tab->addTab(Scorrevole(m_grafArgomenti), QStringLiteral("Argomenti"));
+    lArgomenti->addWidget(Scorrevole(m_grafArgomenti), 1);
+    // The statistics file counts every question; Padronanza counts the
+    // chosen language's only. Each page says which.
+    auto* lbLingueArgomenti = new QLabel(
+        QStringLiteral("Lingua straniera: contati i quesiti di tutte le lingue (dalle statistiche)."));
+    lbLingueArgomenti->setObjectName(QStringLiteral("lbLingueArgomenti"));
+    lbLingueArgomenti->setWordWrap(true);
+    lArgomenti->addWidget(lbLingueArgomenti);
+    m_tab->addTab(paginaArgomenti, QStringLiteral("Argomenti"));
 
     auto* paginaGiorni = new QWidget;
     auto* lGiorni = new QVBoxLayout(paginaGiorni);
@@ -125,6 +137,10 @@ frmAndamento::frmAndamento(QWidget* parent)
 
     auto* paginaSbagliati = new QWidget;
     auto* lSbagliati = new QVBoxLayout(paginaSbagliati);
+    m_lbSbagliati = new QLabel;
+    m_lbSbagliati->setObjectName(QStringLiteral("lbSbagliati"));
+    m_lbSbagliati->setWordWrap(true);
+    lSbagliati->addWidget(m_lbSbagliati);
     m_grafSbagliati = new cGraficoSbagliati;
     lSbagliati->addWidget(Scorrevole(m_grafSbagliati), 1);
     m_cmdEsercita = new QPushButton(QStringLiteral("&Esercitati su questi quesiti"));
@@ -143,6 +159,28 @@ frmAndamento::frmAndamento(QWidget* parent)
 
     auto* paginaPadronanza = new QWidget;
     auto* lPadronanza = new QVBoxLayout(paginaPadronanza);
+    // The exam date: "nessuna" (the lowest date) until the user picks one.
+    auto* rigaData = new QHBoxLayout;
+    auto* lbData = new QLabel(QStringLiteral("Data dell'&esame:"));
+    m_deDataEsame = new QDateEdit;
+    m_deDataEsame->setObjectName(QStringLiteral("deDataEsame"));
+    m_deDataEsame->setCalendarPopup(true);
+    m_deDataEsame->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_deDataEsame->setMinimumDate(QDate(2000, 1, 1));
+    m_deDataEsame->setSpecialValueText(QStringLiteral("nessuna"));
+    m_deDataEsame->setAccessibleName(QStringLiteral("Data dell'esame"));
+    m_deDataEsame->setToolTip(QStringLiteral(
+        "Con una data, «Ripasso programmato» prepara quel giorno e la stima lo mostra (Alt+E)"));
+    lbData->setBuddy(m_deDataEsame);
+    m_cmdTogliData = new QPushButton(QStringLiteral("&Nessuna data"));
+    m_cmdTogliData->setObjectName(QStringLiteral("cmdTogliData"));
+    m_cmdTogliData->setAutoDefault(false);
+    m_cmdTogliData->setToolTip(QStringLiteral("Toglie la data dell'esame (Alt+N)"));
+    rigaData->addWidget(lbData);
+    rigaData->addWidget(m_deDataEsame);
+    rigaData->addWidget(m_cmdTogliData);
+    rigaData->addStretch(1);
+    lPadronanza->addLayout(rigaData);
     m_lbPadronanza = new QLabel;
     m_lbPadronanza->setObjectName(QStringLiteral("lbPadronanza"));
     m_lbPadronanza->setWordWrap(true);
@@ -177,6 +215,9 @@ frmAndamento::frmAndamento(QWidget* parent)
     connect(m_cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grafSbagliati, &cGraficoSbagliati::apriQuesito, this, &frmAndamento::OnApriQuesito);
     connect(m_cmdEsercita, &QPushButton::clicked, this, &frmAndamento::OnEsercita);
+    connect(m_deDataEsame, &QDateEdit::dateChanged, this, &frmAndamento::OnDataEsame);
+    connect(m_cmdTogliData, &QPushButton::clicked, this,
+            [this] { m_deDataEsame->setDate(m_deDataEsame->minimumDate()); });
 
     // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from any control, not only
     // from inside the page area as the tab widget does by itself.
@@ -193,6 +234,12 @@ frmAndamento::frmAndamento(QWidget* parent)
         connect(new QShortcut(k, this), &QShortcut::activated, this, [pagina] { pagina(-1); });
     InvioPremePulsanti(this);
 
+    {
+        const std::optional<QDate> data = ModRipasso::DataEsame();
+        const QSignalBlocker blocco(m_deDataEsame);
+        m_deDataEsame->setDate(data ? *data : m_deDataEsame->minimumDate());
+        m_cmdTogliData->setEnabled(data.has_value());
+    }
     Carica();
     // No larger than the screen, whatever the scaling.
     QSize dimensione(860, 700);
@@ -225,18 +272,43 @@ void frmAndamento::Carica() {
         argomenti.push_back({Testo::Qs(f.sTitolo), f.nQuesiti, f.nVisti, f.nEsatte, f.nSbagliate});
     m_grafArgomenti->ImpostaDati(std::move(argomenti));
 
+    // The log once, for the daily bars and for the day of each question's
+    // latest wrong answer (ties of the most-wrong list go to the newest).
+    std::vector<int> ultimoErrore;
+    m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()), [&ultimoErrore](const ModLog::cRisposta& r) {
+        if (r.bEsatta || r.nCodice < 1 || r.nCodice > 10000000)
+            return;
+        if (static_cast<std::size_t>(r.nCodice) >= ultimoErrore.size())
+            ultimoErrore.resize(static_cast<std::size_t>(r.nCodice) + 1, 0);
+        ultimoErrore[static_cast<std::size_t>(r.nCodice)] =
+            std::max(ultimoErrore[static_cast<std::size_t>(r.nCodice)], r.nGiorno);
+    });
     std::vector<cVoceSbagliata> sbagliate;
+    std::size_t nTotaleSbagliati = 0;
+    constexpr int kMostrati = 20;
     for (const ModAndamento::cQuesitoSbagliato& q :
-         ModAndamento::PiuSbagliati(*m_oDocumento, pBase, 20)) {
+         ModAndamento::PiuSbagliati(*m_oDocumento, pBase, kMostrati, ultimoErrore, &nTotaleSbagliati)) {
         const QuesitoPtr oq = m_oDocumento->Quesiti().ItemByCodice(q.nCodice);
         sbagliate.push_back({q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate,
                              q.nEsatte,
                              oq ? TestoSchermo::PerSchermo(oq->VisualDescrizione(g_bLowerCase)) : QString()});
     }
     m_cmdEsercita->setEnabled(!sbagliate.empty());
+    if (sbagliate.empty())
+        m_lbSbagliati->clear();
+    else if (sbagliate.size() == nTotaleSbagliati)
+        m_lbSbagliati->setText(nTotaleSbagliati == 1
+                                   ? QStringLiteral("L'unico quesito con risposte errate.")
+                                   : QStringLiteral("Tutti i %1 quesiti con risposte errate, i più "
+                                                    "sbagliati prima (a pari errori, il più recente).")
+                                         .arg(nTotaleSbagliati));
+    else
+        m_lbSbagliati->setText(QStringLiteral("I %1 quesiti più sbagliati su %2 con risposte errate "
+                                              "(a pari errori, il più recente prima).")
+                                   .arg(sbagliate.size())
+                                   .arg(nTotaleSbagliati));
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
-    m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()));
     const QDate oggi = Orologio().Adesso().date();
     m_nOggi = ModLog::NumeroGiorno(oggi.year(), oggi.month(), oggi.day());
     OnPeriodo(m_cbPeriodo->currentIndex());
@@ -256,17 +328,43 @@ void frmAndamento::CaricaPadronanza() {
     const ModMemoria::cPadronanza p =
         ModMemoria::CalcolaPadronanza(*stato->documento, *stato->storico, stato->nOggi);
     std::vector<cVocePadronanza> voci;
-    for (const ModMemoria::cFiguraPadronanza& f : p.argomenti)
-        voci.push_back({Testo::Qs(f.sTitolo), f.nNuove, f.nInApprendimento, f.nConsolidate,
-                        f.nDaRipassare});
+    for (std::size_t i = 0; i < p.argomenti.size(); ++i) {
+        const ModMemoria::cFiguraPadronanza& f = p.argomenti[i];
+        // Weak topics stand out by their share right, beside the title; the
+        // weakest is named.
+        QString sTitolo = Testo::Qs(f.sTitolo);
+        if (f.nRisposte > 0)
+            sTitolo += QStringLiteral(" (%1 su %2 esatte)").arg(f.nEsatte).arg(f.nRisposte);
+        if (static_cast<int>(i) == p.nArgomentoDebole)
+            sTitolo = QStringLiteral("▼ ") + sTitolo;
+        voci.push_back({sTitolo, f.nNuove, f.nInApprendimento, f.nConsolidate, f.nDaRipassare});
+    }
     m_grafPadronanza->ImpostaDati(std::move(voci));
     QString sTesto = QStringLiteral("Domande da ripassare oggi: %1\n").arg(p.nDaRipassare) +
                      ModRipasso::TestoStimaEsame(p.esame);
+    // With an exam date still to come, the estimate for that day too.
+    if (const std::optional<QDate> data = ModRipasso::DataEsame()) {
+        const int nGiorno = ModLog::NumeroGiorno(data->year(), data->month(), data->day());
+        if (nGiorno > stato->nOggi)
+            sTesto += QLatin1Char('\n') +
+                      ModRipasso::TestoGiornoEsame(
+                          *data, ModMemoria::StimaGiornoEsame(*stato->documento, *stato->storico,
+                                                              stato->nOggi, nGiorno));
+    }
+    sTesto += QLatin1Char('\n') + ModRipasso::TestoProssimoPasso(p);
+    sTesto += QLatin1Char('\n') + ModRipasso::TestoLinguaContata();
     const QString sFonte = ModRipasso::TestoFonte(*stato->storico);
     if (!sFonte.isEmpty())
         sTesto += QLatin1Char('\n') + sFonte;
     m_lbPadronanza->setText(sTesto);
     m_lbPadronanza->setAccessibleName(sTesto);
+}
+
+void frmAndamento::OnDataEsame(const QDate& data) {
+    const bool bData = data.isValid() && data > m_deDataEsame->minimumDate();
+    ModRipasso::ImpostaDataEsame(bData ? std::optional<QDate>(data) : std::nullopt);
+    m_cmdTogliData->setEnabled(bData);
+    CaricaPadronanza();
 }
 
 void frmAndamento::OnPeriodo(int indice) {

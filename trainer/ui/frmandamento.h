@@ -7,14 +7,18 @@
 // "Esercitati su questi quesiti" starting a test of them (through the
 // navigator, which closes this window and the statistics screen first);
 // "Padronanza": per topic the questions new, in learning and consolidated,
-// those due today and "Se l'esame fosse oggi" (memory model, memoria/).
+// those due today and "Se l'esame fosse oggi" (memory model, memoria/);
+// the exam date (deDataEsame, remembered in the settings, none by
+// default), with which the estimate for that day is shown too; what to do
+// next; which languages each page counts.
 // "Salva immagine…" writes the picture on screen as PNG.
 //
 // It reads its own copy of the bank (ModGlobal::PercorsoBanco), opens the statistics file only for
 // reading (never creating it) and reads the log once when it opens.
 //
 // Child widgets carry the names used in tests: tbAndamento, grafArgomenti,
-// grafGiorni, grafSbagliati, cmdEsercita, grafPadronanza, lbPadronanza,
+// grafGiorni, grafSbagliati, lbSbagliati, cmdEsercita, grafPadronanza, lbPadronanza,
+// deDataEsame, cmdTogliData, lbLingueArgomenti,
 // cbPeriodo, cmdSalvaImmagine, cmdChiudi. The navigator opens it
 // (Finestre::ApriAndamento), modal over the statistics screen.
 
@@ -27,6 +31,8 @@
 #include "filelog.h"
 
 class QComboBox;
+class QDate;
+class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -69,6 +75,7 @@ private:
     void OnSalvaImmagine();
     void OnApriQuesito(int nCodice);
     void OnEsercita();
+    void OnDataEsame(const QDate& data);
 
     QTabWidget* m_tab = nullptr;
     cGraficoArgomenti* m_grafArgomenti = nullptr;
@@ -77,6 +84,9 @@ private:
     cGraficoPadronanza* m_grafPadronanza = nullptr;
     QLabel* m_lbPadronanza = nullptr;
     QLabel* m_lbFuoriData = nullptr; // answers the daily bars leave out
+    QLabel* m_lbSbagliati = nullptr; // how many of the most-wrong are shown
+    QDateEdit* m_deDataEsame = nullptr;
+    QPushButton* m_cmdTogliData = nullptr;
     QComboBox* m_cbPeriodo = nullptr;
     QPushButton* m_cmdEsercita = nullptr;
     QPushButton* m_cmdSalvaImmagine = nullptr;

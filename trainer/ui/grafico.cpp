@@ -91,6 +91,13 @@ using namespace Disegno;
 
 namespace {
 
+// "3 errate, 1 esatta": one answer in the singular.
+QString ConteggiSbagliata(int nSbagliate, int nEsatte) {
+    return (nSbagliate == 1 ? QStringLiteral("1 errata") : QStringLiteral("%1 errate").arg(nSbagliate)) +
+           QStringLiteral(", ") +
+           (nEsatte == 1 ? QStringLiteral("1 esatta") : QStringLiteral("%1 esatte").arg(nEsatte));
+}
+
 void BarraVisti(QPainter& p, const QRectF& r) {
     if (r.width() > 0)
         p.fillRect(r, Aspetto::Visti());
@@ -737,7 +744,7 @@ void cGraficoSbagliati::Disegna(QPainter& p, const QRectF& area) const {
         BarraEsatte(p, r.barraEsatte);
         p.setPen(Aspetto::Testo());
         p.drawText(r.numeri, Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("%1 errate, %2 esatte").arg(v.nSbagliate).arg(v.nEsatte));
+                   ConteggiSbagliata(v.nSbagliate, v.nEsatte));
     }
 }
 
@@ -745,12 +752,11 @@ QString cGraficoSbagliati::Descrizione() const {
     QStringList righe;
     for (std::size_t i = 0; i < m_voci.size(); ++i) {
         const cVoceSbagliata& v = m_voci[i];
-        righe << QStringLiteral("%1. codice %2, %3: %4 errate, %5 esatte. %6")
+        righe << QStringLiteral("%1. codice %2, %3: %4. %5")
                      .arg(i + 1)
                      .arg(v.nIDGazzetta)
                      .arg(v.sArgomento)
-                     .arg(v.nSbagliate)
-                     .arg(v.nEsatte)
+                     .arg(ConteggiSbagliata(v.nSbagliate, v.nEsatte))
                      .arg(QString(v.sTesto).simplified());
     }
     if (righe.isEmpty())

@@ -23,6 +23,10 @@ public:
         QString s = QStringLiteral("Sequenza dei quesiti");
         if (const auto stato = ModRipasso::CaricaStato()) {
             s = QStringLiteral("Ripasso programmato: ") + ModRipasso::TestoDaRipassare(*stato);
+            // What to do next, in the same words as the Padronanza page.
+            s += QLatin1Char('\n') +
+                 ModRipasso::TestoProssimoPasso(ModMemoria::CalcolaPadronanza(
+                     *stato->documento, *stato->storico, stato->nOggi));
             const QString sFonte = ModRipasso::TestoFonte(*stato->storico);
             if (!sFonte.isEmpty())
                 s += QLatin1Char('\n') + sFonte;

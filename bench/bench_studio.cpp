@@ -1,0 +1,519 @@
+// Study with each order of the set-up screen, by learners whose forgetting
+// is not the model's, and what the model says about them.
+//
+// BM_Studio/F: family F of learners (0 spacing traces of the ACT-R kind,
+// 1 exponential with half-lives that grow per right answer, 2 a learner
+// who knows part of the bank from the start) studies a bank of 3,198
+// questions (10 topics, the last a block of four languages, English
+// chosen) for 30 days, one test of 40 questions a day, each test drawn by
+// the product's own orderings, then rests 14 days. Every learner is drawn
+// at random (ability, per-question difficulty, the family's own rates) and
+// studies once with every order, from the same start.
+//
+// Counters, per family:
+//  - vero_<order>_30, vero_<order>_44: the true expected exam score (70
+//    questions drawn from the pool) on day 30 and day 44;
+//  - logloss / calib for the model (studying with "Ripasso programmato")
+//    and both baselines, days 1-7 and days 8-30 apart: every answer that
+//    opens its question's day, predicted from the history built for that
+//    test, as the trainer builds it (fit included);
+//  - copertura: share of simulated exams (days 1, 2, 3, 5, 7, 10, 14, 21,
+//    30, 37, 44) whose score falls inside the 80% interval; mae, bias: of
+//    the expected score against the true expected score;
+//  - consolidata: share of questions labelled "consolidata" on days 14,
+//    30 and 44 whose true recall a week later is at least 90%.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "documento.h"
+#include "edizione.h"
+#include "linguebanco.h"
+#include "padronanza.h"
+#include "quesiti.h"
+#include "random.h"
+#include "recordbase.h"
+#include "sorter.h"
+#include "storico.h"
+
+using namespace ModMemoria;
+
+namespace {
+
+constexpr int kArgomenti = 10;
+constexpr int kRisposte = 4;
+constexpr int kGiorniStudio = 30;
+constexpr int kGiorniRiposo = 14;
+constexpr int kPerTest = 40;
+constexpr int kTestAlGiorno = 1;
+constexpr int kDomandeEsame = 70;
+constexpr int kGiorno0 = 20000; // day number of day 0
+// Topic sizes; the last holds four languages of 217 questions each.
+constexpr std::array<int, kArgomenti> kDimensioni = {420, 380, 350, 330, 310, 300, 290, 280, 270, 868};
+
+// The bank as text: official numbers 1.. in topic order; the language
+// block is numbered from the built-in table's first number on.
+struct cBanco {
+    cDocumento doc;
+    std::vector<int> argomento; // by Codice
+    std::vector<char> nelPool;  // by Codice: not excluded
+    int nQuesiti = 0;
+    int nPool = 0;
+};
+
+const cBanco& Banco() {
+    static const cBanco banco = [] {
+        cBanco b;
+        std::string testo;
+        for (int a = 1; a <= kArgomenti; ++a)
+            testo += "AM:Argomento " + std::to_string(a) + "\r\n";
+        testo += "NR:4\r\n";
+        std::string tabella;
+        int nCodice = 0;
+        int nID = 1;
+        for (int a = 1; a <= kArgomenti; ++a) {
+            const int nDim = kDimensioni[static_cast<std::size_t>(a - 1)];
+            if (a == kArgomenti)
+                nID = Edizione::kPrimoIDLingue;
+            for (int i = 0; i < nDim; ++i, ++nID) {
+                ++nCodice;
+                if (a == kArgomenti)
+                    tabella += "IFST"[i * 4 / nDim];
+                testo += "QI:" + std::to_string(nID) + "," + std::to_string(a) + ",0,1\r\nQD:d" +
+                         std::to_string(nCodice) + "\r\nR1:a\r\nR2:b\r\nR3:c\r\nR4:e\r\n";
+            }
+        }
+        b.doc.LoadFromBuffer(testo);
+        ModLingue::ApplicaLingue(b.doc.Quesiti(), "I", tabella);
+        b.nQuesiti = nCodice;
+        b.argomento.assign(static_cast<std::size_t>(nCodice) + 1, 0);
+        b.nelPool.assign(static_cast<std::size_t>(nCodice) + 1, 0);
+        for (const QuesitoPtr& q : b.doc.Quesiti()) {
+            b.argomento[static_cast<std::size_t>(q->Codice)] = q->Argomento()->Codice;
+            b.nelPool[static_cast<std::size_t>(q->Codice)] = q->Difficolta != 9;
+            b.nPool += q->Difficolta != 9 ? 1 : 0;
+        }
+        return b;
+    }();
+    return banco;
+}
+
+// ---------------------------------------------------------------- learners
+
+double Logistica(double x) {
+    return 1 / (1 + std::exp(-x));
+}
+
+class cStudente {
+public:
+    virtual ~cStudente() = default;
+    // True recall probability at time `t` (days, with fraction).
+    virtual double Richiamo(int q, double t) const = 0;
+    // An answer at time t, then the correct one shown.
+    virtual void Impara(int q, double t, bool bRicordato, bool bEsatta) = 0;
+    virtual std::unique_ptr<cStudente> Copia() const = 0;
+};
+
+// Activation from the sum of decaying traces, each decaying faster when
+// laid while activation is high (spacing): m = ln sum (t - t_j)^-d_j,
+// d_j = c e^m(t_j) + alpha; recall 1 / (1 + e^((tau - m) / s)).
+class cActR : public cStudente {
+public:
+    cActR(std::mt19937_64& rng, double a, const std::vector<double>& b) {
+        std::uniform_real_distribution<double> u(0, 1);
+        m_c = 0.15 + 0.15 * u(rng);
+        m_alfa = 0.15 + 0.15 * u(rng);
+        m_s = 0.25 + 0.15 * u(rng);
+        m_tau.resize(b.size());
+        for (std::size_t q = 0; q < b.size(); ++q)
+            m_tau[q] = -0.6 + b[q] - a;
+        m_tracce.resize(b.size());
+    }
+    double Richiamo(int q, double t) const override {
+        const double m = Attivazione(q, t);
+        return Logistica((m - m_tau[static_cast<std::size_t>(q)]) / m_s);
+    }
+    void Impara(int q, double t, bool, bool) override {
+        const double m = Attivazione(q, t);
+        m_tracce[static_cast<std::size_t>(q)].push_back({t, m_c * std::exp(m) + m_alfa});
+    }
+    std::unique_ptr<cStudente> Copia() const override { return std::make_unique<cActR>(*this); }
+
+private:
+    double Attivazione(int q, double t) const {
+        double s = 0;
+        for (const auto& [tj, dj] : m_tracce[static_cast<std::size_t>(q)])
+            s += std::pow(std::max(t - tj, 0.01), -dj);
+        return s > 0 ? std::log(s) : -1e9;
+    }
+    double m_c = 0, m_alfa = 0, m_s = 0;
+    std::vector<double> m_tau;
+    std::vector<std::vector<std::pair<double, double>>> m_tracce;
+};
+
+// Exponential forgetting, R = 2^(-dt / h), with a half-life per question
+// h = h0 e^(a - b) g^(right answers so far).
+class cEsponenziale : public cStudente {
+public:
+    cEsponenziale(std::mt19937_64& rng, double a, const std::vector<double>& b) {
+        std::uniform_real_distribution<double> u(0, 1);
+        const double h0 = 1.0 + 4.0 * u(rng);
+        m_crescita = 1.8 + 1.2 * u(rng);
+        m_h.resize(b.size());
+        for (std::size_t q = 0; q < b.size(); ++q)
+            m_h[q] = h0 * std::exp(a - b[q]);
+        m_ultimo.assign(b.size(), -1e9);
+    }
+    double Richiamo(int q, double t) const override {
+        const auto i = static_cast<std::size_t>(q);
+        return m_ultimo[i] < -1e8 ? 0.0 : std::exp2(-(t - m_ultimo[i]) / m_h[i]);
+    }
+    void Impara(int q, double t, bool, bool bEsatta) override {
+        const auto i = static_cast<std::size_t>(q);
+        if (bEsatta && m_ultimo[i] > -1e8)
+            m_h[i] *= m_crescita;
+        m_ultimo[i] = t;
+    }
+    std::unique_ptr<cStudente> Copia() const override { return std::make_unique<cEsponenziale>(*this); }
+
+private:
+    double m_crescita = 0;
+    std::vector<double> m_h;
+    std::vector<double> m_ultimo;
+};
+
+// Knows part of the bank from the start, with probability rising with
+// ability minus difficulty (recall 0.97, kept); the rest is learnt with
+// exponential forgetting whose stability grows most when a review comes
+// near forgetting.
+class cGiaNoto : public cStudente {
+public:
+    cGiaNoto(std::mt19937_64& rng, double a, const std::vector<double>& b) : m_a(a), m_b(b) {
+        std::uniform_real_distribution<double> u(0, 1);
+        const double k = -1.8 + 1.3 * u(rng);
+        m_noto.resize(b.size());
+        for (std::size_t q = 0; q < b.size(); ++q)
+            m_noto[q] = u(rng) < Logistica(1.5 * (a - b[q]) + k);
+        m_s.assign(b.size(), 0.0);
+        m_ultimo.assign(b.size(), 0.0);
+    }
+    double Richiamo(int q, double t) const override {
+        const auto i = static_cast<std::size_t>(q);
+        if (m_noto[i])
+            return 0.97;
+        return m_s[i] <= 0 ? 0.0 : std::pow(0.9, (t - m_ultimo[i]) / m_s[i]);
+    }
+    void Impara(int q, double t, bool bRicordato, bool) override {
+        const auto i = static_cast<std::size_t>(q);
+        if (m_noto[i])
+            return;
+        const double e = std::exp(m_a - m_b[i]);
+        const double R = Richiamo(q, t);
+        if (m_s[i] > 0 && bRicordato)
+            m_s[i] *= 1.0 + 2.0 * e * (1.0 - R) / 0.1;
+        else
+            m_s[i] = std::max(0.6 * e, 0.1 * m_s[i]);
+        m_ultimo[i] = t;
+    }
+    std::unique_ptr<cStudente> Copia() const override { return std::make_unique<cGiaNoto>(*this); }
+
+private:
+    double m_a;
+    std::vector<double> m_b;
+    std::vector<char> m_noto;
+    std::vector<double> m_s;
+    std::vector<double> m_ultimo;
+};
+
+std::unique_ptr<cStudente> NuovoStudente(int nFamiglia, std::mt19937_64& rng) {
+    const cBanco& banco = Banco();
+    std::normal_distribution<double> n(0, 1);
+    const double a = 0.5 * n(rng);
+    std::array<double, kArgomenti + 1> offset{};
+    for (double& o : offset)
+        o = 0.3 * n(rng);
+    std::vector<double> b(static_cast<std::size_t>(banco.nQuesiti) + 1, 0.0);
+    for (int q = 1; q <= banco.nQuesiti; ++q)
+        b[static_cast<std::size_t>(q)] = 0.7 * n(rng) + offset[static_cast<std::size_t>(banco.argomento[static_cast<std::size_t>(q)])];
+    switch (nFamiglia) {
+    case 0:
+        return std::make_unique<cActR>(rng, a, b);
+    case 1:
+        return std::make_unique<cEsponenziale>(rng, a, b);
+    default:
+        return std::make_unique<cGiaNoto>(rng, a, b);
+    }
+}
+
+double VeroEsame(const cStudente& s, double t) {
+    const cBanco& banco = Banco();
+    double somma = 0;
+    for (int q = 1; q <= banco.nQuesiti; ++q)
+        if (banco.nelPool[static_cast<std::size_t>(q)]) {
+            const double R = s.Richiamo(q, t);
+            somma += R + (1 - R) / kRisposte;
+        }
+    return somma * kDomandeEsame / banco.nPool;
+}
+
+// ---------------------------------------------------------------- orders
+
+enum eOrdine { Casuale, PrimaErrate, MenoProposti, Gazzetta, SoloErrate, Esame, Ripasso, kOrdini };
+constexpr std::array<const char*, kOrdini> kNomiOrdini = {
+    "casuale", "prima_errate", "meno_proposti", "gazzetta", "solo_errate", "esame", "ripasso"};
+
+// The statistics file of one learner, as the trainer keeps it.
+class cStatistiche {
+public:
+    explicit cStatistiche(const std::string& nome) {
+        m_percorso = std::filesystem::temp_directory_path() /
+                     ("zel7_bench_studio_" + std::to_string(std::random_device{}()) + nome);
+        m_base.CreateNew(m_percorso);
+    }
+    ~cStatistiche() {
+        m_base.CloseRecordBase();
+        std::error_code ec;
+        std::filesystem::remove(m_percorso, ec);
+    }
+    cRecordBase& Base() { return m_base; }
+    void Risposta(int q, bool bEsatta) {
+        cRecordSpec r = m_base.ReadRecord(q);
+        ++r.nVisualizzate;
+        if (bEsatta) {
+            ++r.nEsatte;
+        } else {
+            ++r.nSbagliate;
+            r.bnUltimoEsito = 2;
+        }
+        m_base.WriteRecord(q, r);
+    }
+
+private:
+    std::filesystem::path m_percorso;
+    cRecordBase m_base;
+};
+
+// One test of `kPerTest` drawn with order `o`.
+std::vector<int> Estrai(eOrdine o, cStatistiche& stat, const cStorico* storico, int nOggi,
+                        int& nProssimoID) {
+    const cBanco& banco = Banco();
+    const cQuesiti& tutti = banco.doc.Quesiti();
+    cQuesiti test;
+    switch (o) {
+    case Casuale:
+    case Esame: // one quota of any topic: a random draw of the pool
+        test = tutti.GetRandomized(nullptr);
+        break;
+    case PrimaErrate:
+    case MenoProposti:
+    case SoloErrate: {
+        cQVSorter sorter;
+        sorter.RecordBase = &stat.Base();
+        sorter.PrimaErrate = o != MenoProposti;
+        sorter.SoloErrate = o == SoloErrate;
+        test = tutti.GetRandomized(&sorter);
+        break;
+    }
+    case Gazzetta: {
+        // Each test goes on from where the last one stopped.
+        test = tutti.GetRangeGazzetta(nProssimoID, 0);
+        if (test.Count() < kPerTest) {
+            nProssimoID = 1;
+            test = tutti.GetRangeGazzetta(nProssimoID, 0);
+        }
+        break;
+    }
+    case Ripasso: {
+        cRipassoSorter sorter(*storico, nOggi);
+        test = tutti.GetRandomized(&sorter);
+        break;
+    }
+    default:
+        break;
+    }
+    std::vector<int> codici;
+    for (const QuesitoPtr& q : test.GetFirstN(kPerTest)) {
+        if (q->Difficolta == 9)
+            continue;
+        codici.push_back(q->Codice);
+        if (o == Gazzetta)
+            nProssimoID = q->IDGazzetta + 1;
+    }
+    return codici;
+}
+
+// ---------------------------------------------------------------- figures
+
+struct cCalibrazione {
+    std::array<double, 10> somma{}, esatte{}, n{};
+    double dLogLoss = 0, nTot = 0;
+    void Aggiungi(double p, bool bEsatta) {
+        p = std::clamp(p, 1e-6, 1 - 1e-6);
+        const int k = std::min(9, static_cast<int>(p * 10));
+        somma[static_cast<std::size_t>(k)] += p;
+        esatte[static_cast<std::size_t>(k)] += bEsatta ? 1 : 0;
+        n[static_cast<std::size_t>(k)] += 1;
+        dLogLoss -= std::log(bEsatta ? p : 1 - p);
+        nTot += 1;
+    }
+    double LogLoss() const { return nTot > 0 ? dLogLoss / nTot : 0; }
+    double Errore() const {
+        double e = 0;
+        for (std::size_t k = 0; k < 10; ++k)
+            e += std::abs(somma[k] - esatte[k]);
+        return nTot > 0 ? e / nTot : 0;
+    }
+};
+
+struct cFigure {
+    std::array<double, kOrdini> vero30{}, vero44{};
+    std::array<cCalibrazione, 2> modello, quesito, globale; // days 1-7, 8-30
+    double nEsami = 0, nDentro = 0, dErroreAss = 0, dScarto = 0, dAmpiezza = 0;
+    double nConsolidate = 0, nConsolidateVere = 0;
+    double nRisposteRipasso = 0, nNuoveRipasso = 0;
+    int nStudenti = 0;
+};
+
+constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
+
+void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
+    std::mt19937_64 rngStudente(nSeme);
+    const std::unique_ptr<cStudente> inizio = NuovoStudente(nFamiglia, rngStudente);
+    const cBanco& banco = Banco();
+    for (int o = 0; o < kOrdini; ++o) {
+        std::unique_ptr<cStudente> st = inizio->Copia();
+        std::mt19937_64 rng(nSeme * 31 + 7);
+        std::uniform_real_distribution<double> u(0, 1);
+        cStatistiche stat(std::to_string(o));
+        std::vector<cEvento> eventi;
+        std::vector<int> esQ(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
+        std::vector<int> nQ(esQ.size(), 0);
+        std::vector<int> ultimoGiorno(esQ.size(), -1);
+        double esG = 0, nG = 0;
+        int nProssimoID = 1;
+        const bool bMisura = o == Ripasso;
+        std::size_t prossimaStima = 0;
+        for (int g = 1; g <= kGiorniStudio + kGiorniRiposo; ++g) {
+            const int nOggi = kGiorno0 + g;
+            if (bMisura && prossimaStima < kGiorniStima.size() && kGiorniStima[prossimaStima] == g) {
+                ++prossimaStima;
+                const cStorico storico = StoricoDaEventi(eventi, banco.doc, nullptr, true);
+                const cStimaEsame stima = StimaEsameOggi(banco.doc, storico, nOggi, kDomandeEsame);
+                const double dVero = VeroEsame(*st, g);
+                // One exam drawn: 70 questions of the pool, answered by the truth.
+                std::vector<int> pool;
+                for (int q = 1; q <= banco.nQuesiti; ++q)
+                    if (banco.nelPool[static_cast<std::size_t>(q)])
+                        pool.push_back(q);
+                std::shuffle(pool.begin(), pool.end(), rng);
+                int nPunti = 0;
+                for (int i = 0; i < kDomandeEsame; ++i) {
+                    const double R = st->Richiamo(pool[static_cast<std::size_t>(i)], g);
+                    nPunti += u(rng) < R + (1 - R) / kRisposte ? 1 : 0;
+                }
+                f.nEsami += 1;
+                f.nDentro += nPunti >= stima.nMinimo && nPunti <= stima.nMassimo ? 1 : 0;
+                f.dErroreAss += std::abs(stima.dAttese - dVero);
+                f.dScarto += stima.dAttese - dVero;
+                f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
+                if (g == 14 || g == 30 || g == 44) {
+                    for (int q = 1; q <= banco.nQuesiti; ++q)
+                        if (banco.nelPool[static_cast<std::size_t>(q)] && storico.Consolidata(q, nOggi)) {
+                            f.nConsolidate += 1;
+                            f.nConsolidateVere += st->Richiamo(q, g + 7) >= 0.9 ? 1 : 0;
+                        }
+                }
+            }
+            if (g == kGiorniStudio)
+                f.vero30[static_cast<std::size_t>(o)] += VeroEsame(*st, g + 0.99);
+            if (g == kGiorniStudio + kGiorniRiposo)
+                f.vero44[static_cast<std::size_t>(o)] += VeroEsame(*st, g);
+            if (g > kGiorniStudio)
+                continue;
+            for (int t = 0; t < kTestAlGiorno; ++t) {
+                const double dOra = g + 0.3 + 0.3 * t;
+                std::unique_ptr<cStorico> storico;
+                if (o == Ripasso)
+                    storico = std::make_unique<cStorico>(StoricoDaEventi(eventi, banco.doc, nullptr, true));
+                for (int q : Estrai(static_cast<eOrdine>(o), stat, storico.get(), nOggi, nProssimoID)) {
+                    const double R = st->Richiamo(q, dOra);
+                    const bool bRicordato = u(rng) < R;
+                    const bool bEsatta = bRicordato || u(rng) < 1.0 / kRisposte;
+                    const auto i = static_cast<std::size_t>(q);
+                    if (bMisura && ultimoGiorno[i] != g) {
+                        const std::size_t k = g <= 7 ? 0 : 1;
+                        f.modello[k].Aggiungi(storico->ProbabilitaEsatta(q, nOggi), bEsatta);
+                        f.quesito[k].Aggiungi((esQ[i] + 1.0) / (nQ[i] + 2.0), bEsatta);
+                        f.globale[k].Aggiungi((esG + 1.0) / (nG + 2.0), bEsatta);
+                    }
+                    if (o == Ripasso) {
+                        f.nRisposteRipasso += 1;
+                        f.nNuoveRipasso += nQ[i] == 0 ? 1 : 0;
+                    }
+                    ultimoGiorno[i] = g;
+                    eventi.push_back({nOggi, q, bEsatta});
+                    stat.Risposta(q, bEsatta);
+                    esQ[i] += bEsatta ? 1 : 0;
+                    ++nQ[i];
+                    esG += bEsatta ? 1 : 0;
+                    ++nG;
+                    st->Impara(q, dOra, bRicordato, bEsatta);
+                }
+            }
+        }
+    }
+    ++f.nStudenti;
+}
+
+void BM_Studio(benchmark::State& state) {
+    const int nFamiglia = static_cast<int>(state.range(0));
+    const int nStudenti = static_cast<int>(state.range(1));
+    // The product's draws repeat from run to run.
+    std::uint64_t nSemeEstrazione = 1;
+    cRandom::Shared().SetSeedSource([&nSemeEstrazione] { return nSemeEstrazione++; });
+    cFigure f;
+    for (auto _ : state) {
+        f = cFigure{};
+        for (int s = 0; s < nStudenti; ++s)
+            StudiaUno(nFamiglia, 1000003ULL * static_cast<std::uint64_t>(nFamiglia + 1) + s, f);
+    }
+    cRandom::Shared().SetSeedSource({});
+    for (int o = 0; o < kOrdini; ++o) {
+        state.counters[std::string("vero30_") + kNomiOrdini[static_cast<std::size_t>(o)]] =
+            f.vero30[static_cast<std::size_t>(o)] / f.nStudenti;
+        state.counters[std::string("vero44_") + kNomiOrdini[static_cast<std::size_t>(o)]] =
+            f.vero44[static_cast<std::size_t>(o)] / f.nStudenti;
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string s = k == 0 ? "_g1_7" : "_g8_30";
+        state.counters["logloss_modello" + s] = f.modello[k].LogLoss();
+        state.counters["logloss_quesito" + s] = f.quesito[k].LogLoss();
+        state.counters["logloss_globale" + s] = f.globale[k].LogLoss();
+        state.counters["calib_modello" + s] = f.modello[k].Errore();
+        state.counters["calib_quesito" + s] = f.quesito[k].Errore();
+        state.counters["calib_globale" + s] = f.globale[k].Errore();
+    }
+    state.counters["copertura"] = f.nDentro / f.nEsami;
+    state.counters["mae"] = f.dErroreAss / f.nEsami;
+    state.counters["bias"] = f.dScarto / f.nEsami;
+    state.counters["ampiezza"] = f.dAmpiezza / f.nEsami;
+    state.counters["consolidata_vera"] = f.nConsolidate > 0 ? f.nConsolidateVere / f.nConsolidate : 0;
+    state.counters["nuove_ripasso"] = f.nNuoveRipasso / f.nRisposteRipasso;
+    state.counters["consolidate"] = f.nConsolidate / f.nStudenti;
+}
+BENCHMARK(BM_Studio)
+    ->ArgsProduct({{0, 1, 2}, {12}})
+    ->ArgNames({"famiglia", "studenti"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+} // namespace
