@@ -1,7 +1,8 @@
 // "Copie di sicurezza", reached from "Banche dati": the backups of the chosen
 // bank as the bank tool lists them, restoring one (the question names what
 // becomes a backup; the bank in use comes back on a fresh set-up screen),
-// pruning to the newest N, and a folder held by a running install.
+// pruning to the newest N, and a folder held by a running install (while the
+// trainer's own shared hold is no obstacle).
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -230,6 +231,9 @@ private slots:
         Copia(file, "20240305-093000", BancaDi(7), true, true);
         const auto prima = Fotografia(m_amb->Cartella());
 
+        // The trainer holds its data folder shared while it runs, as main
+        // does: its own hold does not stand in the way.
+        QVERIFY(BloccaDati());
         ModBancaCorrente::Usa("zel7.dat", false);
         frmStart* f = ApriStart();
         QVERIFY(f);
@@ -268,6 +272,7 @@ private slots:
                 copie.insert(h);
         QCOMPARE(copie, vecchi);
 
+        QVERIFY(DatiBloccati()); // and holds it again afterwards
         QCOMPARE(bRicaricata, bInUso);
         QCOMPARE(g_sFileDati, std::string("zel7.dat"));
         auto* riavvio = f->findChild<QTimer*>(QStringLiteral("timRestarter"));
