@@ -68,20 +68,22 @@ frmCopieSicurezza::frmCopieSicurezza(const std::string& sFile, const std::string
     connect(cmdPota, &QPushButton::clicked, this, [this] { Pota(); });
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdRipristina);
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(lbTenute);
-    pulsanti->addWidget(spnTenute);
-    pulsanti->addWidget(cmdPota);
-    auto* chiudi = new QHBoxLayout;
-    chiudi->addStretch(1);
-    chiudi->addWidget(cmdChiudi);
+    // Restoring and pruning on rows of their own: the dialog stays narrow
+    // enough for a small screen at 200 %.
+    auto* ripristina = new QHBoxLayout;
+    ripristina->addWidget(cmdRipristina);
+    ripristina->addStretch(1);
+    ripristina->addWidget(cmdChiudi);
+    auto* pota = new QHBoxLayout;
+    pota->addWidget(lbTenute);
+    pota->addWidget(spnTenute);
+    pota->addWidget(cmdPota);
+    pota->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbSpiega);
     layout->addWidget(tblCopie, 1);
-    layout->addLayout(pulsanti);
-    layout->addLayout(chiudi);
+    layout->addLayout(ripristina);
+    layout->addLayout(pota);
 
     Riempi(0);
     // Room for a few backups without growing past a small screen.
