@@ -93,7 +93,7 @@ const cBanco& Banco() {
             }
         }
         b.doc.LoadFromBuffer(testo);
-        ModLingue::ApplicaLingue(b.doc.Quesiti(), "I", tabella);
+        ModLingue::ApplicaLingue(b.doc.Quesiti(), "I", cEdizione::Incorporata(tabella, kArgomenti));
         b.nQuesiti = nCodice;
         b.argomento.assign(static_cast<std::size_t>(nCodice) + 1, 0);
         b.nelPool.assign(static_cast<std::size_t>(nCodice) + 1, 0);
