@@ -1,6 +1,5 @@
 #include "estrai.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "documento.h"
@@ -47,39 +46,6 @@ cQuesiti EstraiEsame(const cQuesiti& bank, const std::vector<cSetEsame>& quote,
 }
 
 } // namespace
-
-std::vector<double> PesiEsame(const cDocumento& doc, const std::vector<cSetEsame>& quote) {
-    const cQuesiti& tutti = doc.Quesiti();
-    std::vector<double> pesi(static_cast<std::size_t>(tutti.Count()) + 1, 0.0);
-    const auto prende = [](const cSetEsame& q, const cQuesito& x) {
-        return !x.Escluso() && (q.IDArgomento == 0 || (x.Argomento() && x.Argomento()->Codice == q.IDArgomento)) &&
-               (q.Difficolta == 0 || x.Difficolta == q.Difficolta);
-    };
-    for (const cSetEsame& q : quote) {
-        int nPool = 0;
-        for (const QuesitoPtr& x : tutti)
-            nPool += prende(q, *x) ? 1 : 0;
-        if (nPool == 0)
-            continue;
-        const double quota = std::min(1.0, static_cast<double>(q.NumeroDomande) / nPool);
-        for (const QuesitoPtr& x : tutti)
-            if (prende(q, *x) && x->Codice >= 1 && x->Codice < static_cast<int>(pesi.size()))
-                pesi[static_cast<std::size_t>(x->Codice)] += quota;
-    }
-    // On the scale of one: the questions an exam may draw weigh 1 on
-    // average, so that an exam drawn evenly from the bank changes nothing.
-    double dSomma = 0;
-    int nPositivi = 0;
-    for (const double p : pesi)
-        if (p > 0) {
-            dSomma += p;
-            ++nPositivi;
-        }
-    if (dSomma > 0)
-        for (double& p : pesi)
-            p *= nPositivi / dSomma;
-    return pesi;
-}
 
 cEsito Estrai(cDocumento& doc, cImpostazioniTest& impostazioni, const cContesto& contesto) {
     cEsito esito;
@@ -148,8 +114,6 @@ cEsito Estrai(cDocumento& doc, cImpostazioniTest& impostazioni, const cContesto&
             return vuoto;
         }();
         ModMemoria::cRipassoSorter sorter(storico, contesto.nOggi, contesto.nGiornoEsame);
-        // What the exam draws most counts most.
-        sorter.pesi = PesiEsame(doc, contesto.quote);
         quesiti = Ordina(quesiti, &sorter, errori);
         break;
     }

@@ -58,12 +58,6 @@ struct cContesto {
     int nGiornoEsame = 0;
 };
 
-// Each question's weight in the exam simulation, by Codice (index 0
-// unused): the expected number of times an exam by `quote` draws it, each
-// quota spreading its questions over the questions it may take (excluded
-// ones weigh nothing), scaled so that the questions an exam may draw weigh
-// 1 on average. Overlaps between quotas are not discounted.
-std::vector<double> PesiEsame(const cDocumento& doc, const std::vector<cSetEsame>& quote);
 
 struct cEsito {
     cQuesiti quesiti;                 // the test, in test order

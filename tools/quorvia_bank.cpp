@@ -656,6 +656,15 @@ struct Lingua {
 constexpr Lingua kLingue[] = {
     {"inglese", "I"}, {"francese", "F"}, {"tedesco", "T"}, {"spagnolo", "S"}};
 
+// The language named by its Italian name or its letter, in any case; null
+// for any other text.
+const Lingua* LinguaDi(std::string_view testo) {
+    const auto l = std::find_if(std::begin(kLingue), std::end(kLingue), [&](const Lingua& x) {
+        return Cp1252::EqualsNoCase(testo, x.nome) || Cp1252::EqualsNoCase(testo, x.lettera);
+    });
+    return l == std::end(kLingue) ? nullptr : &*l;
+}
+
 // A day given as AAAA-MM-GG, as a day number of the log; nullopt when it is
 // no date of the calendar.
 std::optional<int> GiornoDaTesto(std::string_view s) {
@@ -708,12 +717,9 @@ int Padronanza(const Comando& c, const Argomenti& a, const char* argv0) {
         } else if (opzione == "--statistiche") {
             statistiche = Piattaforma::PercorsoDaUtf8(valore);
         } else if (opzione == "--lingua") {
-            const auto l = std::find_if(std::begin(kLingue), std::end(kLingue), [&](const Lingua& x) {
-                return Cp1252::EqualsNoCase(valore, x.nome) || Cp1252::EqualsNoCase(valore, x.lettera);
-            });
-            if (l == std::end(kLingue))
+            lingua = LinguaDi(valore);
+            if (lingua == nullptr)
                 return UsoErrato(c, "padronanza: lingua sconosciuta " + std::string(valore));
-            lingua = &*l;
         }
     }
     const auto cifrato = BancoCifrato(banco);
@@ -753,22 +759,6 @@ std::optional<int> NumeroOpzione(std::string_view valore, int nMin, int nMax) {
     if (!LeggiIntero(valore, n) || n < nMin || n > nMax)
         return std::nullopt;
     return n;
-}
-
-// "AAAA-MM-GG" as a day number of the log; nullopt for anything else or a
-// day that does not exist.
-std::optional<int> GiornoDa(std::string_view testo) {
-    if (testo.size() != 10 || testo[4] != '-' || testo[7] != '-')
-        return std::nullopt;
-    int a = 0, m = 0, g = 0;
-    if (!LeggiIntero(testo.substr(0, 4), a) || !LeggiIntero(testo.substr(5, 2), m) ||
-        !LeggiIntero(testo.substr(8, 2), g) || a < 1900 || m < 1 || m > 12 || g < 1)
-        return std::nullopt;
-    static constexpr int kGiorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bisestile = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
-    if (g > kGiorni[m - 1] + (m == 2 && bisestile ? 1 : 0))
-        return std::nullopt;
-    return ModLog::NumeroGiorno(a, m, g);
 }
 
 int Estrai(const Comando& c, const Argomenti& a, const char* argv0) {
@@ -811,7 +801,7 @@ int Estrai(const Comando& c, const Argomenti& a, const char* argv0) {
             n = numero(0, std::numeric_limits<int>::max());
             seme = static_cast<std::uint64_t>(n.value_or(0));
         } else if (opzione == "--oggi") {
-            const auto g = GiornoDa(valore);
+            const auto g = GiornoDaTesto(valore);
             if (!g)
                 return UsoErrato(c, "estrai: --oggi vuole una data AAAA-MM-GG, non \"" +
                                         std::string(valore) + "\"");
@@ -821,10 +811,8 @@ int Estrai(const Comando& c, const Argomenti& a, const char* argv0) {
         } else if (opzione == "--statistiche") {
             statistiche = Piattaforma::PercorsoDaUtf8(valore);
         } else if (opzione == "--lingua") {
-            const auto l = std::find_if(std::begin(kLingue), std::end(kLingue), [&](const Lingua& x) {
-                return Cp1252::EqualsNoCase(valore, x.nome) || Cp1252::EqualsNoCase(valore, x.lettera);
-            });
-            if (l == std::end(kLingue))
+            const Lingua* l = LinguaDi(valore);
+            if (l == nullptr)
                 return UsoErrato(c, "estrai: lingua sconosciuta " + std::string(valore));
             scelte.sArea = std::string(l->lettera);
         }

@@ -232,22 +232,4 @@ TEST(EstrazioneEdizione, LEsameDiUnEdizionePropriaSegueLeSueQuote) {
     EXPECT_EQ(std::adjacent_find(codici.begin(), codici.end()), codici.end()) << "repeated question";
 }
 
-TEST(EstrazioneEdizione, IPesiDellEsameSeguonoLeQuote) {
-    // 3 topics of 10; the exam takes 10 from topic 1 and 10 from anywhere.
-    cDocumento doc = Carica(Banco(3, 10, {"ED:X", "ES:20,30", "EQ:1,0,10"}));
-    const std::vector<double> pesi = ModEstrazione::PesiEsame(doc, doc.Edizione().QuoteEsame());
-    ASSERT_EQ(pesi.size(), 31u);
-    // Topic 1: 1 + 10/30 each; the others 10/30; scaled to a mean of 1.
-    const double uno = (1.0 + 1.0 / 3) / (20.0 / 30);
-    const double altri = (1.0 / 3) / (20.0 / 30);
-    EXPECT_NEAR(pesi[1], uno, 1e-9);
-    EXPECT_NEAR(pesi[11], altri, 1e-9);
-    EXPECT_NEAR(pesi[30], altri, 1e-9);
-    // An exam drawn evenly from the whole bank weighs every question alike.
-    cDocumento incorporata = Carica(Banco(10, 2));
-    for (const double p : ModEstrazione::PesiEsame(incorporata, incorporata.Edizione().QuoteEsame()))
-        if (p > 0)
-            EXPECT_DOUBLE_EQ(p, 1.0);
-}
-
 } // namespace

@@ -7,6 +7,8 @@
 #include "trainertest.h"
 #include "dialogservice.h"
 #include "ui/frmandamento.h"
+#include "ui/frmcopiesicurezza.h"
+#include "ui/frminformazioni.h"
 #include "ui/frmmain.h"
 #include "ui/frmmessage.h"
 #include "ui/frmstatistiche.h"
@@ -85,6 +87,22 @@ private slots:
         // Its buttons stay on screen, below the pages.
         auto* chiudi = andamento.findChild<QPushButton*>(QStringLiteral("cmdChiudi"));
         QVERIFY(Area().contains(QRect(chiudi->mapToGlobal(QPoint(0, 0)), chiudi->size())));
+    }
+
+    // "Informazioni e guida" and "Copie di sicurezza" give way to the screen,
+    // their buttons included.
+    void informazioniECopie() {
+        std::vector<std::unique_ptr<QDialog>> dialoghi;
+        dialoghi.push_back(std::make_unique<frmInformazioni>(frmInformazioni::PaginaInformazioni));
+        dialoghi.push_back(std::make_unique<frmCopieSicurezza>("zel7.dat", "Banca dati ZEL7"));
+        for (const auto& d : dialoghi) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+            QVERIFY2(NelloSchermo(d.get()), qPrintable(Descrivi(d.get())));
+            auto* chiudi = d->findChild<QPushButton*>(QStringLiteral("cmdChiudi"));
+            QVERIFY(Area().contains(QRect(chiudi->mapToGlobal(QPoint(0, 0)), chiudi->size())));
+            d->close();
+        }
     }
 
     void dialoghiDeiFile_data() {

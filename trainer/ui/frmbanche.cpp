@@ -21,6 +21,7 @@
 #include "logic/globals.h"
 #include "logic/importapdf.h"
 #include "logic/testo.h"
+#include "ui/frmcopiesicurezza.h"
 #include "ui/frmimporta.h"
 #include "ui/frmmodal.h"
 #include "ui/frmstart.h"
@@ -30,13 +31,19 @@ using namespace ModGlobal;
 
 void Finestre::ApriBanche(frmStart& start) {
     std::optional<std::string> scelta;
-    FinestraModale([&start, &scelta] {
+    bool bRicarica = false;
+    FinestraModale([&start, &scelta, &bRicarica] {
         frmBanche dlg(&start);
         dlg.exec();
         scelta = dlg.Scelta();
+        bRicarica = dlg.BancaInUsoCambiata();
     });
     if (scelta && *scelta != g_sFileDati)
         start.CambiaBanca(*scelta);
+    else if (bRicarica)
+        // A backup of the bank in use came back: its topics, edition and
+        // name may differ, so the screen reopens as on a switch.
+        start.CambiaBanca(g_sFileDati);
 }
 
 namespace {
@@ -111,11 +118,14 @@ frmBanche::frmBanche(QWidget* parent)
                            QStringLiteral("Cambia il nome con cui la banca compare"));
     cmdTogli = pulsante("cmdTogli", QStringLiteral("&Togli\u2026"),
                         QStringLiteral("Trasforma banca, statistiche e registro in copie di sicurezza"));
+    cmdCopie = pulsante("cmdCopie", QStringLiteral("&Copie di sicurezza\u2026"),
+                        QStringLiteral("Elenca, ripristina o elimina le copie di sicurezza della banca"));
     cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"), QStringLiteral("Chiude l'elenco"));
     connect(cmdUsa, &QPushButton::clicked, this, [this] { Usa(); });
     connect(cmdInstalla, &QPushButton::clicked, this, [this] { Installa(); });
     connect(cmdRinomina, &QPushButton::clicked, this, [this] { Rinomina(); });
     connect(cmdTogli, &QPushButton::clicked, this, [this] { Togli(); });
+    connect(cmdCopie, &QPushButton::clicked, this, [this] { Copie(); });
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* pulsanti = new QHBoxLayout;
@@ -124,6 +134,7 @@ frmBanche::frmBanche(QWidget* parent)
     pulsanti->addWidget(cmdImporta);
     pulsanti->addWidget(cmdRinomina);
     pulsanti->addWidget(cmdTogli);
+    pulsanti->addWidget(cmdCopie);
     pulsanti->addStretch(1);
     pulsanti->addWidget(cmdChiudi);
     auto* layout = new QVBoxLayout(this);
@@ -192,6 +203,21 @@ void frmBanche::AggiornaPulsanti() {
     cmdUsa->setEnabled(b && b->bLeggibile && !bInUso);
     cmdRinomina->setEnabled(b != nullptr);
     cmdTogli->setEnabled(b && !bInUso);
+    cmdCopie->setEnabled(b != nullptr);
+}
+
+void frmBanche::Copie() {
+    const ModBanche::cBanca* b = Selezionata();
+    if (!b)
+        return;
+    const std::string sFile = b->sFile;
+    frmCopieSicurezza dlg(sFile, b->sNome, this);
+    dlg.exec();
+    if (!dlg.Ripristinata())
+        return;
+    if (sFile == g_sFileDati)
+        m_bInUsoCambiata = true;
+    Riempi(sFile);
 }
 
 void frmBanche::Usa() {

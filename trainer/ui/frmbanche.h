@@ -6,10 +6,14 @@
 // (Finestre::ApriBanche), modal; a switch closes it and the set-up screen
 // reopens on the new bank.
 //
+// "Copie di sicurezza..." opens the backups of the chosen bank
+// (ui/frmcopiesicurezza.h); when one of the bank in use came back, the
+// set-up screen reopens on it once the list closes.
+//
 // Child widgets carry the names used in tests: tblBanche, cmdUsa,
 // cmdInstalla, cmdImporta (its menu's actions actImportaFile and
-// actImportaCartella), cmdRinomina, cmdTogli, cmdChiudi; while PDFs are read,
-// the progress dialog dlgAvanzamentoImport.
+// actImportaCartella), cmdRinomina, cmdTogli, cmdCopie, cmdChiudi; while PDFs
+// are read, the progress dialog dlgAvanzamentoImport.
 
 #include <QDialog>
 
@@ -31,6 +35,10 @@ public:
     // The bank file to switch to, once "Usa questa banca" closed the list.
     const std::optional<std::string>& Scelta() const { return m_scelta; }
 
+    // True when a backup of the bank in use was brought back while the list
+    // was open.
+    bool BancaInUsoCambiata() const { return m_bInUsoCambiata; }
+
     // Columns of the list.
     enum eColonna { ColNome, ColQuesiti, ColArgomenti, ColEsame, ColUltimoUso, ColConsolidate,
                     NumColonne };
@@ -47,6 +55,7 @@ private:
     bool PuoInstallare(const std::string& sFile, const QString& sNome);
     void Rinomina();
     void Togli();
+    void Copie();
 
     QTableWidget* tblBanche;
     QPushButton* cmdUsa;
@@ -54,7 +63,9 @@ private:
     QPushButton* cmdImporta;
     QPushButton* cmdRinomina;
     QPushButton* cmdTogli;
+    QPushButton* cmdCopie;
     QPushButton* cmdChiudi;
     std::vector<ModBanche::cBanca> m_banche;
     std::optional<std::string> m_scelta;
+    bool m_bInUsoCambiata = false;
 };

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "cartelle.h"
@@ -293,6 +294,16 @@ void frmStart::CreaControlli() {
     cmdBanche->setToolTip(QStringLiteral("Scegliere, installare, rinominare o togliere una banca "
                                          "dati (Alt+B)"));
     connect(cmdBanche, &QPushButton::clicked, this, [this] { Navigatore().ApriBanche(*this); });
+    // "Informazioni e guida": a small key in the free corner right of the
+    // version, so that nothing the screen places moves; F1 opens the guide.
+    cmdInformazioni = pulsante("cmdInformazioni", "?", 4935, 45, 345);
+    Posiziona(cmdInformazioni, 4935, 45, 345, 345); // square, lower than the others
+    cmdInformazioni->setToolTip(QStringLiteral("Informazioni e guida (F1)"));
+    connect(cmdInformazioni, &QPushButton::clicked, this,
+            [this] { Navigatore().ApriInformazioni(this, false); });
+    auto* guida = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    guida->setObjectName(QStringLiteral("scGuida"));
+    connect(guida, &QShortcut::activated, this, [this] { Navigatore().ApriInformazioni(this, true); });
     connect(cmdInizia, &QPushButton::clicked, this, [this] { AvviaTest(false); });
     connect(cmdStampa, &QPushButton::clicked, this, [this] { AvviaTest(true); });
     connect(cmdCarica, &QPushButton::clicked, this, [this] { Navigatore().CaricaSessione(*this); });
@@ -348,7 +359,7 @@ void frmStart::ImpostaTastiera() {
         ordine << b;
     ordine << lstArgomenti << cbOrdine << cbNumero << txtNumeroIniziale << ckDontMixAnswers
            << ckRecordBad << ckLowerCase << ckAbilitaTempo << txtOre << txtMin << cmdInizia
-           << cmdStampa << cmdBanche << cmdCarica << cmdStatistiche << cmdEsci;
+           << cmdStampa << cmdBanche << cmdCarica << cmdStatistiche << cmdEsci << cmdInformazioni;
     for (qsizetype i = 0; i + 1 < ordine.size(); ++i)
         setTabOrder(ordine[i], ordine[i + 1]);
     for (QWidget* w : ordine)
@@ -368,6 +379,9 @@ void frmStart::ImpostaTastiera() {
     ckAbilitaTempo->setToolTip(QStringLiteral("Attiva il limite di tempo"));
     txtOre->setAccessibleName(QStringLiteral("Ore"));
     txtMin->setAccessibleName(QStringLiteral("Minuti"));
+    cmdInformazioni->setAccessibleName(QStringLiteral("Informazioni e guida"));
+    cmdInformazioni->setAccessibleDescription(
+        QStringLiteral("Versione, licenza, cartella dei dati e una breve guida; F1 apre la guida"));
     for (int i = 0; i < 4; ++i)
         optArea[i]->setAccessibleDescription(QStringLiteral("Lingua straniera del test"));
 }

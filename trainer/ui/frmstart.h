@@ -108,6 +108,7 @@ private:
     QPushButton* cmdStatistiche;
     QPushButton* cmdEsci;
     QPushButton* cmdBanche; // "Banche dati", in the free cell under "Stampa nuovo test"
+    QPushButton* cmdInformazioni; // "?", right of the version: "Informazioni e guida"
     QFrame* Picture1;
     QLabel* Label11;
     QTimer* timRestarter;

@@ -47,6 +47,10 @@ void INavigatore::ApriBanche(frmStart& start) {
     Finestre::ApriBanche(start);
 }
 
+void INavigatore::ApriInformazioni(QWidget* owner, bool bGuida) {
+    Finestre::ApriInformazioni(owner, bGuida);
+}
+
 INavigatore& Navigatore() {
     static cNavigatoreProgramma programma;
     return s_navigatore != nullptr ? *s_navigatore : programma;

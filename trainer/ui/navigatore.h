@@ -59,6 +59,9 @@ public:
     // switch reopens `start` on the new bank. The program's list unless a
     // navigator says otherwise.
     virtual void ApriBanche(frmStart& start);
+    // F1 or "?" on the set-up screen: "Informazioni e guida", modal over
+    // `owner`, on the guide with `bGuida`. By default the window itself.
+    virtual void ApriInformazioni(QWidget* owner, bool bGuida);
 };
 
 // The navigator in use: the program's own unless a test installed another.
@@ -81,6 +84,7 @@ void RipetiQuesiti(QWidget* da, const std::vector<int>& codici,
                    const ModGlobal::cImpostazioniTest& impostazioni); // ui/frmrevisione.cpp
 void Esercita(QWidget* da, const std::vector<int>& codici);           // ui/frmrevisione.cpp
 void ApriBanche(frmStart& start);                                     // ui/frmbanche.cpp
+void ApriInformazioni(QWidget* owner, bool bGuida);                   // ui/frminformazioni.cpp
 } // namespace Finestre
 
 // The set-up screen on show: the one shown last, while it is visible; it

@@ -176,6 +176,12 @@ void cNavigatoreFinto::ApriBanche(frmStart& start) {
     Finestre::ApriBanche(start);
 }
 
+void cNavigatoreFinto::ApriInformazioni(QWidget* owner, bool bGuida) {
+    Chiamate << QStringLiteral("ApriInformazioni");
+    Guida << bGuida;
+    Finestre::ApriInformazioni(owner, bGuida);
+}
+
 void cNavigatoreFinto::ApriAndamento(QWidget* owner) {
     Chiamate << QStringLiteral("ApriAndamento");
     UltimoOwner = owner;

@@ -107,6 +107,10 @@ public:
     void Esercita(QWidget* da, const std::vector<int>& codici) override;
     // Records "ApriBanche" and opens the real list of banks.
     void ApriBanche(frmStart& start) override;
+    // Records "ApriInformazioni" (and the page in Guida) and opens the real
+    // window.
+    void ApriInformazioni(QWidget* owner, bool bGuida) override;
+    QList<bool> Guida;
 
     // One request for a test of chosen questions: "RipetiQuesiti" (with its
     // settings) or "Esercita" (settings left to the program).
