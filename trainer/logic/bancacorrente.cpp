@@ -17,6 +17,7 @@
 
 #include "cartelle.h"
 #include "edizione.h"
+#include "logic/copiesicurezza.h"
 #include "logic/estrazione.h"
 #include "logic/globals.h"
 #include "logic/impostazioni.h"
@@ -26,15 +27,6 @@
 using namespace ModGlobal;
 
 namespace ModBancaCorrente {
-
-namespace {
-
-// The shipped bank, wherever the look-up finds it.
-std::filesystem::path Distribuita() {
-    return Cartelle::TrovaBanco(CartellaProgramma(), Edizione::kFileDati);
-}
-
-} // namespace
 
 std::string FileRicordato() {
     const std::string sFile = Impostazioni::Leggi(kBanca, QString()).toStdString();
@@ -82,7 +74,8 @@ std::function<std::string(int)> TestiArgomenti() {
 }
 
 std::vector<ModBanche::cBanca> Elenco() {
-    return ModBanche::Elenca(CartellaDati(), Distribuita());
+    // The shipped bank where the programs find it outside the data folder.
+    return ModBanche::Elenca(CartellaDati(), ModCopieSicurezza::Altrove(std::string(Edizione::kFileDati)));
 }
 
 bool Rinomina(const std::string& sFile, const std::string& sNome) {
@@ -139,9 +132,13 @@ cEsito InstallaTesto(std::string_view piano, const std::string& sFile, const QSt
                        righe.join(QLatin1Char('\n'));
         return esito;
     }
+    const ModCopieSicurezza::cBloccoEsclusivo blocco;
+    if (!blocco.Preso()) {
+        esito.sTesto = blocco.Errore();
+        return esito;
+    }
     const BancoTool::EsitoCartella installato = BancoTool::InstallaBanco(
-        preparato.banco, CartellaDati(), sFile, std::time(nullptr),
-        sFile == Edizione::kFileDati ? Distribuita() : std::filesystem::path());
+        preparato.banco, CartellaDati(), sFile, std::time(nullptr), ModCopieSicurezza::Altrove(sFile));
     QStringList righe;
     for (const std::string& r : installato.righe)
         righe << QString::fromStdString(r);
@@ -166,9 +163,13 @@ cEsito Togli(const std::string& sFile) {
                                       "togliere.");
         return esito;
     }
+    const ModCopieSicurezza::cBloccoEsclusivo blocco;
+    if (!blocco.Preso()) {
+        esito.sTesto = blocco.Errore();
+        return esito;
+    }
     const BancoTool::EsitoCartella tolto = BancoTool::DisinstallaBanco(
-        CartellaDati(), sFile, std::time(nullptr),
-        sFile == Edizione::kFileDati ? Distribuita() : std::filesystem::path());
+        CartellaDati(), sFile, std::time(nullptr), ModCopieSicurezza::Altrove(sFile));
     QStringList righe;
     for (const std::string& r : tolto.righe)
         righe << QString::fromStdString(r);

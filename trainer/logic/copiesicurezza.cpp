@@ -41,33 +41,23 @@ QString Elencazione(const QStringList& parti) {
            parti.last();
 }
 
-// The data folder held exclusively while backups change, as the bank tool
-// holds it; a shared hold of our own is let go meanwhile and taken again.
-class cBloccoEsclusivo {
-public:
-    cBloccoEsclusivo() : m_bRiprendi(DatiBloccati()) {
-        SbloccaDati();
-        m_bPreso = m_blocco.Prendi(CartellaDati(), Cartelle::ModoBlocco::Esclusivo, kProgrammaBlocco,
-                                   Cartelle::kAttesaBlocco);
-    }
-    ~cBloccoEsclusivo() {
-        m_blocco.Rilascia();
-        if (m_bRiprendi)
-            BloccaDati();
-    }
-    cBloccoEsclusivo(const cBloccoEsclusivo&) = delete;
-    cBloccoEsclusivo& operator=(const cBloccoEsclusivo&) = delete;
-
-    bool Preso() const { return m_bPreso; }
-    QString Errore() const { return QString::fromStdString(m_blocco.Errore()); }
-
-private:
-    bool m_bRiprendi;
-    bool m_bPreso = false;
-    Cartelle::cBloccoDati m_blocco;
-};
-
 } // namespace
+
+cBloccoEsclusivo::cBloccoEsclusivo() : m_bRiprendi(DatiBloccati()) {
+    SbloccaDati();
+    m_bPreso = m_blocco.Prendi(CartellaDati(), Cartelle::ModoBlocco::Esclusivo, kProgrammaBlocco,
+                               Cartelle::kAttesaBlocco);
+}
+
+cBloccoEsclusivo::~cBloccoEsclusivo() {
+    m_blocco.Rilascia();
+    if (m_bRiprendi)
+        BloccaDati();
+}
+
+QString cBloccoEsclusivo::Errore() const {
+    return QString::fromStdString(m_blocco.Errore());
+}
 
 QString DataDelTimbro(const std::string& sTimbro) {
     if (sTimbro.size() != 15 || sTimbro[8] != '-')

@@ -13,8 +13,29 @@
 #include <vector>
 
 #include "bancotool.h"
+#include "bloccodati.h"
 
 namespace ModCopieSicurezza {
+
+// The data folder held exclusively while a bank, its statistics, its log or
+// its backups change, as the bank tool holds it; the trainer's own shared
+// hold is let go meanwhile and taken again.
+class cBloccoEsclusivo {
+public:
+    cBloccoEsclusivo();
+    ~cBloccoEsclusivo();
+    cBloccoEsclusivo(const cBloccoEsclusivo&) = delete;
+    cBloccoEsclusivo& operator=(const cBloccoEsclusivo&) = delete;
+
+    bool Preso() const { return m_bPreso; }
+    // Who holds the folder, when not taken.
+    QString Errore() const;
+
+private:
+    bool m_bRiprendi;
+    bool m_bPreso = false;
+    Cartelle::cBloccoDati m_blocco;
+};
 
 // One backup as the window lists it.
 struct cCopia {
