@@ -164,3 +164,20 @@ eEsito LeggiPdf(const std::filesystem::path& percorso, const std::string& sNome,
 }
 
 } // namespace ModPdf
+
+// poppler looks fonts up through fontconfig, which keeps its configuration
+// for the life of the process and never frees it. Under LeakSanitizer that
+// would fail every run that read a PDF needing a substitute font, so that
+// library's allocations are not reported; ours still are.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEL7_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEL7_LSAN 1
+#endif
+#endif
+#ifdef ZEL7_LSAN
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
