@@ -79,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     std::size_t k = 0;
     std::size_t inizio = 0;
     while (inizio <= testo.size()) {
-        std::size_t fine = testo.find('\n', inizio);
+        // CR alone ends a line as LF does (a CR LF pair leaves an empty
+        // line between them), as the stream reads it.
+        std::size_t fine = testo.find_first_of("\r\n", inizio);
         if (fine == std::string_view::npos)
             fine = testo.size();
         const std::string_view riga = testo.substr(inizio, fine - inizio);
