@@ -694,15 +694,33 @@ int Oggi() {
     return t == nullptr ? 0 : ModLog::NumeroGiorno(t->tm_year + 1900, t->tm_mon + 1, t->tm_mday);
 }
 
+// The bank a command reads (BANCO, or the one the trainer has in use) and
+// the statistics and log the trainer keeps for it, named after its file in
+// the trainer's data folder.
+struct FileDelTrainer {
+    fs::path banco;
+    fs::path statistiche;
+    fs::path log;
+};
+FileDelTrainer FileDi(const Argomenti& a, const char* argv0) {
+    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    const fs::path dati = Cartelle::CartellaDati(programma);
+    FileDelTrainer f;
+    f.banco = a.posizionali.empty() ? Cartelle::TrovaBanco(programma, FileInUso(programma))
+                                    : Piattaforma::PercorsoDaUtf8(a.posizionali[0]);
+    const std::string sFile = Piattaforma::Utf8DaPercorso(f.banco.filename());
+    f.statistiche = dati / ModBanche::FileStatistiche(sFile);
+    f.log = dati / ModBanche::FileRegistro(sFile);
+    return f;
+}
+
 int Padronanza(const Comando& c, const Argomenti& a, const char* argv0) {
     // The trainer's files by default: the bank by the same look-up,
     // statistics and log in the same data folder.
-    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
-    const fs::path dati = Cartelle::CartellaDati(programma);
-    fs::path banco = a.posizionali.empty() ? Cartelle::TrovaBanco(programma, Edizione::kFileDati)
-                                           : Piattaforma::PercorsoDaUtf8(a.posizionali[0]);
-    fs::path statistiche = dati / (std::string(Edizione::kFileDati) + ".rec");
-    fs::path log = dati / (fs::path(Edizione::kFileDati).stem().string() + ".log");
+    const FileDelTrainer file = FileDi(a, argv0);
+    const fs::path& banco = file.banco;
+    fs::path statistiche = file.statistiche;
+    fs::path log = file.log;
     const Lingua* lingua = &kLingue[0];
     int nOggi = Oggi();
     for (const auto& [opzione, valore] : a.opzioni) {
@@ -762,15 +780,10 @@ std::optional<int> NumeroOpzione(std::string_view valore, int nMin, int nMax) {
 }
 
 int Estrai(const Comando& c, const Argomenti& a, const char* argv0) {
-    const fs::path programma = Cartelle::CartellaEseguibile(argv0);
-    const fs::path dati = Cartelle::CartellaDati(programma);
-    const fs::path banco = a.posizionali.empty()
-                               ? Cartelle::TrovaBanco(programma, FileInUso(programma))
-                               : Piattaforma::PercorsoDaUtf8(a.posizionali[0]);
-    // The trainer names statistics and log after the bank's file.
-    const std::string sFile = Piattaforma::Utf8DaPercorso(banco.filename());
-    fs::path statistiche = dati / ModBanche::FileStatistiche(sFile);
-    fs::path log = dati / ModBanche::FileRegistro(sFile);
+    const FileDelTrainer file = FileDi(a, argv0);
+    const fs::path& banco = file.banco;
+    fs::path statistiche = file.statistiche;
+    fs::path log = file.log;
     ModEstrazione::cImpostazioniTest scelte;
     scelte.nIDIniziale = 1;
     std::optional<std::uint64_t> seme;
