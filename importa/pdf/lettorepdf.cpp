@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace ModPdf {
 
@@ -58,7 +59,23 @@ bool cLettorePdf::Apri(const std::filesystem::path& percorso) {
         m_sMotivo = "non \xC3\xA8 un file PDF";
         return false;
     }
+#ifdef _WIN32
+    // The library opens files by a narrow name, which on Windows is the
+    // ANSI code page: a name outside it would not open. Read through the
+    // wide name here, and hand the library the bytes.
+    {
+        std::ifstream f(percorso, std::ios::binary);
+        poppler::byte_array dati((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (f.bad()) {
+            m_esito = eEsito::NonLeggibile;
+            m_sMotivo = "il file non si pu\xC3\xB2 leggere";
+            return false;
+        }
+        m_dati->doc.reset(poppler::document::load_from_data(&dati));
+    }
+#else
     m_dati->doc.reset(poppler::document::load_from_file(percorso.string()));
+#endif
     if (!m_dati->doc) {
         m_esito = eEsito::Danneggiato;
         m_sMotivo = "il file PDF \xC3\xA8 danneggiato e non si pu\xC3\xB2 aprire";
