@@ -296,6 +296,35 @@ private slots:
         m_amb.reset();
     }
 
+    // A marked word shows underlined on screen, in the question and in an
+    // answer; screen readers get the words without the marks.
+    void parolaSottolineata() {
+        Prepara({{1201,
+                  1,
+                  1,
+                  "Quale affermazione <u>non</u> \xE8 corretta?",
+                  {"Il sindaco <u>non</u> nomina", "Il prefetto", "Il consiglio", "Il governo"}}});
+        Apri();
+        auto* q = W<QLabel>(QStringLiteral("lbQuesito"));
+        QVERIFY2(q->textFormat() == Qt::RichText, qPrintable(q->text()));
+        QVERIFY2(q->text().contains(QStringLiteral("<u>non</u>")), qPrintable(q->text()));
+        // The answers may be shuffled: the marked one is wherever it went.
+        int nSottolineate = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto* lb = W<QLabel>(QStringLiteral("lbRisposta%1").arg(i));
+            if (lb->textFormat() == Qt::RichText) {
+                ++nSottolineate;
+                QVERIFY2(lb->text().contains(QStringLiteral("Il sindaco <u>non</u> nomina")),
+                         qPrintable(lb->text()));
+            } else {
+                QVERIFY2(!lb->text().contains(QLatin1Char('<')), qPrintable(lb->text()));
+            }
+        }
+        QCOMPARE(nSottolineate, 1);
+        QVERIFY(W<QLabel>(QStringLiteral("lbQuesito"))->accessibleName().endsWith(
+            QStringLiteral("Quale affermazione non \u00E8 corretta?")));
+    }
+
     void primoQuesito() {
         Prepara(TreDomande());
         Apri();

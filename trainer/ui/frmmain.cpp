@@ -16,6 +16,7 @@
 #include "ui/runner_logic.h"
 #include "ui/runner_widgets.h"
 #include "scala.h"
+#include "sottolineature.h"
 #include "ui/sessione_ui.h"
 #include "twips.h"
 
@@ -397,11 +398,12 @@ void frmMain::MostraQuesito(const cCorsaTest::cPasso& passo) {
     m_nLunghezzaTesto = static_cast<int>(sDescrizione.size());
     m_lbArgomento->setText(q.Argomento() ? Testo::Qs(q.Argomento()->Descrizione) : QString());
     m_lbArgomento->adjustSize();
-    m_lbQuesito->setText(PerEtichetta(sDescrizione));
+    Sottolineature::ImpostaTesto(m_lbQuesito, PerEtichetta(sDescrizione));
     AdattaFontQuesito();
 
     for (int k = 1; k <= ModRunner::kMaxBox; ++k)
-        m_lbRisposta[static_cast<std::size_t>(k - 1)]->setText(PerEtichetta(q.VisualRisposta(k)));
+        Sottolineature::ImpostaTesto(m_lbRisposta[static_cast<std::size_t>(k - 1)],
+                                     PerEtichetta(q.VisualRisposta(k)));
     ApplicaFontRisposte();
 
     AggiornaContrassegno();
@@ -657,7 +659,10 @@ void frmMain::ImpostaAccessibilitaFissa() {
 
 void frmMain::AggiornaAccessibilita(int n) {
     m_lbQuesito->setAccessibleName(
-        QStringLiteral("Quesito n.%1 su %2: %3").arg(n).arg(m_corsa.Conteggio()).arg(m_lbQuesito->text()));
+        QStringLiteral("Quesito n.%1 su %2: %3")
+            .arg(n)
+            .arg(m_corsa.Conteggio())
+            .arg(Sottolineature::SenzaSegni(Sottolineature::TestoPiano(m_lbQuesito))));
     m_lbNumero->setAccessibleName(m_lbNumero->text());
     m_lbArgomento->setAccessibleName(QStringLiteral("Argomento: ") + m_lbArgomento->text());
     m_lbDifficolta->setAccessibleName(
@@ -672,7 +677,7 @@ void frmMain::AggiornaAccessibilita(int n) {
                                           : m_lbDaRipetere->text());
     for (int i = 0; i < ModRunner::kMaxBox; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const QString sTesto = m_lbRisposta[k]->text();
+        const QString sTesto = Sottolineature::SenzaSegni(Sottolineature::TestoPiano(m_lbRisposta[k]));
         const QString sNome =
             QStringLiteral("Risposta %1: %2").arg(ModRunner::Lettera(i + 1), sTesto);
         m_picBoxRisposta[k]->setAccessibleName(sNome);
@@ -755,7 +760,7 @@ void frmMain::AdattaFontQuesito() {
 void frmMain::ApplicaFontRisposte() {
     std::array<int, ModRunner::kMaxBox> lunghezze{};
     for (std::size_t k = 0; k < lunghezze.size(); ++k)
-        lunghezze[k] = static_cast<int>(m_lbRisposta[k]->text().size());
+        lunghezze[k] = static_cast<int>(Sottolineature::TestoPiano(m_lbRisposta[k]).size());
     const int nSize = ModRunner::FontComuneRisposte(LarghezzaProgetto(), lunghezze);
     for (QLabel* lb : m_lbRisposta) {
         QFont f = Scala::FontProgetto(lb);
