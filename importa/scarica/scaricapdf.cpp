@@ -80,6 +80,17 @@ cEsito Scarica(const QUrl& url, const QString& cartella, const cOpzioni& o, cons
         e.sMotivo = m;
         return e;
     }
+    // A folder made here and left empty by a failure goes again.
+    const bool bNuova = !QDir(cartella).exists();
+    struct cPulizia {
+        const QString& cartella;
+        const cEsito& e;
+        bool bNuova;
+        ~cPulizia() {
+            if (bNuova && e.esito != eEsito::Ok)
+                QDir().rmdir(cartella);
+        }
+    } pulizia{cartella, e, bNuova};
     if (!QDir().mkpath(cartella)) {
         e.sMotivo = QStringLiteral("impossibile creare la cartella %1").arg(QDir::toNativeSeparators(cartella));
         return e;

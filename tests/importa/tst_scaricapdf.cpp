@@ -245,7 +245,7 @@ void tst_ScaricaPdf::Http() {
         QVERIFY(e.esito == eEsito::Rifiutato);
         QVERIFY2(e.sMotivo.contains(sMotivo), qPrintable(e.sMotivo));
         QVERIFY(e.sFile.isEmpty());
-        QCOMPARE(Contenuto(cartella), QStringList());
+        QVERIFY2(!QFileInfo::exists(cartella), "the folder made for the file stays behind");
     }
     // Progress is heard while the transfer runs (the stalled cases run a
     // second), and what it last heard is never more than was sent.
