@@ -5,6 +5,7 @@
 #include "testo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -230,28 +231,82 @@ void cParser::Chiudi(std::optional<cBozza>& b) {
     b.reset();
 }
 
+// The integers printed in `s` ("1.061" as 1061).
+std::set<int> Numeri(std::string_view s) {
+    std::set<int> out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (!Cifra(s[i]) || (i > 0 && Cifra(s[i - 1]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        int n = 0;
+        if (LeggiIntero(s, j, n))
+            out.insert(n);
+        i = std::max(j, i + 1);
+    }
+    return out;
+}
+
 // Opening text: statements, ranges of numbers per topic, exam size.
 void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
     std::string tutto;
+    std::vector<int> diRiga(fine, -1); // the range a line states, as an index into m_intervalli
     for (std::size_t i = 0; i < fine; ++i) {
         const cRiga& r = righe[i];
         int a = 0, b = 0;
         std::string t;
         Accoda(tutto, r.sTesto);
         if (R::Intervallo(r.sTesto, a, b, t)) {
+            diRiga[i] = static_cast<int>(m_intervalli.size());
             m_intervalli.push_back({a, b, -1});
             m_titoliIntervalli.push_back(t);
-            continue;
         }
-        if (!R::SempreA(Normale(r.sTesto)) && R::IntervalliNelTesto(r.sTesto).empty())
-            NonCollocato(r, "testo iniziale");
+    }
+    // A table of ranges whose title cells wrap: a line with no range of its
+    // own, in the title column between (or right after) lines with one, is
+    // more of a title; it goes with the row nearer to it, as a cell's lines
+    // sit closer together than rows do.
+    std::vector<bool> diTabella(fine, false);
+    if (m_intervalli.size() >= 2) {
+        std::size_t primo = fine, ultimo = 0;
+        for (std::size_t i = 0; i < fine; ++i)
+            if (diRiga[i] >= 0) {
+                primo = std::min(primo, i);
+                ultimo = i;
+            }
+        const auto colonna = [&](const cRiga& r) { return std::abs(r.x0 - righe[primo].x0) < 3; };
+        for (std::size_t i = primo + 1; i < fine && i <= ultimo + 1; ++i) {
+            const cRiga& r = righe[i];
+            if (diRiga[i] >= 0 || !colonna(r) || r.nPagina != righe[primo].nPagina ||
+                R::SempreA(Normale(r.sTesto)) || Normale(r.sTesto).empty())
+                continue;
+            const double h = std::max(1.0, r.y1 - r.y0);
+            const bool bSopra = diRiga[i - 1] >= 0 && r.dSpazioSopra < 1.2 * h;
+            const bool bSotto = i + 1 < fine && diRiga[i + 1] >= 0 && righe[i + 1].dSpazioSopra < 1.2 * h;
+            if (!bSopra && !bSotto)
+                continue;
+            const bool bAlPrecedente = bSopra && (!bSotto || r.dSpazioSopra <= righe[i + 1].dSpazioSopra);
+            std::string& titolo = m_titoliIntervalli[static_cast<std::size_t>(diRiga[bAlPrecedente ? i - 1 : i + 1])];
+            titolo = bAlPrecedente ? titolo + " " + r.sTesto : r.sTesto + " " + titolo;
+            diTabella[i] = true;
+        }
+        // its header row ("Materie", "Numerazione quesiti") right above
+        if (primo > 0) {
+            const std::string n = Normale(righe[primo - 1].sTesto);
+            for (std::string_view w : {"materi", "argoment", "numerazione", "quesiti", "domande"})
+                if (n.find(w) != std::string::npos)
+                    diTabella[primo - 1] = true;
+        }
     }
     if (R::SempreA(Normale(tutto)))
         m_bSempreA = true;
     // ranges in running text, when no line held one of its own
+    bool bNelTesto = false;
     if (m_intervalli.size() < 2) {
         const auto nel = R::IntervalliNelTesto(tutto);
         if (nel.size() >= 2) {
+            bNelTesto = true;
             m_intervalli.clear();
             m_titoliIntervalli.clear();
             for (const auto& iv : nel) {
@@ -276,6 +331,25 @@ void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
     } else {
         for (std::size_t i = 0; i < m_intervalli.size(); ++i)
             m_intervalli[i].nArgomento = Argomento(m_titoliIntervalli[i]);
+    }
+    // What the opening text says that was used is placed; the rest is
+    // reported. A line of running text that carries an end of a range
+    // (split over lines: "... dal n. 1" / "al n. 24; ...") was used.
+    std::set<int> estremi;
+    if (bNelTesto && bValidi)
+        for (const auto& iv : m_intervalli) {
+            estremi.insert(iv.nDa);
+            estremi.insert(iv.nA);
+        }
+    for (std::size_t i = 0; i < fine; ++i) {
+        const cRiga& r = righe[i];
+        if (diRiga[i] >= 0 || (bValidi && diTabella[i]) || R::SempreA(Normale(r.sTesto)) ||
+            !R::IntervalliNelTesto(r.sTesto).empty())
+            continue;
+        const auto numeri = Numeri(r.sTesto);
+        if (std::any_of(numeri.begin(), numeri.end(), [&](int n) { return estremi.count(n) > 0; }))
+            continue;
+        NonCollocato(r, "testo iniziale");
     }
 }
 
