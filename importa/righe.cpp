@@ -1,6 +1,7 @@
 #include "righe.h"
 
 #include "importa.h"
+#include "riconosci.h"
 #include "testo.h"
 
 #include <algorithm>
@@ -283,14 +284,63 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
     for (const auto& r : out.righe)
         pagineConTesto.insert(r.nPagina);
     const std::size_t nPagine = pagineConTesto.size();
+
+    // A header or footer on some pages only (the first pages, one section,
+    // odd pages): the same text at the same height on three pages or more,
+    // set apart from the text by a blank a line tall or more. Text that
+    // merely starts or ends pages alike has no such blank; questions and
+    // answers never count.
+    std::map<std::string, std::vector<std::pair<int, double>>> staccate; // impronta -> page, top
+    const auto staccata = [&](std::size_t i) {
+        const cRiga& r = out.righe[i];
+        if (!margine(r) || (bProtetta && bProtetta(r)))
+            return false;
+        int n = 0;
+        char c = 0;
+        std::string resto;
+        if (Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto))
+            return false;
+        const double h = std::max(1.0, r.y1 - r.y0);
+        const bool bAlto = r.y1 < pagine[static_cast<std::size_t>(r.nPagina)].dAltezza * 0.5;
+        // the blank between it and the nearest line on the text's side;
+        // lines nearer the edge, or beside it, do not count
+        double vuoto = 1e9;
+        const auto misura = [&](const cRiga& o) {
+            const double d = bAlto ? o.y0 - r.y1 : r.y0 - o.y1;
+            if (d >= -0.3 * h)
+                vuoto = std::min(vuoto, d);
+        };
+        for (std::size_t j = i; j-- > 0 && out.righe[j].nPagina == r.nPagina;)
+            misura(out.righe[j]);
+        for (std::size_t j = i + 1; j < out.righe.size() && out.righe[j].nPagina == r.nPagina; ++j)
+            misura(out.righe[j]);
+        return vuoto >= 1.2 * h;
+    };
+    std::vector<bool> bStaccata(out.righe.size(), false);
+    for (std::size_t i = 0; i < out.righe.size(); ++i) {
+        if (!staccata(i))
+            continue;
+        bStaccata[i] = true;
+        staccate[Impronta(out.righe[i].sTesto)].push_back({out.righe[i].nPagina, out.righe[i].y0});
+    }
+    const auto ripetutaStaccata = [&](std::size_t i) {
+        if (!bStaccata[i])
+            return false;
+        std::set<int> pagine;
+        for (const auto& [nPagina, y0] : staccate[Impronta(out.righe[i].sTesto)])
+            if (std::abs(y0 - out.righe[i].y0) <= 2)
+                pagine.insert(nPagina);
+        return pagine.size() >= 3;
+    };
     std::vector<cRiga> tenute;
     tenute.reserve(out.righe.size());
-    for (auto& r : out.righe) {
+    for (std::size_t i = 0; i < out.righe.size(); ++i) {
+        cRiga& r = out.righe[i];
         const bool bMargine = margine(r);
         bool bVia = NumeroPagina(r.sTesto, bMargine);
         if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r))) {
             const std::size_t volte = ripetute[Impronta(r.sTesto)].size();
-            bVia = volte >= 2 && volte * 2 >= nPagine;
+            bVia = (volte >= 2 && volte * 2 >= nPagine) || ripetutaStaccata(i);
         }
         if (bVia) {
             ++out.nRimosse;
