@@ -694,6 +694,80 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
     int nUltimo = 0;
     bool bChiave = false;
 
+    // The number printed in a line's number cell, or 0.
+    const auto numero = [&](const cRiga& r, double* pMezzo = nullptr) {
+        std::vector<cParola> parole;
+        std::size_t cNumero = 0;
+        for (std::size_t k = 0; k < colonne.size(); ++k)
+            if (colonne[k].tipo == eColonna::Numero)
+                cNumero = k;
+        for (const auto& w : r.parole) {
+            std::size_t c = 0;
+            for (std::size_t k = 0; k < colonne.size(); ++k)
+                if (w.x0 >= colonne[k].dBordo)
+                    c = k;
+            if (c == cNumero)
+                parole.push_back(w);
+        }
+        int num = 0;
+        std::string resto;
+        if (parole.empty() || !R::InizioDomanda(UnisciParole(parole), num, resto, true) || !resto.empty())
+            return 0;
+        if (pMezzo)
+            *pMezzo = (parole.front().y0 + parole.front().y1) / 2;
+        return num;
+    };
+    // Rows whose cells are centred vertically: a row's text starts above
+    // its number, as far above as it ends below. Seen when the first row
+    // of the table has lines before its number. Then, on each page, the
+    // rows are measured from the header down: a row runs from its first
+    // line to as far below its number as that line lies above it, and the
+    // next line starts the next row. `partenze`: the line where each row
+    // starts, with its number; `coperte`: the lines so measured.
+    bool bCentrate = false, bPrimaRiga = true;
+    std::map<std::size_t, int> partenze;
+    std::set<std::size_t> coperte;
+    const auto misura = [&](const std::vector<cRiga>& tutte, std::size_t inizio) {
+        std::size_t fine = inizio;
+        while (fine < tutte.size() && tutte[fine].nPagina == tutte[inizio].nPagina) {
+            std::size_t n = 0;
+            if (fine > inizio && !Intestazione(tutte, fine, n).empty())
+                break;
+            ++fine;
+        }
+        if (bPrimaRiga && inizio < fine) {
+            // the table's first row: lines before its number say centred
+            bPrimaRiga = false;
+            for (std::size_t k = inizio; k < fine && k < inizio + 40; ++k) {
+                if (numero(tutte[k])) {
+                    bCentrate = k > inizio && !Titolo(tutte, inizio, nullptr, true);
+                    break;
+                }
+            }
+        }
+        if (!bCentrate)
+            return;
+        std::size_t k = inizio;
+        while (k < fine) {
+            const std::size_t da = k;
+            double dMezzo = 0;
+            int num = 0;
+            std::size_t kNumero = k;
+            for (; kNumero < fine; ++kNumero)
+                if ((num = numero(tutte[kNumero], &dMezzo)) != 0)
+                    break;
+            if (!num)
+                break; // the rest of the page: to the row open, as before
+            const double dFondo = 2 * dMezzo - tutte[da].y0;
+            k = kNumero + 1;
+            while (k < fine && !numero(tutte[k]) && (tutte[k].y0 + tutte[k].y1) / 2 <= dFondo)
+                ++k;
+            partenze[da] = num;
+            for (std::size_t j = da; j < k; ++j)
+                coperte.insert(j);
+        }
+    };
+
     const auto chiudi = [&]() {
         if (!b)
             return;
@@ -761,6 +835,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                 chiudi();
             colonne = std::move(testa);
             Bordi(colonne, righe, i + nTesta);
+            misura(righe, i + nTesta);
             i += nTesta - 1;
             bChiave = false;
             continue;
@@ -785,7 +860,13 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             continue;
         }
         if (colonne.empty()) {
-            NonCollocato(r);
+            if (Titolo(righe, i, nullptr, true)) {
+                m_bTitoli = true;
+                m_nArgomento = Argomento(R::TitoloPulito(r.sTesto));
+                m_bDopoTitolo = true;
+            } else {
+                NonCollocato(r);
+            }
             continue;
         }
         // the words by column: a word belongs to the column whose header
@@ -805,7 +886,12 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         int num = 0;
         std::string resto;
         const std::string sNumero = UnisciParole(perColonna[cNumero]);
-        const bool bInizio = !sNumero.empty() && R::InizioDomanda(sNumero, num, resto, true) && resto.empty();
+        bool bInizio = !sNumero.empty() && R::InizioDomanda(sNumero, num, resto, true) && resto.empty();
+        if (coperte.count(i)) {
+            const auto p = partenze.find(i);
+            bInizio = p != partenze.end();
+            num = bInizio ? p->second : 0;
+        }
         if (bInizio) {
             chiudi();
             b.emplace();
@@ -1094,6 +1180,10 @@ cRisultato cParser::Esegui() {
         }
         // headings just before the first question belong to it
         while (primo > 0 && primo < righe.size() && Titolo(righe, primo - 1, nullptr, false))
+            --primo;
+    } else {
+        // and just before the table's header
+        while (primo > 0 && Titolo(righe, primo - 1, nullptr, true))
             --primo;
     }
     Prelude(righe, primo);

@@ -142,7 +142,13 @@ std::vector<cRiga> InLinee(std::vector<cParola> parole) {
             cRiga& r = out.back();
             const double hR = r.y1 - r.y0, hW = w.y1 - w.y0;
             const double sovrapposto = std::min(r.y1, w.y1) - std::max(r.y0, w.y0);
-            if ((m >= r.y0 && m <= r.y1) || sovrapposto > 0.5 * std::min(hR, hW)) {
+            // A word over one already in the line is on a line of its own:
+            // cells centred in a table row put their lines half a line
+            // apart from their neighbours'.
+            const bool bSopra = std::any_of(r.parole.begin(), r.parole.end(), [&](const cParola& e) {
+                return w.x0 < e.x1 - 0.5 && w.x1 > e.x0 + 0.5;
+            });
+            if (!bSopra && ((m >= r.y0 && m <= r.y1) || sovrapposto > 0.5 * std::min(hR, hW))) {
                 r.y0 = std::min(r.y0, w.y0);
                 r.y1 = std::max(r.y1, w.y1);
                 r.parole.push_back(std::move(w));
