@@ -6,9 +6,10 @@
 // who knows part of the bank from the start) studies a bank of 3,198
 // questions (10 topics, the last a block of four languages, English
 // chosen) for 30 days, one test of 40 questions a day, each test drawn by
-// the product's own orderings, then rests 14 days. Every learner is drawn
-// at random (ability, per-question difficulty, the family's own rates) and
-// studies once with every order, from the same start.
+// the extraction the trainer runs (ModEstrazione::Estrai), then rests 14
+// days. Every learner is drawn at random (ability, per-question
+// difficulty, the family's own rates) and studies once with every order,
+// from the same start.
 //
 // Counters, per family:
 //  - vero_<order>_30, vero_<order>_44: the true expected exam score (70
@@ -29,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -37,6 +39,7 @@
 
 #include "documento.h"
 #include "edizione.h"
+#include "estrai.h"
 #include "linguebanco.h"
 #include "padronanza.h"
 #include "quesiti.h"
@@ -57,6 +60,7 @@ constexpr int kPerTest = 40;
 constexpr int kTestAlGiorno = 1;
 constexpr int kDomandeEsame = 70;
 constexpr int kGiorno0 = 20000; // day number of day 0
+constexpr const char* kLingua = "I"; // English
 // Topic sizes; the last holds four languages of 217 questions each.
 constexpr std::array<int, kArgomenti> kDimensioni = {420, 380, 350, 330, 310, 300, 290, 280, 270, 868};
 
@@ -70,8 +74,10 @@ struct cBanco {
     int nPool = 0;
 };
 
-const cBanco& Banco() {
-    static const cBanco banco = [] {
+// Not const: the extraction marks the languages and clears the given
+// answers of the bank it draws from, as in the trainer.
+cBanco& Banco() {
+    static cBanco banco = [] {
         cBanco b;
         std::string testo;
         for (int a = 1; a <= kArgomenti; ++a)
@@ -93,7 +99,8 @@ const cBanco& Banco() {
             }
         }
         b.doc.LoadFromBuffer(testo);
-        ModLingue::ApplicaLingue(b.doc.Quesiti(), "I", cEdizione::Incorporata(tabella, kArgomenti));
+        b.doc.SetEdizione(cEdizione::Incorporata(tabella, kArgomenti));
+        ModLingue::ApplicaLingue(b.doc.Quesiti(), kLingua, b.doc.Edizione());
         b.nQuesiti = nCodice;
         b.argomento.assign(static_cast<std::size_t>(nCodice) + 1, 0);
         b.nelPool.assign(static_cast<std::size_t>(nCodice) + 1, 0);
@@ -302,51 +309,40 @@ private:
     cRecordBase m_base;
 };
 
-// One test of `kPerTest` drawn with order `o`.
+// One test of `kPerTest` drawn with order `o` by the extraction the
+// trainer runs (ModEstrazione::Estrai), with this learner's statistics and,
+// for "Ripasso programmato", the history `storico` as it stands today.
 std::vector<int> Estrai(eOrdine o, cStatistiche& stat, const cStorico* storico, int nOggi,
                         int& nProssimoID) {
-    const cBanco& banco = Banco();
-    const cQuesiti& tutti = banco.doc.Quesiti();
-    cQuesiti test;
-    switch (o) {
-    case Casuale:
-    case Esame: // one quota of any topic: a random draw of the pool
-        test = tutti.GetRandomized(nullptr);
-        break;
-    case PrimaErrate:
-    case MenoProposti:
-    case SoloErrate: {
-        cQVSorter sorter;
-        sorter.RecordBase = &stat.Base();
-        sorter.PrimaErrate = o != MenoProposti;
-        sorter.SoloErrate = o == SoloErrate;
-        test = tutti.GetRandomized(&sorter);
-        break;
-    }
-    case Gazzetta: {
-        // Each test goes on from where the last one stopped.
-        test = tutti.GetRangeGazzetta(nProssimoID, 0);
-        if (test.Count() < kPerTest) {
-            nProssimoID = 1;
-            test = tutti.GetRangeGazzetta(nProssimoID, 0);
-        }
-        break;
-    }
-    case Ripasso: {
-        cRipassoSorter sorter(*storico, nOggi);
-        test = tutti.GetRandomized(&sorter);
-        break;
-    }
-    default:
-        break;
+    cBanco& banco = Banco();
+    ModEstrazione::cImpostazioniTest scelte;
+    scelte.sArea = kLingua;
+    scelte.nOrdine = static_cast<int>(o);
+    scelte.nNumero = kPerTest;
+    scelte.bDontMixAnswers = true; // the learner does not see the letters
+    // Each official-order test goes on from where the last one stopped.
+    scelte.nIDIniziale = o == Gazzetta ? nProssimoID : 0;
+    ModEstrazione::cContesto contesto;
+    contesto.pStatistiche = &stat.Base();
+    // One quota of any topic: the first 40 of a random exam.
+    contesto.quote = {cSetEsame{0, 0, kDomandeEsame}};
+    contesto.nOggi = nOggi;
+    if (storico != nullptr)
+        contesto.storico = [storico](const cDocumento&, const cRecordBase*) { return *storico; };
+    ModEstrazione::cEsito esito = ModEstrazione::Estrai(banco.doc, scelte, contesto);
+    if (o == Gazzetta && esito.quesiti.Count() < kPerTest) {
+        nProssimoID = 1;
+        scelte.nIDIniziale = 0;
+        scelte.nNumero = kPerTest;
+        esito = ModEstrazione::Estrai(banco.doc, scelte, contesto);
     }
     std::vector<int> codici;
-    for (const QuesitoPtr& q : test.GetFirstN(kPerTest)) {
+    for (const QuesitoPtr& q : esito.quesiti) {
+        if (o == Gazzetta)
+            nProssimoID = q->IDGazzetta + 1;
         if (q->Difficolta == 9)
             continue;
         codici.push_back(q->Codice);
-        if (o == Gazzetta)
-            nProssimoID = q->IDGazzetta + 1;
     }
     return codici;
 }
@@ -476,7 +472,11 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
 
 void BM_Studio(benchmark::State& state) {
     const int nFamiglia = static_cast<int>(state.range(0));
-    const int nStudenti = static_cast<int>(state.range(1));
+    // ZEL7_STUDIO_STUDENTI=n runs n learners per family instead, for a
+    // quick look while changing the model.
+    int nStudenti = static_cast<int>(state.range(1));
+    if (const char* s = std::getenv("ZEL7_STUDIO_STUDENTI"); s != nullptr && std::atoi(s) > 0)
+        nStudenti = std::atoi(s);
     // The product's draws repeat from run to run.
     std::uint64_t nSemeEstrazione = 1;
     cRandom::Shared().SetSeedSource([&nSemeEstrazione] { return nSemeEstrazione++; });
