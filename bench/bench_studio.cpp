@@ -20,7 +20,8 @@
 //    test, as the trainer builds it (fit included);
 //  - copertura: share of simulated exams (days 1, 2, 3, 5, 7, 10, 14, 21,
 //    30, 37, 44) whose score falls inside the 80% interval; mae, bias: of
-//    the expected score against the true expected score;
+//    the expected score against the true expected score; mae_dal_g2,
+//    bias_dal_g2: the same without day 1, when nothing has been answered;
 //  - consolidata: share of questions labelled "consolidata" on days 14,
 //    30 and 44 whose true recall a week later is at least 90%.
 
@@ -374,12 +375,18 @@ struct cFigure {
     std::array<double, kOrdini> vero30{}, vero44{};
     std::array<cCalibrazione, 2> modello, quesito, globale; // days 1-7, 8-30
     double nEsami = 0, nDentro = 0, dErroreAss = 0, dScarto = 0, dAmpiezza = 0;
+    // The same from day 2 on, once there is a first test's evidence.
+    double nEsamiDati = 0, dErroreAssDati = 0, dScartoDati = 0;
     double nConsolidate = 0, nConsolidateVere = 0;
     double nRisposteRipasso = 0, nNuoveRipasso = 0;
     int nStudenti = 0;
 };
 
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
+
+// ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights) and
+// every question labelled "consolidata" (with its history) on stderr.
+const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
 void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
     std::mt19937_64 rngStudente(nSeme);
@@ -416,16 +423,45 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                     const double R = st->Richiamo(pool[static_cast<std::size_t>(i)], g);
                     nPunti += u(rng) < R + (1 - R) / kRisposte ? 1 : 0;
                 }
+                if (bDettagli) {
+                    const cParametri& pp = storico.Modello().Parametri();
+                    std::fprintf(stderr,
+                                 "F%d g%d atteso %.2f vero %.2f [%d,%d] w0 %.2f w2 %.2f w8 %.2f "
+                                 "w11 %.2f decadimento %.2f k %.3f\n",
+                                 nFamiglia, g, stima.dAttese, dVero, stima.nMinimo, stima.nMassimo,
+                                 pp.w[0], pp.w[2], pp.w[8], pp.w[11], pp.dDecadimento,
+                                 pp.dConoscenzaIniziale);
+                }
                 f.nEsami += 1;
                 f.nDentro += nPunti >= stima.nMinimo && nPunti <= stima.nMassimo ? 1 : 0;
                 f.dErroreAss += std::abs(stima.dAttese - dVero);
                 f.dScarto += stima.dAttese - dVero;
                 f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
+                if (g > 1) {
+                    f.nEsamiDati += 1;
+                    f.dErroreAssDati += std::abs(stima.dAttese - dVero);
+                    f.dScartoDati += stima.dAttese - dVero;
+                }
                 if (g == 14 || g == 30 || g == 44) {
                     for (int q = 1; q <= banco.nQuesiti; ++q)
                         if (banco.nelPool[static_cast<std::size_t>(q)] && storico.Consolidata(q, nOggi)) {
                             f.nConsolidate += 1;
                             f.nConsolidateVere += st->Richiamo(q, g + 7) >= 0.9 ? 1 : 0;
+                            if (bDettagli) {
+                                const cMemoriaQuesito* mq = storico.Quesito(q);
+                                std::fprintf(stderr,
+                                             "C F%d g%d q%d vero %.3f modello %.3f S %.1f D %.1f "
+                                             "esatte %d/%d:",
+                                             nFamiglia, g, q, st->Richiamo(q, g + 7),
+                                             storico.ProbabilitaRichiamo(q, nOggi + 7),
+                                             mq->stato.dStabilita, mq->stato.dDifficolta, mq->nEsatte,
+                                             mq->nRisposte);
+                                for (const cEvento& e : eventi)
+                                    if (e.nCodice == q)
+                                        std::fprintf(stderr, " %d%c", e.nGiorno - kGiorno0,
+                                                     e.bEsatta ? '+' : '-');
+                                std::fprintf(stderr, "\n");
+                            }
                         }
                 }
             }
@@ -505,6 +541,8 @@ void BM_Studio(benchmark::State& state) {
     state.counters["copertura"] = f.nDentro / f.nEsami;
     state.counters["mae"] = f.dErroreAss / f.nEsami;
     state.counters["bias"] = f.dScarto / f.nEsami;
+    state.counters["mae_dal_g2"] = f.dErroreAssDati / f.nEsamiDati;
+    state.counters["bias_dal_g2"] = f.dScartoDati / f.nEsamiDati;
     state.counters["ampiezza"] = f.dAmpiezza / f.nEsami;
     state.counters["consolidata_vera"] = f.nConsolidate > 0 ? f.nConsolidateVere / f.nConsolidate : 0;
     state.counters["nuove_ripasso"] = f.nNuoveRipasso / f.nRisposteRipasso;
