@@ -35,15 +35,15 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "edizione.h"
-#include "linguebanco.h"
-#include "padronanza.h"
-#include "quesiti.h"
-#include "random.h"
-#include "recordbase.h"
-#include "sorter.h"
-#include "storico.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/linguebanco.h"
+#include "memoria/padronanza.h"
+#include "bank/quesiti.h"
+#include "bank/random.h"
+#include "stats/recordbase.h"
+#include "bank/sorter.h"
+#include "memoria/storico.h"
 
 using namespace ModMemoria;
 

@@ -1,11 +1,11 @@
-#include "importa_cmd.h"
+#include "tools/importa_cmd.h"
 
-#include "importa.h"
-#include "piattaforma.h"
-#include "sostituzione.h"
+#include "importa/importa.h"
+#include "platform/piattaforma.h"
+#include "bank/sostituzione.h"
 
 #ifdef ZEL7_IMPORTA_PDF
-#include "lettorepdf.h"
+#include "importa/pdf/lettorepdf.h"
 #endif
 
 #include <algorithm>

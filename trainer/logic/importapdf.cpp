@@ -1,18 +1,18 @@
-#include "logic/importapdf.h"
+#include "trainer/logic/importapdf.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
-#include "bancotool.h"
-#include "documento.h"
-#include "piattaforma.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "platform/piattaforma.h"
 
-#include "logic/testo.h"
+#include "trainer/logic/testo.h"
 
 #ifdef ZEL7_IMPORTA_PDF
-#include "lettorepdf.h"
+#include "importa/pdf/lettorepdf.h"
 #endif
 
 namespace ModImportaPdf {

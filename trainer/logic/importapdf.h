@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "importa.h"
+#include "importa/importa.h"
 
 namespace ModImportaPdf {
 
