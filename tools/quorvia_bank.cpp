@@ -156,7 +156,9 @@ const std::vector<Comando>& Comandi() {
          "  quorvia-bank importa [--nome NOME] [--esame N] [--minuti N] PDF... PIANO\n"
          "                                      legge i PDF ufficiali (file, o una cartella: tutti\n"
          "                                      i suoi PDF in ordine di nome) e ne scrive il banco in\n"
-         "                                      chiaro PIANO, con un rapporto su quel che ha trovato\n",
+         "                                      chiaro PIANO, con un rapporto su quel che ha trovato.\n"
+         "                                      Un PDF pu\xC3\xB2 essere anche un indirizzo https://: il\n"
+         "                                      file scaricato resta accanto a PIANO\n",
          2, 10000, "almeno un PDF e il PIANO da scrivere",
          {{"--nome", true}, {"--esame", true}, {"--minuti", true}}},
     };

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -102,6 +104,42 @@ void AllAnteprima(const std::function<void(frmAnteprimaImport*)>& azione, int nT
             qFatal("the preview never opened");
     });
 }
+
+// A server on the loopback answering each path with a fixed reply, for the
+// import by address (plain http, which the downloader allows on the
+// loopback for tests only).
+class cServerProva {
+public:
+    cServerProva() {
+        if (!m_server.listen(QHostAddress::LocalHost))
+            qFatal("no loopback server");
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_richiesta += s->readAll();
+                    if (!m_richiesta.contains("\r\n\r\n"))
+                        return;
+                    const QByteArray percorso = m_richiesta.split(' ').value(1);
+                    m_richiesta.clear();
+                    const QByteArray corpo = m_corpi.value(percorso);
+                    const QByteArray stato = m_corpi.contains(percorso) ? "200 OK" : "404 Not Found";
+                    const QByteArray tipo = percorso.endsWith(".pdf") ? "application/pdf" : "text/html";
+                    s->write("HTTP/1.1 " + stato + "\r\nConnection: close\r\nContent-Type: " + tipo +
+                             "\r\nContent-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString Url(const QString& percorso) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(percorso);
+    }
+    QHash<QByteArray, QByteArray> m_corpi;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_richiesta;
+};
 
 } // namespace
 
@@ -252,6 +290,66 @@ private slots:
             QCOMPARE(messaggi.size(), 1);
             QVERIFY2(messaggi.constFirst().sTesto.contains(messaggio), qPrintable(messaggi.constFirst().sTesto));
             QCOMPARE(messaggi.constFirst().sTitolo, QStringLiteral("Attenzione!"));
+        }
+    }
+
+    // "Da un indirizzo web": a PDF fetched is read into the preview, which
+    // says where the file was kept; a refused address or answer says why in
+    // one message and leaves the data folder as it was.
+    void daIndirizzo_data() {
+        QTest::addColumn<QString>("indirizzo"); // a path of the test's server, or a whole address
+        QTest::addColumn<QString>("messaggio"); // expected in the one message; empty: the preview opens
+        QTest::newRow("pdf") << "/bandi/asterisco.pdf" << QString();
+        QTest::newRow("404") << "/bandi/manca.pdf" << "errore 404";
+        QTest::newRow("pagina web") << "/bandi/pagina" << "non \u00e8 un file PDF";
+        QTest::newRow("pdf che non si apre") << "/bandi/guasto.pdf" << "guasto.pdf";
+        QTest::newRow("http remoto") << "http://esempio.invalid/bando.pdf" << "https://";
+    }
+    void daIndirizzo() {
+        QFETCH(QString, indirizzo);
+        QFETCH(QString, messaggio);
+        if (!ModImportaPdf::ScaricamentoDisponibile())
+            QSKIP("built without the download");
+        ModImportaPdf::ConsentiHttpLocalePerProve(true, 5);
+        cServerProva server;
+        server.m_corpi["/bandi/asterisco.pdf"] = QByteArray::fromStdString(LeggiFile(Fixture("asterisco.pdf").toStdString()));
+        server.m_corpi["/bandi/pagina"] = "<html><body>Avviso</body></html>";
+        server.m_corpi["/bandi/guasto.pdf"] = "%PDF-1.7\n" + QByteArray(2000, 'x') + "\n%%EOF\n";
+        m_dialoghi->AccodaTesto(indirizzo.startsWith(u'/') ? server.Url(indirizzo) : indirizzo);
+        const auto prima = Contenuto(m_amb->Cartella());
+        frmBanche lista;
+        lista.show();
+        QString sNota;
+        bool bAperta = false;
+        if (messaggio.isEmpty())
+            AllAnteprima([&](frmAnteprimaImport* d) {
+                bAperta = true;
+                auto* nota = W<QLabel>(d, "lbNota");
+                sNota = nota->isVisibleTo(d) ? nota->text() : QString();
+                if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+                    d->grab().save(QStringLiteral("%1/importa_indirizzo.png").arg(cartella));
+                QTest::mouseClick(W<QPushButton>(d, "cmdAnnullaImport"), Qt::LeftButton);
+            });
+        W<QAction>(&lista, "actImportaIndirizzo")->trigger();
+        ModImportaPdf::ConsentiHttpLocalePerProve(false);
+        QCOMPARE(W<QTableWidget>(&lista, "tblBanche")->rowCount(), 1);
+        const auto messaggi = m_dialoghi->Messaggi();
+        if (messaggio.isEmpty()) {
+            QVERIFY(bAperta);
+            QVERIFY(messaggi.isEmpty());
+            // Kept in the data folder's "importati", and said so.
+            const fs::path kept = m_amb->Cartella() / "importati" / "asterisco.pdf";
+            QVERIFY(fs::exists(kept));
+            QVERIFY2(sNota.contains(QDir::toNativeSeparators(QString::fromStdString(kept.string()))), qPrintable(sNota));
+            auto dopo = Contenuto(m_amb->Cartella());
+            dopo.erase("importati");
+            QCOMPARE(dopo, prima);
+        } else {
+            QVERIFY(!bAperta);
+            QCOMPARE(messaggi.size(), 1);
+            QVERIFY2(messaggi.constFirst().sTesto.contains(messaggio), qPrintable(messaggi.constFirst().sTesto));
+            QVERIFY(messaggi.constFirst().sTesto.contains(QStringLiteral("Nessuna banca")));
+            QCOMPARE(Contenuto(m_amb->Cartella()), prima);
         }
     }
 
