@@ -337,9 +337,9 @@ QString frmBanche::ScaricaPdf() {
                 avanzamento.setRange(0, 100);
                 const int nPercento = static_cast<int>(std::min<qint64>(100, nRicevuti * 100 / nTotale));
                 avanzamento.setValue(nPercento);
-                avanzamento.setLabelText(QStringLiteral("Scaricamento da %1: %2 MB di %3 MB (%4%)")
-                                             .arg(sDa, mb(nRicevuti), mb(nTotale))
-                                             .arg(nPercento));
+                // The bar shows the percent.
+                avanzamento.setLabelText(
+                    QStringLiteral("Scaricamento da %1: %2 MB di %3 MB").arg(sDa, mb(nRicevuti), mb(nTotale)));
             } else if (nRicevuti > 0) {
                 avanzamento.setLabelText(QStringLiteral("Scaricamento da %1: %2 MB").arg(sDa, mb(nRicevuti)));
             }
