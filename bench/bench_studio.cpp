@@ -38,16 +38,16 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "edizione.h"
-#include "estrai.h"
-#include "linguebanco.h"
-#include "padronanza.h"
-#include "quesiti.h"
-#include "random.h"
-#include "recordbase.h"
-#include "sorter.h"
-#include "storico.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/linguebanco.h"
+#include "bank/quesiti.h"
+#include "bank/random.h"
+#include "bank/sorter.h"
+#include "estrazione/estrai.h"
+#include "memoria/padronanza.h"
+#include "memoria/storico.h"
+#include "stats/recordbase.h"
 
 using namespace ModMemoria;
 

@@ -1,7 +1,7 @@
-#include "righe.h"
+#include "importa/righe.h"
 
-#include "importa.h"
-#include "testo.h"
+#include "importa/importa.h"
+#include "importa/testo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "padronanza.h"
+#include "memoria/padronanza.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "documento.h"
-#include "quesiti.h"
-#include "recordbase.h"
+#include "bank/documento.h"
+#include "bank/quesiti.h"
+#include "stats/recordbase.h"
 
 namespace ModMemoria {
 

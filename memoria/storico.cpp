@@ -1,4 +1,4 @@
-#include "storico.h"
+#include "memoria/storico.h"
 
 #include <algorithm>
 #include <cmath>

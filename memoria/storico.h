@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "filelog.h"
-#include "modello.h"
+#include "stats/filelog.h"
+#include "memoria/modello.h"
 
 namespace ModMemoria {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "padronanza.h"
-#include "quesiti.h"
-#include "testsupport.h"
+#include "bank/documento.h"
+#include "memoria/padronanza.h"
+#include "bank/quesiti.h"
+#include "tests/core/support/testsupport.h"
 
 using namespace ModMemoria;
 using zel7test::Crlf;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -25,14 +26,14 @@
 #include <memory>
 #include <set>
 
-#include "banche.h"
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/importapdf.h"
-#include "trainertest.h"
-#include "ui/frmbanche.h"
-#include "ui/frmimporta.h"
+#include "bank/banche.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/importapdf.h"
+#include "tests/trainer/support/trainertest.h"
+#include "trainer/ui/frmbanche.h"
+#include "trainer/ui/frmimporta.h"
 
 using namespace ModGlobal;
 using namespace zel7test;
@@ -121,12 +122,18 @@ public:
                         return;
                     const QByteArray percorso = m_richiesta.split(' ').value(1);
                     m_richiesta.clear();
-                    const QByteArray corpo = m_corpi.value(percorso);
+                    QByteArray corpo = m_corpi.value(percorso);
+                    // "/lento..." sends half its file and then waits.
+                    const bool bLento = percorso.startsWith("/lento");
+                    const qint64 nLunghezza = corpo.size();
+                    if (bLento)
+                        corpo.truncate(corpo.size() / 2);
                     const QByteArray stato = m_corpi.contains(percorso) ? "200 OK" : "404 Not Found";
                     const QByteArray tipo = percorso.endsWith(".pdf") ? "application/pdf" : "text/html";
                     s->write("HTTP/1.1 " + stato + "\r\nConnection: close\r\nContent-Type: " + tipo +
-                             "\r\nContent-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
-                    s->disconnectFromHost();
+                             "\r\nContent-Length: " + QByteArray::number(nLunghezza) + "\r\n\r\n" + corpo);
+                    if (!bLento)
+                        s->disconnectFromHost();
                 });
             }
         });
@@ -351,6 +358,44 @@ private slots:
             QVERIFY(messaggi.constFirst().sTesto.contains(QStringLiteral("Nessuna banca")));
             QCOMPARE(Contenuto(m_amb->Cartella()), prima);
         }
+    }
+
+    // While the file arrives the progress shows megabytes and percent; its
+    // "Annulla" stops the transfer with no message and nothing kept.
+    void daIndirizzoAnnullato() {
+        if (!ModImportaPdf::ScaricamentoDisponibile())
+            QSKIP("built without the download");
+        ModImportaPdf::ConsentiHttpLocalePerProve(true, 60);
+        cServerProva server;
+        server.m_corpi["/lento/bando.pdf"] = QByteArray("%PDF-1.7\n").leftJustified(2 * 1024 * 1024, ' ');
+        m_dialoghi->AccodaTesto(server.Url(QStringLiteral("/lento/bando.pdf")));
+        const auto prima = Contenuto(m_amb->Cartella());
+        frmBanche lista;
+        lista.show();
+        QString sEtichetta;
+        std::function<void(int)> guarda = [&](int nTentativi) {
+            auto* d = lista.findChild<QProgressDialog*>(QStringLiteral("dlgAvanzamentoScarica"));
+            const QString t = d ? d->labelText() : QString();
+            if (d && d->value() == 50) {
+                sEtichetta = t;
+                if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+                    d->grab().save(QStringLiteral("%1/importa_scaricamento.png").arg(cartella));
+                d->cancel();
+                return;
+            }
+            if (nTentativi == 0) {
+                if (d)
+                    d->cancel();
+                return;
+            }
+            QTimer::singleShot(20, [&guarda, nTentativi] { guarda(nTentativi - 1); });
+        };
+        QTimer::singleShot(20, [&guarda] { guarda(1000); });
+        W<QAction>(&lista, "actImportaIndirizzo")->trigger();
+        ModImportaPdf::ConsentiHttpLocalePerProve(false);
+        QVERIFY2(sEtichetta.contains(QStringLiteral("1,0 MB di 2,0 MB")), qPrintable(sEtichetta));
+        QVERIFY(m_dialoghi->Messaggi().isEmpty());
+        QCOMPARE(Contenuto(m_amb->Cartella()), prima);
     }
 
     // A name of any kind becomes a bank file the list accepts.
