@@ -1,8 +1,8 @@
-#include "importa.h"
+#include "importa/importa.h"
 
-#include "riconosci.h"
-#include "righe.h"
-#include "testo.h"
+#include "importa/riconosci.h"
+#include "importa/righe.h"
+#include "importa/testo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "riconosci.h"
+#include "importa/riconosci.h"
 
-#include "testo.h"
+#include "importa/testo.h"
 
 #include <algorithm>
 #include <array>

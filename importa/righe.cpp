@@ -1,8 +1,8 @@
-#include "righe.h"
+#include "importa/righe.h"
 
-#include "importa.h"
-#include "riconosci.h"
-#include "testo.h"
+#include "importa/importa.h"
+#include "importa/riconosci.h"
+#include "importa/testo.h"
 
 #include <algorithm>
 #include <cmath>

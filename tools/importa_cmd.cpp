@@ -1,14 +1,14 @@
-#include "importa_cmd.h"
+#include "tools/importa_cmd.h"
 
-#include "importa.h"
-#include "piattaforma.h"
-#include "sostituzione.h"
+#include "importa/importa.h"
+#include "platform/piattaforma.h"
+#include "bank/sostituzione.h"
 
 #ifdef ZEL7_IMPORTA_PDF
-#include "lettorepdf.h"
+#include "importa/pdf/lettorepdf.h"
 #endif
 #ifdef ZEL7_SCARICA_PDF
-#include "scaricapdf.h"
+#include "importa/scarica/scaricapdf.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "scaricapdf.h"
+#include "importa/scarica/scaricapdf.h"
 
 #include <QDir>
 #include <QEventLoop>

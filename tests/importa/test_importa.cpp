@@ -1,8 +1,8 @@
 // The import's parser on pages made here, word by word: each layout family
 // and the details real banks mix, and what must never happen (a question
 // made up, a header left inside a question).
-#include "importa.h"
-#include "riconosci.h"
+#include "importa/importa.h"
+#include "importa/riconosci.h"
 
 #include <gtest/gtest.h>
 

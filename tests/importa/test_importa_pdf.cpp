@@ -1,9 +1,9 @@
 // The import end to end on PDFs made with a word processor, one per layout
 // family (tests/importa/genera_fixtures.py made them; NAME.atteso holds the
 // questions each must give). The reader, the parser and the command.
-#include "importa.h"
-#include "lettorepdf.h"
-#include "testsupport.h"
+#include "importa/importa.h"
+#include "importa/pdf/lettorepdf.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 
-#include "scaricapdf.h"
+#include "importa/scarica/scaricapdf.h"
 
 using namespace ModScaricaPdf;
 

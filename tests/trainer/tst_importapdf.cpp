@@ -26,14 +26,14 @@
 #include <memory>
 #include <set>
 
-#include "banche.h"
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/importapdf.h"
-#include "trainertest.h"
-#include "ui/frmbanche.h"
-#include "ui/frmimporta.h"
+#include "bank/banche.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/importapdf.h"
+#include "tests/trainer/support/trainertest.h"
+#include "trainer/ui/frmbanche.h"
+#include "trainer/ui/frmimporta.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

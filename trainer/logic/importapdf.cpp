@@ -1,4 +1,4 @@
-#include "logic/importapdf.h"
+#include "trainer/logic/importapdf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,18 +6,18 @@
 
 #include <algorithm>
 
-#include "bancotool.h"
-#include "documento.h"
-#include "piattaforma.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "platform/piattaforma.h"
 
-#include "logic/globals.h"
-#include "logic/testo.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/testo.h"
 
 #ifdef ZEL7_IMPORTA_PDF
-#include "lettorepdf.h"
+#include "importa/pdf/lettorepdf.h"
 #endif
 #ifdef ZEL7_SCARICA_PDF
-#include "scaricapdf.h"
+#include "importa/scarica/scaricapdf.h"
 #endif
 
 namespace ModImportaPdf {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "importa.h"
+#include "importa/importa.h"
 
 namespace ModImportaPdf {
 

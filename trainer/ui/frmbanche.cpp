@@ -1,4 +1,4 @@
-#include "ui/frmbanche.h"
+#include "trainer/ui/frmbanche.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +19,16 @@
 #include <chrono>
 #include <future>
 
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/importapdf.h"
-#include "logic/testo.h"
-#include "ui/frmcopiesicurezza.h"
-#include "ui/frmimporta.h"
-#include "ui/frmmodal.h"
-#include "ui/frmstart.h"
-#include "ui/navigatore.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/importapdf.h"
+#include "trainer/logic/testo.h"
+#include "trainer/ui/frmcopiesicurezza.h"
+#include "trainer/ui/frmimporta.h"
+#include "trainer/ui/frmmodal.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/navigatore.h"
 
 using namespace ModGlobal;
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "banche.h"
+#include "bank/banche.h"
 
 class QPushButton;
 class QTableWidget;

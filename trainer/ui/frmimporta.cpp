@@ -1,4 +1,4 @@
-#include "ui/frmimporta.h"
+#include "trainer/ui/frmimporta.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
-#include "scala.h"
-#include "ui/runner_logic.h"
+#include "desktop/scala.h"
+#include "trainer/ui/runner_logic.h"
 
 namespace {
 

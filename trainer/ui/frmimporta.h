@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "logic/importapdf.h"
+#include "trainer/logic/importapdf.h"
 
 class QLabel;
 class QLineEdit;
