@@ -718,15 +718,23 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         return num;
     };
     // Rows whose cells are centred vertically: a row's text starts above
-    // its number, as far above as it ends below. Seen when the first row
-    // of the table has lines before its number. Then, on each page, the
-    // rows are measured from the header down: a row runs from its first
-    // line to as far below its number as that line lies above it, and the
-    // next line starts the next row. `partenze`: the line where each row
-    // starts, with its number; `coperte`: the lines so measured.
+    // its number. Seen when the first row of the table has lines before its
+    // number. Then a row starts where the highest of its cells does: each
+    // cell is found beside the number and followed upwards while its lines
+    // stand one line pitch apart (the lines of one cell), which the blank
+    // and rule between two rows break. Lines above a page's first row end a
+    // row begun on the page before. `partenze`: the line where each row
+    // starts, with its number; `coperte`: the lines so placed.
     bool bCentrate = false, bPrimaRiga = true;
     std::map<std::size_t, int> partenze;
     std::set<std::size_t> coperte;
+    const auto colonnaDi = [&](const cParola& w) {
+        std::size_t c = 0;
+        for (std::size_t q = 0; q < colonne.size(); ++q)
+            if (w.x0 >= colonne[q].dBordo)
+                c = q;
+        return c;
+    };
     const auto misura = [&](const std::vector<cRiga>& tutte, std::size_t inizio) {
         std::size_t fine = inizio;
         while (fine < tutte.size() && tutte[fine].nPagina == tutte[inizio].nPagina) {
@@ -747,24 +755,75 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         }
         if (!bCentrate)
             return;
-        std::size_t k = inizio;
-        while (k < fine) {
-            const std::size_t da = k;
+        // each column's lines: line index, top, bottom of its words there
+        struct cPezzo {
+            std::size_t j;
+            double y0, y1;
+        };
+        std::vector<std::vector<cPezzo>> perColonna(colonne.size());
+        for (std::size_t j = inizio; j < fine; ++j) {
+            std::map<std::size_t, cPezzo> qui;
+            for (const auto& w : tutte[j].parole) {
+                auto [it, nuovo] = qui.try_emplace(colonnaDi(w), cPezzo{j, w.y0, w.y1});
+                if (!nuovo) {
+                    it->second.y0 = std::min(it->second.y0, w.y0);
+                    it->second.y1 = std::max(it->second.y1, w.y1);
+                }
+            }
+            for (const auto& [c, pz] : qui)
+                perColonna[c].push_back(pz);
+        }
+        // the line pitch: the commonest step between lines of one column
+        std::map<long, int> passi;
+        for (const auto& col : perColonna)
+            for (std::size_t k = 1; k < col.size(); ++k) {
+                const double h = std::max(1.0, col[k].y1 - col[k].y0);
+                const double d = col[k].y0 - col[k - 1].y0;
+                if (d > 0.5 * h && d < 2 * h)
+                    ++passi[std::lround(d * 10)];
+            }
+        if (passi.empty())
+            return;
+        const double dPasso =
+            static_cast<double>(std::max_element(passi.begin(), passi.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first) / 10;
+        std::size_t kPrecedente = inizio; // the number line of the row before
+        bool bPrimo = true;
+        for (std::size_t k = inizio; k < fine; ++k) {
             double dMezzo = 0;
-            int num = 0;
-            std::size_t kNumero = k;
-            for (; kNumero < fine; ++kNumero)
-                if ((num = numero(tutte[kNumero], &dMezzo)) != 0)
-                    break;
+            const int num = numero(tutte[k], &dMezzo);
             if (!num)
-                break; // the rest of the page: to the row open, as before
-            const double dFondo = 2 * dMezzo - tutte[da].y0;
-            k = kNumero + 1;
-            while (k < fine && !numero(tutte[k]) && (tutte[k].y0 + tutte[k].y1) / 2 <= dFondo)
-                ++k;
+                continue;
+            std::size_t da = k;
+            for (const auto& col : perColonna) {
+                // the cell beside the number, then up its lines
+                std::size_t migliore = col.size();
+                double dMeglio = 1e18;
+                for (std::size_t q = 0; q < col.size(); ++q) {
+                    const double d = dMezzo < col[q].y0 ? col[q].y0 - dMezzo
+                                     : dMezzo > col[q].y1 ? dMezzo - col[q].y1 : 0;
+                    if (d < dMeglio) {
+                        dMeglio = d;
+                        migliore = q;
+                    }
+                }
+                if (migliore == col.size() || dMeglio > dPasso)
+                    continue;
+                std::size_t q = migliore;
+                while (q > 0 && (bPrimo || col[q - 1].j > kPrecedente) &&
+                       std::abs(col[q].y0 - col[q - 1].y0 - dPasso) <= 0.3)
+                    --q;
+                da = std::min(da, col[q].j);
+            }
+            if (!bPrimo)
+                da = std::max(da, kPrecedente + 1);
             partenze[da] = num;
-            for (std::size_t j = da; j < k; ++j)
-                coperte.insert(j);
+            if (bPrimo)
+                for (std::size_t j = da; j < fine; ++j)
+                    coperte.insert(j);
+            bPrimo = false;
+            kPrecedente = k;
         }
     };
 

@@ -258,8 +258,8 @@ def centra_celle(tab):
 
 def famiglia_tabella_centrata(out):
     # Two parts, each with its own running header (on some pages only), a
-    # table whose cells are centred vertically, and the right answer as a
-    # letter in a column of its own.
+    # table whose cells are centred vertically and whose rows break over
+    # pages, and the right answer as a letter in a column of its own.
     temi = ["Diritto del lavoro", "Scienza delle finanze"]
     qs = bank(6, temi, 18, 3, primo=1)
     doc = Document(); stile(doc, "Liberation Sans", 9); pagina_orizzontale(doc)
@@ -281,8 +281,6 @@ def famiglia_tabella_centrata(out):
             vals = [str(q["numero"]), q["testo"]] + q["risposte"] + [LETTERE[q["esatta"] - 1]]
             for i, v in enumerate(vals):
                 c[i].text = v
-            # rows are never split over two pages, as such tables are set
-            trPr = tab.rows[-1]._tr.get_or_add_trPr(); cs = OxmlElement("w:cantSplit"); cs.set(qn("w:val"), "true"); trPr.append(cs)
             exp.append(q)
         for row in tab.rows:
             for i, w in enumerate([1.2, 8, 4.5, 4.5, 4.5, 2.3]):
