@@ -3,6 +3,7 @@
 // made up, a header left inside a question).
 #include "importa/importa.h"
 #include "importa/riconosci.h"
+#include "importa/testo.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,49 @@ TEST(Importa, PaginaVuotaONessunQuesitoNonDannoBanco) {
     const auto r = Importa(Pagine({{{"Solo un testo", "senza quesiti."}}}), {});
     EXPECT_TRUE(r.sBanco.empty());
     EXPECT_FALSE(r.nonCollocati.empty());
+}
+
+// A table whose cells are centred in tall rows: the number sits in the
+// middle of its row, the short cells beside it, and the lines of the
+// tallest cell run above and below, half a line from the others. Every
+// line goes to its own row, in order.
+TEST(Importa, TabellaConCelleCentrateNelleRighe) {
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto parola = [&](const std::string& t, double x, double y) {
+        cParola w;
+        w.sTesto = t;
+        w.x0 = x;
+        w.x1 = x + 5.5 * static_cast<double>(t.size());
+        w.y0 = y;
+        w.y1 = y + 11;
+        p.parole.push_back(w);
+    };
+    const auto riga = [&](const std::string& t, double x, double y) {
+        double dx = 0;
+        for (const auto& w : Testo::Parole(t)) {
+            parola(std::string(w), x + dx, y);
+            dx += 5.5 * static_cast<double>(w.size() + 1);
+        }
+    };
+    riga("N.", 40, 90), riga("Quesito", 80, 90), riga("Risposta esatta", 250, 90), riga("Risposta 2", 370, 90);
+    // row 1: a question of five lines, pitch 10; number and answers centred
+    for (int k = 0; k < 5; ++k)
+        riga(std::string("domanda uno riga ") + char('a' + k), 80, 104 + 10 * k);
+    riga("1", 40, 124), riga("esatta uno", 250, 124), riga("altra uno", 370, 119), riga("segue", 370, 129);
+    // row 2, after the rule between rows: the second answer is the tallest
+    for (int k = 0; k < 4; ++k)
+        riga(std::string("altra due ") + char('a' + k), 370, 157 + 10 * k);
+    riga("2", 40, 172), riga("domanda due?", 80, 167), riga("finisce", 80, 177), riga("esatta due", 250, 172);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
+                        "QI:1,1,0,1\nQD:domanda uno riga a domanda uno riga b domanda uno riga c domanda uno riga d "
+                        "domanda uno riga e\nR1:esatta uno\nR2:altra uno segue\n"
+                        "QI:2,1,0,1\nQD:domanda due? finisce\nR1:esatta due\n"
+                        "R2:altra due a altra due b altra due c altra due d\n")
+        << Rapporto(r);
 }
 
 TEST(Importa, NomeEdEsameNelleRigheDellEdizione) {
