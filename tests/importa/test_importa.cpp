@@ -114,6 +114,7 @@ struct cCaso {
     std::vector<cFoglio> fogli;
     std::string sBanco;                  // the whole plain bank expected
     std::vector<std::string> nelRapporto; // facts the report must state
+    std::vector<std::string> nonNelRapporto = {}; // and what it must not
 };
 
 void PrintTo(const cCaso& c, std::ostream* os) { *os << c.nome; }
@@ -127,6 +128,8 @@ TEST_P(Famiglie, DannoIlBancoAtteso) {
     EXPECT_EQ(r.sBanco, c.sBanco) << rapporto;
     for (const auto& f : c.nelRapporto)
         EXPECT_NE(rapporto.find(f), std::string::npos) << "manca: " << f << "\n" << rapporto;
+    for (const auto& f : c.nonNelRapporto)
+        EXPECT_EQ(rapporto.find(f), std::string::npos) << "di troppo: " << f << "\n" << rapporto;
 }
 
 const cCaso kCasi[] = {
@@ -203,6 +206,52 @@ const cCaso kCasi[] = {
      "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
      "QI:3,2,0,1\nQD:Tre?\nR1:a\nR2:b\n",
      {"intervalli di numerazione"}},
+    {"TabellaDegliIntervalliNonEResto",
+     // the ranges as a table on the first page, a title wrapping onto a
+     // second line, and the ranges of a running text split over lines: all
+     // of it placed, only the greeting line is not
+     {{{"Avviso ai candidati", "Materie                      Numerazione quesiti",
+        "Diritto civile e             1-2", "commerciale", "Economia                     3-3", "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b",
+        "2. Due?", "A) a", "B) b", "3. Tre?", "A) a", "B) b"}}},
+     "AM:Diritto civile e commerciale\nAM:Economia\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
+     "QI:3,2,0,1\nQD:Tre?\nR1:a\nR2:b\n",
+     {"Testo non collocato (1):\n  pagina 1, riga 1: testo iniziale: Avviso ai candidati\n"}},
+    {"IntervalliNelTestoSuPiuRighe",
+     {{{"I quesiti sono suddivisi: quesiti di Diritto civile dal n. 1", "al n. 2; quesiti di Economia dal",
+        "n. 3 al n. 3.", "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b", "2. Due?", "A) a",
+        "B) b", "3. Tre?", "A) a", "B) b"}}},
+     "AM:Diritto civile\nAM:Economia\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
+     "QI:3,2,0,1\nQD:Tre?\nR1:a\nR2:b\n",
+     {"Numeri ufficiali: nessuno manca"},
+     {"Testo non collocato"}},
+    {"IntestazioneSoloSuAlcunePagine",
+     // a header on the first three pages of seven, set apart from the text
+     // below it, is taken out, also inside a question; a line of text that
+     // starts three pages alike, with no room below it, stays
+     {{{"Regione - Concorso 2024", "", "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b",
+        "2. Quesito due che"}},
+      {{"Regione - Concorso 2024", "", "continua?", "A) a", "B) b", "3. Tre?", "A) a", "B) b"}},
+      {{"Regione - Concorso 2024", "", "4. Quattro?", "A) a", "B) b", "5. Quesito cinque che"}},
+      {{"continua?", "A) a", "B) b", "6. Quesito sei che"}},
+      {{"continua?", "A) a", "B) b", "7. Quesito sette che"}},
+      {{"continua?", "A) a", "B) b", "8. Otto?", "A) a", "B) b"}},
+      {{"9. Nove?", "A) a", "B) b"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Quesito due che continua?\nR1:a\nR2:b\n"
+     "QI:3,1,0,1\nQD:Tre?\nR1:a\nR2:b\n"
+     "QI:4,1,0,1\nQD:Quattro?\nR1:a\nR2:b\n"
+     "QI:5,1,0,1\nQD:Quesito cinque che continua?\nR1:a\nR2:b\n"
+     "QI:6,1,0,1\nQD:Quesito sei che continua?\nR1:a\nR2:b\n"
+     "QI:7,1,0,1\nQD:Quesito sette che continua?\nR1:a\nR2:b\n"
+     "QI:8,1,0,1\nQD:Otto?\nR1:a\nR2:b\n"
+     "QI:9,1,0,1\nQD:Nove?\nR1:a\nR2:b\n",
+     {"tolti: 3 righe"},
+     {"Testo non collocato"}},
     {"FiligranaECaratteri",
      // watermark letters among the lines; ≤ becomes an entity; a sign the
      // bank cannot hold leaves its question out, with page and line
