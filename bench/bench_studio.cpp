@@ -3,11 +3,12 @@
 //
 // BM_Studio/F: family F of learners (0 spacing traces of the ACT-R kind,
 // 1 exponential with half-lives that grow per right answer, 2 a learner
-// who knows part of the bank from the start) studies a bank of 3,198
-// questions (10 topics, the last a block of four languages, English
-// chosen) for 30 days, one test of 40 questions a day, each test drawn by
-// the extraction the trainer runs (ModEstrazione::Estrai), then rests 14
-// days. Every learner is drawn at random (ability, per-question
+// who knows part of the bank from the start, 3 a fast store and a lasting
+// one, held out to check what was changed on the first three) studies a
+// bank of 3,198 questions (10 topics, the last a block of four languages,
+// English chosen) for 30 days, one test of 40 questions a day, each test
+// drawn by the extraction the trainer runs (ModEstrazione::Estrai), then
+// rests 14 days. Every learner is drawn at random (ability, per-question
 // difficulty, the family's own rates) and studies once with every order,
 // from the same start.
 //
@@ -242,6 +243,53 @@ private:
     std::vector<double> m_ultimo;
 };
 
+// Two stores: a fast trace that fades exponentially with a half-life of
+// its own that study never lengthens, and a lasting store (recall 0.95 for
+// good) that each study event reaches with a chance that grows with how
+// much of the fast trace had faded (spacing) and with ability minus
+// difficulty. Held out: no change to the model was tried on it.
+class cDueMagazzini : public cStudente {
+public:
+    cDueMagazzini(std::mt19937_64& rng, double a, const std::vector<double>& b) {
+        std::uniform_real_distribution<double> u(0, 1);
+        const double h0 = 0.5 + 2.5 * u(rng);
+        const double pi = 0.15 + 0.35 * u(rng);
+        m_seme = rng();
+        m_h.resize(b.size());
+        m_pi.resize(b.size());
+        for (std::size_t q = 0; q < b.size(); ++q) {
+            m_h[q] = h0 * std::exp(a - b[q]);
+            m_pi[q] = std::min(0.9, pi * std::exp(a - b[q]));
+        }
+        m_ultimo.assign(b.size(), -1e9);
+        m_durevole.assign(b.size(), 0);
+    }
+    double Richiamo(int q, double t) const override {
+        const auto i = static_cast<std::size_t>(q);
+        if (m_durevole[i])
+            return 0.95;
+        return m_ultimo[i] < -1e8 ? 0.0 : std::exp2(-(t - m_ultimo[i]) / m_h[i]);
+    }
+    void Impara(int q, double t, bool, bool) override {
+        const auto i = static_cast<std::size_t>(q);
+        const double dSbiadito = 1.0 - Richiamo(q, t);
+        // A draw fixed by learner, question and time, the same for every
+        // order that studies that question at that moment.
+        std::mt19937_64 r(m_seme ^ (static_cast<std::uint64_t>(q) * 0x9E3779B97F4A7C15ULL) ^
+                          static_cast<std::uint64_t>(t * 1000));
+        if (!m_durevole[i] && m_ultimo[i] > -1e8 &&
+            std::uniform_real_distribution<double>(0, 1)(r) < m_pi[i] * dSbiadito)
+            m_durevole[i] = 1;
+        m_ultimo[i] = t;
+    }
+    std::unique_ptr<cStudente> Copia() const override { return std::make_unique<cDueMagazzini>(*this); }
+
+private:
+    std::uint64_t m_seme = 0;
+    std::vector<double> m_h, m_pi, m_ultimo;
+    std::vector<char> m_durevole;
+};
+
 std::unique_ptr<cStudente> NuovoStudente(int nFamiglia, std::mt19937_64& rng) {
     const cBanco& banco = Banco();
     std::normal_distribution<double> n(0, 1);
@@ -257,6 +305,8 @@ std::unique_ptr<cStudente> NuovoStudente(int nFamiglia, std::mt19937_64& rng) {
         return std::make_unique<cActR>(rng, a, b);
     case 1:
         return std::make_unique<cEsponenziale>(rng, a, b);
+    case 3:
+        return std::make_unique<cDueMagazzini>(rng, a, b);
     default:
         return std::make_unique<cGiaNoto>(rng, a, b);
     }
@@ -549,7 +599,7 @@ void BM_Studio(benchmark::State& state) {
     state.counters["consolidate"] = f.nConsolidate / f.nStudenti;
 }
 BENCHMARK(BM_Studio)
-    ->ArgsProduct({{0, 1, 2}, {12}})
+    ->ArgsProduct({{0, 1, 2, 3}, {12}})
     ->ArgNames({"famiglia", "studenti"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
