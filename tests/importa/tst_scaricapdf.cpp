@@ -139,6 +139,7 @@ void tst_ScaricaPdf::IndirizziEFileDaNome_data() {
     QTest::addColumn<bool>("bAccettato");
     QTest::addColumn<QString>("sFile");
     QTest::newRow("https") << "https://esempio.it/bandi/Banca%20dati.pdf" << false << true << "Banca dati.pdf";
+    QTest::newRow("spazio incollato") << "https://esempio.it/bandi/Banca dati.pdf" << false << true << "Banca dati.pdf";
     QTest::newRow("https maiuscolo") << "HTTPS://esempio.it/x.PDF" << false << true << "x.PDF";
     QTest::newRow("senza nome") << "https://esempio.it/" << false << true << "scaricato.pdf";
     QTest::newRow("senza .pdf") << "https://esempio.it/scarica?id=3" << false << true << "scarica.pdf";
