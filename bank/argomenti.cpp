@@ -1,8 +1,8 @@
-#include "argomenti.h"
+#include "bank/argomenti.h"
 
 #include <stdexcept>
 
-#include "cp1252.h"
+#include "bank/cp1252.h"
 
 const ArgomentoPtr& cArgomenti::Item(int nIndex) const {
     if (nIndex < 1 || nIndex > Count())

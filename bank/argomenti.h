@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "quesito.h"
+#include "bank/quesito.h"
 
 class cArgomenti {
 public:

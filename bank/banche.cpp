@@ -1,4 +1,4 @@
-#include "banche.h"
+#include "bank/banche.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,10 +6,10 @@
 #include <ctime>
 #include <system_error>
 
-#include "cp1252.h"
-#include "documento.h"
-#include "piattaforma.h"
-#include "sostituzione.h"
+#include "bank/cp1252.h"
+#include "bank/documento.h"
+#include "platform/piattaforma.h"
+#include "bank/sostituzione.h"
 
 namespace ModBanche {
 

@@ -1,8 +1,8 @@
-#include "bloccodati.h"
+#include "bank/bloccodati.h"
 
-#include "errori.h"
-#include "piattaforma.h"
-#include "sostituzione_sistema.h"
+#include "bank/errori.h"
+#include "platform/piattaforma.h"
+#include "platform/sostituzione_sistema.h"
 
 #include <algorithm>
 #include <atomic>

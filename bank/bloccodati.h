@@ -11,7 +11,7 @@
 // dead processes left: those files, and the temporaries of safe replacement
 // of the bank's files.
 
-#include "blocco_cartella.h"
+#include "platform/blocco_cartella.h"
 
 #include <chrono>
 #include <filesystem>

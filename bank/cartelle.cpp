@@ -1,8 +1,8 @@
-#include "cartelle.h"
+#include "bank/cartelle.h"
 
 #include <system_error>
 
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 #ifndef ZEL7_CONDIVISI_RELATIVI
 #define ZEL7_CONDIVISI_RELATIVI "../share/quorvia-zel7"

@@ -1,4 +1,4 @@
-#include "documento.h"
+#include "bank/documento.h"
 
 #include <algorithm>
 #include <new>
@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "lingue.h"
-#include "piattaforma.h"
-#include "recordbase.h"
-#include "sostituzione.h"
+#include "data/lingue.h"
+#include "platform/piattaforma.h"
+#include "stats/recordbase.h"
+#include "bank/sostituzione.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "argomenti.h"
-#include "edizione.h"
-#include "quesiti.h"
+#include "bank/argomenti.h"
+#include "bank/edizione.h"
+#include "bank/quesiti.h"
 
 class cDocumento {
 public:

@@ -1,9 +1,9 @@
-#include "edizione.h"
+#include "bank/edizione.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "quesito.h"
+#include "bank/quesito.h"
 
 char cEdizione::Lingua(int nIDGazzetta) const {
     for (const cBloccoLingua& b : lingue)

@@ -1,9 +1,9 @@
-#include "encoding.h"
+#include "bank/encoding.h"
 
 #include <array>
 #include <cstdint>
 
-#include "cp1252.h"
+#include "bank/cp1252.h"
 
 namespace ModEncoding {
 namespace {

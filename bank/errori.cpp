@@ -1,6 +1,6 @@
-#include "errori.h"
+#include "bank/errori.h"
 
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 namespace ModErrori {
 

@@ -1,14 +1,14 @@
-#include "filesessione.h"
+#include "bank/filesessione.h"
 
-#include "errori.h"
-#include "piattaforma.h"
+#include "bank/errori.h"
+#include "platform/piattaforma.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 #include <system_error>
 
-#include "quesito.h"
+#include "bank/quesito.h"
 
 namespace ModFileSessione {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "edizione.h"
+#include "bank/edizione.h"
 
 namespace ModFileSessione {
 

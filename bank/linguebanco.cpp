@@ -1,9 +1,9 @@
-#include "linguebanco.h"
+#include "bank/linguebanco.h"
 
 #include <cctype>
 
-#include "edizione.h"
-#include "quesiti.h"
+#include "bank/edizione.h"
+#include "bank/quesiti.h"
 
 namespace ModLingue {
 

@@ -1,4 +1,4 @@
-#include "quesiti.h"
+#include "bank/quesiti.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "cp1252.h"
-#include "random.h"
-#include "quesitosorter.h"
+#include "bank/cp1252.h"
+#include "bank/random.h"
+#include "bank/quesitosorter.h"
 
 namespace {
 

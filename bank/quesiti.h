@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "quesito.h"
+#include "bank/quesito.h"
 
 class IQuesitoSorter;
 

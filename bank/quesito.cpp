@@ -1,10 +1,10 @@
-#include "quesito.h"
+#include "bank/quesito.h"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "encoding.h"
-#include "random.h"
+#include "bank/encoding.h"
+#include "bank/random.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "random.h"
+#include "bank/random.h"
 
 #include <chrono>
 

@@ -1,10 +1,10 @@
-#include "sorter.h"
+#include "bank/sorter.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "quesiti.h"
-#include "recordbase.h"
+#include "bank/quesiti.h"
+#include "stats/recordbase.h"
 
 std::string ChiaveOrdine(std::int64_t k1, std::int64_t k2) {
     // Counters from a damaged statistics file must not widen the key beyond

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "edizione.h"
-#include "quesito.h"
-#include "quesitosorter.h"
-#include "recordbase.h"
+#include "bank/edizione.h"
+#include "bank/quesito.h"
+#include "bank/quesitosorter.h"
+#include "stats/recordbase.h"
 
 class cQuesiti;
 

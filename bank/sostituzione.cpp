@@ -1,13 +1,13 @@
-#include "sostituzione.h"
+#include "bank/sostituzione.h"
 
-#include "errori.h"
+#include "bank/errori.h"
 
 #include <random>
 #include <system_error>
 #include <utility>
 
-#include "piattaforma.h"
-#include "sostituzione_sistema.h"
+#include "platform/piattaforma.h"
+#include "platform/sostituzione_sistema.h"
 
 namespace ModFile {
 

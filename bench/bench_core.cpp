@@ -4,12 +4,12 @@
 // Aims: loading at 200 MB/s of bank file or more; ordering the 200,000
 // question bank with statistics in under a quarter of a second.
 
-#include "bancotool.h"
-#include "documento.h"
-#include "encoding.h"
-#include "quesiti.h"
-#include "recordbase.h"
-#include "sorter.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "bank/encoding.h"
+#include "bank/quesiti.h"
+#include "stats/recordbase.h"
+#include "bank/sorter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // import (reading the words with poppler, choosing fonts, parsing, the bank
 // text) and pdftotext's CPU time as a child process. The file is a
 // generated table-layout bank (see README.md); ZEL7_BENCH_PDF names it.
-#include "importa.h"
-#include "lettorepdf.h"
+#include "importa/importa.h"
+#include "importa/pdf/lettorepdf.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // one damaged line in a hundred, CR LF line ends, about 33 MB.
 // Aim: the whole file in under a second.
 
-#include "filelog.h"
+#include "stats/filelog.h"
 
 #include <benchmark/benchmark.h>
 

@@ -33,11 +33,11 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "esame.h"
-#include "modello.h"
-#include "padronanza.h"
-#include "storico.h"
+#include "bank/documento.h"
+#include "memoria/esame.h"
+#include "memoria/modello.h"
+#include "memoria/padronanza.h"
+#include "memoria/storico.h"
 
 using namespace ModMemoria;
 

@@ -2,10 +2,10 @@
 // the column layout and the answer grid alone, for 50 to 5,000 questions.
 // Aim: under 50 ms for 500 questions, cost linear in the number of questions.
 
-#include "docx/application.h"
-#include "encoding.h"
-#include "job/ccarteo.h"
-#include "quesiti.h"
+#include "printer/docx/application.h"
+#include "bank/encoding.h"
+#include "printer/job/ccarteo.h"
+#include "bank/quesiti.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "dialogservice.h"
+#include "desktop/dialogservice.h"
 
-#include "scala.h"
+#include "desktop/scala.h"
 
 #include <QEvent>
 #include <QFileDialog>

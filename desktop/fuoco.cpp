@@ -1,6 +1,6 @@
-#include "fuoco.h"
+#include "desktop/fuoco.h"
 
-#include "scala.h"
+#include "desktop/scala.h"
 
 #include <QApplication>
 #include <QEvent>

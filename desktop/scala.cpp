@@ -1,4 +1,4 @@
-#include "scala.h"
+#include "desktop/scala.h"
 
 #include <QApplication>
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "schermo.h"
+#include "desktop/schermo.h"
 
 #include <QtGlobal>
 

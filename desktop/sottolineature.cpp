@@ -1,4 +1,4 @@
-#include "sottolineature.h"
+#include "desktop/sottolineature.h"
 
 #include <QLabel>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "traduzioni.h"
+#include "desktop/traduzioni.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,13 +1,13 @@
-#include "estrai.h"
+#include "estrazione/estrai.h"
 
 #include <utility>
 
-#include "documento.h"
-#include "linguebanco.h"
-#include "padronanza.h"
-#include "recordbase.h"
-#include "sorter.h"
-#include "storico.h"
+#include "bank/documento.h"
+#include "bank/linguebanco.h"
+#include "memoria/padronanza.h"
+#include "stats/recordbase.h"
+#include "bank/sorter.h"
+#include "memoria/storico.h"
 
 namespace ModEstrazione {
 

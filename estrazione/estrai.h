@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "edizione.h"
-#include "quesiti.h"
-#include "scelte.h"
+#include "bank/edizione.h"
+#include "bank/quesiti.h"
+#include "estrazione/scelte.h"
 
 class cDocumento;
 class cRecordBase;

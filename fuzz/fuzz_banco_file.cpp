@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "documento.h"
-#include "fuzzsupport.h"
+#include "bank/documento.h"
+#include "fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const std::string_view testo(reinterpret_cast<const char*>(dati), n);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "encoding.h"
-#include "fuzzsupport.h"
+#include "bank/encoding.h"
+#include "fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const std::string_view testo(reinterpret_cast<const char*>(dati), n);

@@ -9,9 +9,9 @@
 
 #include <libxml/parser.h>
 
-#include "docx/document.h"
-#include "docx/package.h"
-#include "fuzzsupport.h"
+#include "printer/docx/document.h"
+#include "printer/docx/package.h"
+#include "fuzz/fuzzsupport.h"
 
 namespace {
 

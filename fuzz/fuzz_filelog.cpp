@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "filelog.h"
-#include "fuzzsupport.h"
+#include "stats/filelog.h"
+#include "fuzz/fuzzsupport.h"
 
 namespace {
 

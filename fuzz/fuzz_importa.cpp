@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cp1252.h"
-#include "documento.h"
-#include "fuzzsupport.h"
-#include "importa.h"
+#include "bank/cp1252.h"
+#include "bank/documento.h"
+#include "fuzz/fuzzsupport.h"
+#include "importa/importa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     // Each word: page (1 byte), x, y, width, height (1 byte each, scaled),

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzzsupport.h"
-#include "rigastato.h"
+#include "fuzz/fuzzsupport.h"
+#include "stats/rigastato.h"
 
 using namespace ModRigaStato;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "filesessione.h"
-#include "fuzzsupport.h"
-#include "quesito.h"
+#include "bank/filesessione.h"
+#include "fuzz/fuzzsupport.h"
+#include "bank/quesito.h"
 
 using namespace ModFileSessione;
 

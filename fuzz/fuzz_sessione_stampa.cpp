@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "docx/application.h"
-#include "job/ccarteo.h"
-#include "edizione.h"
-#include "fuzzsupport.h"
-#include "quesiti.h"
+#include "printer/docx/application.h"
+#include "printer/job/ccarteo.h"
+#include "bank/edizione.h"
+#include "fuzz/fuzzsupport.h"
+#include "bank/quesiti.h"
 
 namespace {
 

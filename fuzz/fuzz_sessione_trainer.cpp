@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzzsupport.h"
-#include "logic/sessione.h"
+#include "fuzz/fuzzsupport.h"
+#include "trainer/logic/sessione.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const std::string_view testo(reinterpret_cast<const char*>(dati), n);

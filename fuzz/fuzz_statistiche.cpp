@@ -7,11 +7,11 @@
 #include <set>
 #include <string_view>
 
-#include "fuzzsupport.h"
-#include "quesiti.h"
-#include "random.h"
-#include "recordbase.h"
-#include "sorter.h"
+#include "fuzz/fuzzsupport.h"
+#include "bank/quesiti.h"
+#include "bank/random.h"
+#include "stats/recordbase.h"
+#include "bank/sorter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     if (n < 1)

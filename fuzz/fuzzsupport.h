@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "documento.h"
+#include "bank/documento.h"
 
 namespace zel7fuzz {
 

@@ -11,7 +11,7 @@
 // numbers; difficulty words. It never makes up a question: one whose right
 // answer cannot be told, or which holds a character the bank cannot hold,
 // is left out and reported.
-#include "pagine.h"
+#include "importa/pagine.h"
 
 #include <string>
 #include <utility>

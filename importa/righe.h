@@ -2,7 +2,7 @@
 // From words to lines: watermark letters dropped, columns found, words
 // gathered into lines in reading order, repeated page headers and footers
 // and page numbers taken out.
-#include "pagine.h"
+#include "importa/pagine.h"
 
 #include <functional>
 #include <string>

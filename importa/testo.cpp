@@ -1,9 +1,9 @@
 // Characters as the bank holds them, and the small text tests the parser
 // shares.
-#include "importa.h"
-#include "testo.h"
+#include "importa/importa.h"
+#include "importa/testo.h"
 
-#include "cp1252.h"
+#include "bank/cp1252.h"
 
 namespace ModImporta {
 

@@ -1,4 +1,4 @@
-#include "esame.h"
+#include "memoria/esame.h"
 
 #include <algorithm>
 #include <cmath>

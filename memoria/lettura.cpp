@@ -1,10 +1,10 @@
-#include "padronanza.h"
+#include "memoria/padronanza.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "filelog.h"
-#include "recordbase.h"
+#include "stats/filelog.h"
+#include "stats/recordbase.h"
 
 namespace ModMemoria {
 

@@ -1,4 +1,4 @@
-#include "modello.h"
+#include "memoria/modello.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "esame.h"
-#include "sorter.h"
-#include "storico.h"
+#include "memoria/esame.h"
+#include "bank/sorter.h"
+#include "memoria/storico.h"
 
 class cDocumento;
 class cQuesiti;

@@ -2,7 +2,7 @@
 // flock belongs to the open file description, so two objects of one process
 // exclude each other as two processes do.
 
-#include "blocco_cartella.h"
+#include "platform/blocco_cartella.h"
 
 #include <cerrno>
 #include <csignal>

@@ -4,7 +4,7 @@
 // While it is being deleted a new open is refused with access denied; that
 // counts as held, and the next attempt creates a fresh file.
 
-#include "blocco_cartella.h"
+#include "platform/blocco_cartella.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 namespace Piattaforma {
 

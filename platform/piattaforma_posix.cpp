@@ -1,5 +1,5 @@
 // POSIX side of the core's platform layer.
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // Windows side of the core's platform layer: wide-character API calls, so
 // that names with letters outside the ANSI code page work.
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // POSIX implementation of the calls in sostituzione_sistema.h.
 
-#include "sostituzione_sistema.h"
+#include "platform/sostituzione_sistema.h"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 // runtime's descriptors opened by wide-character name, and MoveFileExW for
 // the replacement itself.
 
-#include "sostituzione_sistema.h"
+#include "platform/sostituzione_sistema.h"
 
 #include <algorithm>
 #include <cerrno>

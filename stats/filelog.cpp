@@ -1,10 +1,10 @@
-#include "filelog.h"
+#include "stats/filelog.h"
 
 #include <algorithm>
 
-#include "rigastato.h"
+#include "stats/rigastato.h"
 
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "recordbase.h"
+#include "stats/recordbase.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 struct cRecordSpec {
     std::int32_t nVisualizzate = 0;

@@ -1,4 +1,4 @@
-#include "rigastato.h"
+#include "stats/rigastato.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,15 +1,15 @@
-#include "bancotool.h"
-#include "sostituzione.h"
+#include "tools/bancotool.h"
+#include "bank/sostituzione.h"
 
-#include "cartelle.h"
-#include "cp1252.h"
-#include "documento.h"
-#include "edizione.h"
-#include "encoding.h"
-#include "errori.h"
-#include "padronanza.h"
-#include "piattaforma.h"
-#include "sostituzione_sistema.h"
+#include "bank/cartelle.h"
+#include "bank/cp1252.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/encoding.h"
+#include "bank/errori.h"
+#include "memoria/padronanza.h"
+#include "platform/piattaforma.h"
+#include "platform/sostituzione_sistema.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,27 +5,27 @@
 // Exit status: 0 success, 1 a problem (unreadable file, problems in a bank),
 // 2 bad usage.
 
-#include "bancotool.h"
-#include "banche.h"
-#include "bloccodati.h"
-#include "cartelle.h"
-#include "cp1252.h"
-#include "documento.h"
-#include "edizione.h"
-#include "encoding.h"
-#include "estrai.h"
-#include "errori.h"
-#include "filelog.h"
-#include "importa_cmd.h"
-#include "lingue.h"
-#include "linguebanco.h"
-#include "padronanza.h"
-#include "piattaforma.h"
-#include "random.h"
-#include "recordbase.h"
-#include "sostituzione.h"
-#include "storico.h"
-#include "versione.h"
+#include "tools/bancotool.h"
+#include "bank/banche.h"
+#include "bank/bloccodati.h"
+#include "bank/cartelle.h"
+#include "bank/cp1252.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/encoding.h"
+#include "estrazione/estrai.h"
+#include "bank/errori.h"
+#include "stats/filelog.h"
+#include "tools/importa_cmd.h"
+#include "data/lingue.h"
+#include "bank/linguebanco.h"
+#include "memoria/padronanza.h"
+#include "platform/piattaforma.h"
+#include "bank/random.h"
+#include "stats/recordbase.h"
+#include "bank/sostituzione.h"
+#include "memoria/storico.h"
+#include "bank/versione.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -156,7 +156,9 @@ const std::vector<Comando>& Comandi() {
          "  quorvia-bank importa [--nome NOME] [--esame N] [--minuti N] PDF... PIANO\n"
          "                                      legge i PDF ufficiali (file, o una cartella: tutti\n"
          "                                      i suoi PDF in ordine di nome) e ne scrive il banco in\n"
-         "                                      chiaro PIANO, con un rapporto su quel che ha trovato\n",
+         "                                      chiaro PIANO, con un rapporto su quel che ha trovato.\n"
+         "                                      Un PDF pu\xC3\xB2 essere anche un indirizzo https://: il\n"
+         "                                      file scaricato resta accanto a PIANO\n",
          2, 10000, "almeno un PDF e il PIANO da scrivere",
          {{"--nome", true}, {"--esame", true}, {"--minuti", true}}},
     };

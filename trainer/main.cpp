@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <iostream>
 
-#include "cartelle.h"
-#include "edizione.h"
-#include "logic/bancacorrente.h"
-#include "piattaforma.h"
-#include "logic/globals.h"
-#include "dialogservice.h"
-#include "schermo.h"
-#include "ui/navigatore.h"
-#include "traduzioni.h"
-#include "versione.h"
+#include "bank/cartelle.h"
+#include "bank/edizione.h"
+#include "trainer/logic/bancacorrente.h"
+#include "platform/piattaforma.h"
+#include "trainer/logic/globals.h"
+#include "desktop/dialogservice.h"
+#include "desktop/schermo.h"
+#include "trainer/ui/navigatore.h"
+#include "desktop/traduzioni.h"
+#include "bank/versione.h"
 
 int main(int argc, char* argv[]) {
     // Answered before any window or display connection.

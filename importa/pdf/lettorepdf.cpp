@@ -1,6 +1,6 @@
-#include "lettorepdf.h"
+#include "importa/pdf/lettorepdf.h"
 
-#include "importa.h"
+#include "importa/importa.h"
 
 #include <poppler-document.h>
 #include <poppler-global.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The PDF reader of the import: a PDF file as pages of positioned words.
 // The only code of the program that knows the PDF library.
-#include "pagine.h"
+#include "importa/pagine.h"
 
 #include <filesystem>
 #include <memory>

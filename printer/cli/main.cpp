@@ -2,12 +2,12 @@
 // the same document the wizard builds, for scripts and for printing many
 // tests at once. Unlike the wizard it says why a session cannot be loaded.
 
-#include "cartelle.h"
-#include "docx/application.h"
-#include "job/ccarteo.h"
-#include "piattaforma.h"
-#include "quesiti.h"
-#include "versione.h"
+#include "bank/cartelle.h"
+#include "printer/docx/application.h"
+#include "printer/job/ccarteo.h"
+#include "platform/piattaforma.h"
+#include "bank/quesiti.h"
+#include "bank/versione.h"
 
 #include <cstring>
 #include <filesystem>

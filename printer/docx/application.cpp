@@ -1,9 +1,9 @@
-#include "application.h"
+#include "printer/docx/application.h"
 
-#include "errori.h"
-#include "piattaforma.h"
-#include "sistema.h"
-#include "sostituzione.h"
+#include "bank/errori.h"
+#include "platform/piattaforma.h"
+#include "printer/docx/sistema.h"
+#include "bank/sostituzione.h"
 
 #include <zip.h>
 

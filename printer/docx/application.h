@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "package.h"
+#include "printer/docx/package.h"
 
 namespace ModFile {
 class cSostituzione;

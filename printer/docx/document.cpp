@@ -1,4 +1,4 @@
-#include "document.h"
+#include "printer/docx/document.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,9 +1,9 @@
-#include "package.h"
+#include "printer/docx/package.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "xml.h"
+#include "printer/docx/xml.h"
 
 namespace docx {
 

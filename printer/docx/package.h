@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
+#include "printer/docx/document.h"
 
 namespace docx {
 

@@ -1,8 +1,8 @@
 // The document layer's system calls, Windows side.
-#include "sistema.h"
+#include "printer/docx/sistema.h"
 
-#include "application.h"
-#include "errori.h"
+#include "printer/docx/application.h"
+#include "bank/errori.h"
 
 #include <string>
 #include <system_error>

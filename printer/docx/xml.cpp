@@ -1,4 +1,4 @@
-#include "xml.h"
+#include "printer/docx/xml.h"
 
 namespace docx::xml {
 

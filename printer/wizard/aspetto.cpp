@@ -1,4 +1,4 @@
-#include "aspetto.h"
+#include "printer/wizard/aspetto.h"
 
 #include <QLabel>
 #include <QPalette>

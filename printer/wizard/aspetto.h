@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QString>
 
-#include "twips.h"
+#include "desktop/twips.h"
 
 class QLabel;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "campioni.h"
+#include "printer/wizard/campioni.h"
 
 #include <QKeyEvent>
 

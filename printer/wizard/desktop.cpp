@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "printer/wizard/desktop.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,12 +1,12 @@
 // CarteoZEL7: the printer wizard, started by the trainer with a session file.
 
-#include "campioni.h"
-#include "frmmain.h"
-#include "rigacomando.h"
+#include "printer/wizard/campioni.h"
+#include "printer/wizard/frmmain.h"
+#include "printer/wizard/rigacomando.h"
 
-#include "schermo.h"
-#include "traduzioni.h"
-#include "versione.h"
+#include "desktop/schermo.h"
+#include "desktop/traduzioni.h"
+#include "bank/versione.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "modglobalqp.h"
+#include "printer/wizard/modglobalqp.h"
 
-#include "job/ccarteo.h"
+#include "printer/job/ccarteo.h"
 
 #include <QCoreApplication>
 

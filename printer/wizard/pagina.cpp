@@ -1,6 +1,6 @@
-#include "pagina.h"
+#include "printer/wizard/pagina.h"
 
-#include "aspetto.h"
+#include "printer/wizard/aspetto.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -4,7 +4,7 @@
 // signals through which a page asks its window for something. A page never
 // knows its window: the window connects these when it collects its pages.
 
-#include "istep.h"
+#include "printer/wizard/istep.h"
 
 #include <QColor>
 #include <QWidget>

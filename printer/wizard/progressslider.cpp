@@ -1,6 +1,6 @@
-#include "progressslider.h"
+#include "printer/wizard/progressslider.h"
 
-#include "aspetto.h"
+#include "printer/wizard/aspetto.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "rigacomando.h"
+#include "printer/wizard/rigacomando.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ucsconferma.h"
+#include "printer/wizard/ucsconferma.h"
 
-#include "aspetto.h"
+#include "printer/wizard/aspetto.h"
 
 #include <QLabel>
 

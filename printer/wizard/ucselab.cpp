@@ -1,11 +1,11 @@
-#include "ucselab.h"
+#include "printer/wizard/ucselab.h"
 
-#include "aspetto.h"
-#include "desktop.h"
-#include "dialogservice.h"
-#include "job/ccarteo.h"
-#include "modglobalqp.h"
-#include "progressslider.h"
+#include "printer/wizard/aspetto.h"
+#include "printer/wizard/desktop.h"
+#include "desktop/dialogservice.h"
+#include "printer/job/ccarteo.h"
+#include "printer/wizard/modglobalqp.h"
+#include "printer/wizard/progressslider.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 // user's documents folder, opens it, and moves on by itself, also after a
 // failure.
 
-#include "pagina.h"
+#include "printer/wizard/pagina.h"
 
 class ProgressSlider;
 class QTimer;

@@ -1,7 +1,7 @@
-#include "ucsfine.h"
+#include "printer/wizard/ucsfine.h"
 
-#include "aspetto.h"
-#include "modglobalqp.h"
+#include "printer/wizard/aspetto.h"
+#include "printer/wizard/modglobalqp.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // Page 7: the end, with where the document was saved.
 
-#include "pagina.h"
+#include "printer/wizard/pagina.h"
 
 class QLabel;
 

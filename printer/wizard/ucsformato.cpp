@@ -1,11 +1,11 @@
-#include "ucsformato.h"
+#include "printer/wizard/ucsformato.h"
 
-#include "aspetto.h"
-#include "campioni.h"
-#include "dialogservice.h"
-#include "job/ccarteo.h"
-#include "modglobalqp.h"
-#include "quesiti.h"
+#include "printer/wizard/aspetto.h"
+#include "printer/wizard/campioni.h"
+#include "desktop/dialogservice.h"
+#include "printer/job/ccarteo.h"
+#include "printer/wizard/modglobalqp.h"
+#include "bank/quesiti.h"
 
 using namespace ModGlobalQP;
 using Aspetto::Px;

@@ -1,7 +1,7 @@
 #pragma once
 // Page 3: the layout, chosen by clicking its picture or its caption.
 
-#include "pagina.h"
+#include "printer/wizard/pagina.h"
 
 class cCampioneFormato;
 class cEtichettaCliccabile;

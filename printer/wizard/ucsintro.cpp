@@ -1,4 +1,4 @@
-#include "ucsintro.h"
+#include "printer/wizard/ucsintro.h"
 
 ucsIntro::ucsIntro(QWidget* parent)
     : cPagina(QStringLiteral("Introduzione"), QStringLiteral("Benvenuto in CarteoZEL7!"), true,

@@ -1,7 +1,7 @@
 #pragma once
 // Page 2: welcome.
 
-#include "pagina.h"
+#include "printer/wizard/pagina.h"
 
 class ucsIntro : public cPagina {
     Q_OBJECT

@@ -1,7 +1,7 @@
-#include "ucsopzioni1.h"
+#include "printer/wizard/ucsopzioni1.h"
 
-#include "aspetto.h"
-#include "modglobalqp.h"
+#include "printer/wizard/aspetto.h"
+#include "printer/wizard/modglobalqp.h"
 
 #include <QCheckBox>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Page 4: what to print beside each question.
 
-#include "pagina.h"
+#include "printer/wizard/pagina.h"
 
 class QCheckBox;
 

@@ -1,8 +1,8 @@
-#include "ucsstartup.h"
+#include "printer/wizard/ucsstartup.h"
 
-#include "job/ccarteo.h"
-#include "modglobalqp.h"
-#include "rigacomando.h"
+#include "printer/job/ccarteo.h"
+#include "printer/wizard/modglobalqp.h"
+#include "printer/wizard/rigacomando.h"
 
 #include <QTimer>
 

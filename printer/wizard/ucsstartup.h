@@ -1,7 +1,7 @@
 #pragma once
 // Page 1: loads the print job, then moves on by itself.
 
-#include "pagina.h"
+#include "printer/wizard/pagina.h"
 
 class QTimer;
 

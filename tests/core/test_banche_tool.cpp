@@ -1,7 +1,7 @@
 // quorvia-bank with several banks: install under a name, list the banks,
 // check a bank's edition lines, and extract a test as the trainer would.
 
-#include "testsupport.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // data/zel7.uncomp) and its language letter table (data/lingue.txt) must
 // agree with each other and with what the trainer expects of them.
 
-#include "bancotool.h"
-#include "documento.h"
-#include "edizione.h"
-#include "encoding.h"
-#include "testsupport.h"
-#include "lingue.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/encoding.h"
+#include "tests/core/support/testsupport.h"
+#include "data/lingue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // program folder is simulated through the writability seam, since a test
 // run by an administrator may write anywhere.
 
-#include "cartelle.h"
-#include "piattaforma.h"
-#include "testsupport.h"
+#include "bank/cartelle.h"
+#include "platform/piattaforma.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Topic and question collections: keys, positions, shared objects,
 // selections, answer strings and counts.
 
-#include "argomenti.h"
-#include "quesiti.h"
-#include "testsupport.h"
+#include "bank/argomenti.h"
+#include "bank/quesiti.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Windows-1252 conversion at the GUI edge: the bytes 0x80-0x9F are where a
 // Latin-1 shortcut goes wrong.
 
-#include "cp1252.h"
+#include "bank/cp1252.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // field), the topic-only reader, saving, topic ranges and the statistics
 // file it builds.
 
-#include "documento.h"
-#include "encoding.h"
-#include "recordbase.h"
-#include "testsupport.h"
+#include "bank/documento.h"
+#include "bank/encoding.h"
+#include "stats/recordbase.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // to, the language marks by edition, the index of bank names, and the
 // extraction by an edition's exam quotas.
 
-#include "banche.h"
-#include "documento.h"
-#include "edizione.h"
-#include "estrai.h"
-#include "lingue.h"
-#include "linguebanco.h"
-#include "testsupport.h"
+#include "bank/banche.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "estrazione/estrai.h"
+#include "data/lingue.h"
+#include "bank/linguebanco.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

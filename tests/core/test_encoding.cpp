@@ -1,8 +1,8 @@
 // Scrambling of texts (CodificaTesto / DecodificaTesto) and the display
 // conversion FormattaTesto.
 
-#include "encoding.h"
-#include "quesito.h"
+#include "bank/encoding.h"
+#include "bank/quesito.h"
 
 #include <gtest/gtest.h>
 

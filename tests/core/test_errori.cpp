@@ -1,7 +1,7 @@
 // The Italian wording of system errors: every common case has words of its
 // own and no case falls back to the system's English text.
 
-#include "errori.h"
+#include "bank/errori.h"
 
 #include <gtest/gtest.h>
 

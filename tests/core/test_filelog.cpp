@@ -3,8 +3,8 @@
 // code, outcome, day and time; an extraction counted as one), whatever the
 // date; a log that cannot be appended to says so and throws nothing.
 
-#include "filelog.h"
-#include "testsupport.h"
+#include "stats/filelog.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

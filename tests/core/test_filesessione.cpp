@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "filesessione.h"
-#include "testsupport.h"
+#include "bank/filesessione.h"
+#include "tests/core/support/testsupport.h"
 
 namespace {
 

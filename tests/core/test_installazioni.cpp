@@ -2,11 +2,11 @@
 // meet each other, a trainer, a kill or a full disk, and the backups they
 // leave.
 
-#include "bancotool.h"
-#include "bloccodati.h"
-#include "blocco_cartella.h"
-#include "edizione.h"
-#include "testsupport.h"
+#include "tools/bancotool.h"
+#include "bank/bloccodati.h"
+#include "platform/blocco_cartella.h"
+#include "bank/edizione.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

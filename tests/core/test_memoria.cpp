@@ -7,9 +7,9 @@
 #include <numeric>
 #include <vector>
 
-#include "esame.h"
-#include "modello.h"
-#include "storico.h"
+#include "memoria/esame.h"
+#include "memoria/modello.h"
+#include "memoria/storico.h"
 
 using namespace ModMemoria;
 

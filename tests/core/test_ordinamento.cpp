@@ -1,12 +1,12 @@
 // GetRandomized with no provider, with statistics-driven keys (cQVSorter)
 // and with exam quotas (cEsaSorter); GetSorted.
 
-#include "documento.h"
-#include "encoding.h"
-#include "quesiti.h"
-#include "recordbase.h"
-#include "sorter.h"
-#include "testsupport.h"
+#include "bank/documento.h"
+#include "bank/encoding.h"
+#include "bank/quesiti.h"
+#include "stats/recordbase.h"
+#include "bank/sorter.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // byte for byte, records on both sides of the 2 GiB and 4 GiB marks, and a
 // file held by another program.
 
-#include "bancotool.h"
-#include "documento.h"
-#include "errori.h"
-#include "filelog.h"
-#include "filesessione.h"
-#include "piattaforma.h"
-#include "recordbase.h"
-#include "testsupport.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "bank/errori.h"
+#include "stats/filelog.h"
+#include "bank/filesessione.h"
+#include "platform/piattaforma.h"
+#include "stats/recordbase.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // cQuesito: answer slots, the serial form, clones and the answer shuffle;
 // the shared generator; the integer reader every loader relies on.
 
-#include "quesito.h"
-#include "random.h"
-#include "testsupport.h"
+#include "bank/quesito.h"
+#include "bank/random.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // process for what only the program does (arguments, exit status, raw
 // standard input and output).
 
-#include "bancotool.h"
-#include "documento.h"
-#include "edizione.h"
-#include "encoding.h"
-#include "padronanza.h"
-#include "testsupport.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/encoding.h"
+#include "memoria/padronanza.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The statistics file: byte layout, reads and writes beyond the end, opening
 // rules, refused record numbers and two objects sharing one file.
 
-#include "recordbase.h"
-#include "testsupport.h"
+#include "stats/recordbase.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

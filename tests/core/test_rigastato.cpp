@@ -2,8 +2,8 @@
 // as itself, also as line 2 of a session and after "DOM:" in the log; and
 // the reader takes each field by the rules its readers have always used.
 
-#include "filelog.h"
-#include "rigastato.h"
+#include "stats/filelog.h"
+#include "stats/rigastato.h"
 
 #include <gtest/gtest.h>
 

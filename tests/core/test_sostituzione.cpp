@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "sostituzione.h"
-#include "testsupport.h"
+#include "bank/documento.h"
+#include "bank/sostituzione.h"
+#include "tests/core/support/testsupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // records answers, until its input ends. Prints "pronto" once it holds the
 // lock; a refusal goes to standard error with exit status 1.
 
-#include "bloccodati.h"
-#include "piattaforma.h"
+#include "bank/bloccodati.h"
+#include "platform/piattaforma.h"
 
 #include <chrono>
 #include <cstdio>

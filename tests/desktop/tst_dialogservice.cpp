@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "dialogservice.h"
+#include "desktop/dialogservice.h"
 
 Q_DECLARE_METATYPE(Pulsanti)
 Q_DECLARE_METATYPE(Risposta)

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "scala.h"
+#include "desktop/scala.h"
 
 class TstScala : public QObject {
     Q_OBJECT

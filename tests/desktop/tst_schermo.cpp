@@ -2,7 +2,7 @@
 // what is missing and end with exit code 1, before Qt would abort with its
 // English text; where a display or a chosen platform is at hand they go on.
 
-#include "schermo.h"
+#include "desktop/schermo.h"
 
 #include <QByteArray>
 #include <QDir>

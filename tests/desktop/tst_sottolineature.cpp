@@ -1,6 +1,6 @@
 // Underlined words: "<<word>>" in stored texts, drawn underlined in the
 // windows, while a text without marks shows exactly as before.
-#include "sottolineature.h"
+#include "desktop/sottolineature.h"
 
 #include <QLabel>
 #include <QTextDocument>

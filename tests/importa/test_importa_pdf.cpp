@@ -1,9 +1,9 @@
 // The import end to end on PDFs made with a word processor, one per layout
 // family (tests/importa/genera_fixtures.py made them; NAME.atteso holds the
 // questions each must give). The reader, the parser and the command.
-#include "importa.h"
-#include "lettorepdf.h"
-#include "testsupport.h"
+#include "importa/importa.h"
+#include "importa/pdf/lettorepdf.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,7 @@ TEST_P(Famiglia, AlmenoIl99PerCentoEsattiENessunoInventato) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
-                         ::testing::Values("sempre_a", "asterisco", "grassetto", "tabella", "chiave"));
+                         ::testing::Values("sempre_a", "asterisco", "grassetto", "tabella", "tabella_centrata", "chiave"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;

@@ -1,8 +1,8 @@
-#include "printsupport.h"
+#include "tests/printer/printsupport.h"
 
-#include "bancotool.h"
-#include "encoding.h"
-#include "testsupport.h"
+#include "tools/bancotool.h"
+#include "bank/encoding.h"
+#include "tests/core/support/testsupport.h"
 
 #include <stdexcept>
 

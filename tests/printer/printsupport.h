@@ -2,10 +2,10 @@
 // Helpers of the printer tests: banks and sessions written on the fly, and a
 // document layer that records instead of writing.
 
-#include "docx/application.h"
-#include "docx/document.h"
-#include "job/ccarteo.h"
-#include "quesito.h"
+#include "printer/docx/application.h"
+#include "printer/docx/document.h"
+#include "printer/job/ccarteo.h"
+#include "bank/quesito.h"
 
 #include <filesystem>
 #include <memory>

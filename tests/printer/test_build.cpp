@@ -2,11 +2,11 @@
 // properties, the two layouts, the answer grid, the progress events and the
 // failures reported as values.
 
-#include "edizione.h"
-#include "printsupport.h"
-#include "prodotto.h"
-#include "quesiti.h"
-#include "testsupport.h"
+#include "bank/edizione.h"
+#include "tests/printer/printsupport.h"
+#include "bank/prodotto.h"
+#include "bank/quesiti.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // CCarteo::CaricaQuesitiDaSessione: sessions and banks written on the fly
 // into a private program folder.
 
-#include "edizione.h"
-#include "printsupport.h"
-#include "quesiti.h"
-#include "testsupport.h"
+#include "bank/edizione.h"
+#include "tests/printer/printsupport.h"
+#include "bank/quesiti.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // tested through the writability seam; carteo-print is copied into a
 // private installed tree and run there.
 
-#include "cartelle.h"
-#include "edizione.h"
-#include "piattaforma.h"
-#include "printsupport.h"
-#include "quesiti.h"
-#include "testsupport.h"
+#include "bank/cartelle.h"
+#include "bank/edizione.h"
+#include "platform/piattaforma.h"
+#include "tests/printer/printsupport.h"
+#include "bank/quesiti.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The document layer: the model's table conversion and styles, XML text
 // safety, the package parts, the zip container, atomic saving and opening.
 
-#include "docx/application.h"
-#include "docx/document.h"
-#include "docx/package.h"
-#include "docx/xml.h"
-#include "printsupport.h"
-#include "testsupport.h"
+#include "printer/docx/application.h"
+#include "printer/docx/document.h"
+#include "printer/docx/package.h"
+#include "printer/docx/xml.h"
+#include "tests/printer/printsupport.h"
+#include "tests/core/support/testsupport.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

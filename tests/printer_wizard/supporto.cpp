@@ -1,11 +1,11 @@
-#include "supporto.h"
+#include "tests/printer_wizard/supporto.h"
 
-#include "desktop.h"
-#include "dialogservice.h"
-#include "documento.h"
-#include "encoding.h"
-#include "frmmain.h"
-#include "modglobalqp.h"
+#include "printer/wizard/desktop.h"
+#include "desktop/dialogservice.h"
+#include "bank/documento.h"
+#include "bank/encoding.h"
+#include "printer/wizard/frmmain.h"
+#include "printer/wizard/modglobalqp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The wizard's parts on their own: the command line, the progress bar, the
 // name of a new document, and the program as a process.
 
-#include "desktop.h"
-#include "progressslider.h"
-#include "rigacomando.h"
+#include "printer/wizard/desktop.h"
+#include "printer/wizard/progressslider.h"
+#include "printer/wizard/rigacomando.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,18 +1,18 @@
 // The wizard walked through its real window: pages, buttons, messages, the
 // print job it drives and the document it leaves behind.
 
-#include "supporto.h"
+#include "tests/printer_wizard/supporto.h"
 
-#include "campioni.h"
-#include "desktop.h"
-#include "dialogservice.h"
-#include "docx/application.h"
-#include "frmmain.h"
-#include "job/ccarteo.h"
-#include "modglobalqp.h"
-#include "progressslider.h"
-#include "quesiti.h"
-#include "rigacomando.h"
+#include "printer/wizard/campioni.h"
+#include "printer/wizard/desktop.h"
+#include "desktop/dialogservice.h"
+#include "printer/docx/application.h"
+#include "printer/wizard/frmmain.h"
+#include "printer/job/ccarteo.h"
+#include "printer/wizard/modglobalqp.h"
+#include "printer/wizard/progressslider.h"
+#include "bank/quesiti.h"
+#include "printer/wizard/rigacomando.h"
 
 #include <QApplication>
 #include <QCheckBox>

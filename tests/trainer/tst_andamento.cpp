@@ -3,17 +3,17 @@
 // their bars of the right length, the PNG export, the double click on a
 // question and the button on the statistics screen.
 
-#include "documento.h"
-#include "logic/andamento.h"
-#include "logic/globals.h"
-#include "filelog.h"
-#include "recordbase.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmandamento.h"
-#include "ui/frmstatistiche.h"
-#include "ui/grafico.h"
-#include "ui/grafico_padronanza.h"
+#include "bank/documento.h"
+#include "trainer/logic/andamento.h"
+#include "trainer/logic/globals.h"
+#include "stats/filelog.h"
+#include "stats/recordbase.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmandamento.h"
+#include "trainer/ui/frmstatistiche.h"
+#include "trainer/ui/grafico.h"
+#include "trainer/ui/grafico_padronanza.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -21,16 +21,16 @@
 #include <functional>
 #include <memory>
 
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/registro.h"
-#include "logic/sessione.h"
-#include "trainertest.h"
-#include "ui/frmbanche.h"
-#include "ui/frmstart.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/registro.h"
+#include "trainer/logic/sessione.h"
+#include "tests/trainer/support/trainertest.h"
+#include "trainer/ui/frmbanche.h"
+#include "trainer/ui/frmstart.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -11,14 +11,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "cartelle.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/registro.h"
-#include "piattaforma.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmstart.h"
+#include "bank/cartelle.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/registro.h"
+#include "platform/piattaforma.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmstart.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -22,17 +22,17 @@
 #include <memory>
 #include <set>
 
-#include "bloccodati.h"
-#include "cartelle.h"
-#include "piattaforma.h"
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/copiesicurezza.h"
-#include "logic/globals.h"
-#include "trainertest.h"
-#include "ui/frmbanche.h"
-#include "ui/frmcopiesicurezza.h"
-#include "ui/frmstart.h"
+#include "bank/bloccodati.h"
+#include "bank/cartelle.h"
+#include "platform/piattaforma.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/copiesicurezza.h"
+#include "trainer/logic/globals.h"
+#include "tests/trainer/support/trainertest.h"
+#include "trainer/ui/frmbanche.h"
+#include "trainer/ui/frmcopiesicurezza.h"
+#include "trainer/ui/frmstart.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "logic/corsatest.h"
-#include "logic/globals.h"
-#include "recordbase.h"
-#include "trainertest.h"
+#include "bank/documento.h"
+#include "trainer/logic/corsatest.h"
+#include "trainer/logic/globals.h"
+#include "stats/recordbase.h"
+#include "tests/trainer/support/trainertest.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

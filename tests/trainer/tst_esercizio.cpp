@@ -4,17 +4,17 @@
 // set-up screen's language and options but no time limit; and the
 // statistics screen opening Andamento through the navigator.
 
-#include "documento.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "recordbase.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmandamento.h"
-#include "ui/frmstart.h"
-#include "ui/frmstatistiche.h"
-#include "ui/grafico.h"
+#include "bank/documento.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "stats/recordbase.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmandamento.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/frmstatistiche.h"
+#include "trainer/ui/grafico.h"
 
 #include <QApplication>
 #include <QCheckBox>

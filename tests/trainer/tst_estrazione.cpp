@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "recordbase.h"
-#include "trainertest.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "stats/recordbase.h"
+#include "tests/trainer/support/trainertest.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -2,15 +2,15 @@
 // Italian, the keyboard (tab order, visible focus, a key per button),
 // screen-reader names, and the uniform down-scaling on a small screen.
 
-#include "logic/globals.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmstart.h"
-#include "ui/frmstatistiche.h"
-#include "fuoco.h"
-#include "ui/navigatore.h"
-#include "scala.h"
-#include "traduzioni.h"
+#include "trainer/logic/globals.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/frmstatistiche.h"
+#include "desktop/fuoco.h"
+#include "trainer/ui/navigatore.h"
+#include "desktop/scala.h"
+#include "desktop/traduzioni.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,16 +3,16 @@
 // statistics file and the log read back from disk after each step.
 
 #include "bank/encoding.h"
-#include "logic/globals.h"
-#include "logic/orologio.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/orologio.h"
 #include "stats/recordbase.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmmain.h"
-#include "ui/frmmessage.h"
-#include "ui/frmstart.h"
-#include "ui/navigatore.h"
-#include "ui/runner_widgets.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmmain.h"
+#include "trainer/ui/frmmessage.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/navigatore.h"
+#include "trainer/ui/runner_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The runner's rules that need no window: score and countdown figures and
 // the geometry of the layout rules in twips.
 
-#include "ui/runner_logic.h"
+#include "trainer/ui/runner_logic.h"
 
 #include <QFile>
 #include <QTest>

@@ -9,7 +9,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "ui/frmmodal.h"
+#include "trainer/ui/frmmodal.h"
 
 namespace {
 

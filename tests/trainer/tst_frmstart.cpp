@@ -18,12 +18,12 @@
 
 #include <memory>
 
-#include "logic/sistema.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmstart.h"
+#include "trainer/logic/sistema.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmstart.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

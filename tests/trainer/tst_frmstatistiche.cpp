@@ -19,13 +19,13 @@
 #include <map>
 #include <memory>
 
-#include "encoding.h"
-#include "logic/globals.h"
-#include "logic/testo.h"
-#include "recordbase.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmstatistiche.h"
+#include "bank/encoding.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/testo.h"
+#include "stats/recordbase.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmstatistiche.h"
 
 using namespace ModGlobal;
 

@@ -9,10 +9,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -23,14 +26,14 @@
 #include <memory>
 #include <set>
 
-#include "banche.h"
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/importapdf.h"
-#include "trainertest.h"
-#include "ui/frmbanche.h"
-#include "ui/frmimporta.h"
+#include "bank/banche.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/importapdf.h"
+#include "tests/trainer/support/trainertest.h"
+#include "trainer/ui/frmbanche.h"
+#include "trainer/ui/frmimporta.h"
 
 using namespace ModGlobal;
 using namespace zel7test;
@@ -102,6 +105,48 @@ void AllAnteprima(const std::function<void(frmAnteprimaImport*)>& azione, int nT
             qFatal("the preview never opened");
     });
 }
+
+// A server on the loopback answering each path with a fixed reply, for the
+// import by address (plain http, which the downloader allows on the
+// loopback for tests only).
+class cServerProva {
+public:
+    cServerProva() {
+        if (!m_server.listen(QHostAddress::LocalHost))
+            qFatal("no loopback server");
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_richiesta += s->readAll();
+                    if (!m_richiesta.contains("\r\n\r\n"))
+                        return;
+                    const QByteArray percorso = m_richiesta.split(' ').value(1);
+                    m_richiesta.clear();
+                    QByteArray corpo = m_corpi.value(percorso);
+                    // "/lento..." sends half its file and then waits.
+                    const bool bLento = percorso.startsWith("/lento");
+                    const qint64 nLunghezza = corpo.size();
+                    if (bLento)
+                        corpo.truncate(corpo.size() / 2);
+                    const QByteArray stato = m_corpi.contains(percorso) ? "200 OK" : "404 Not Found";
+                    const QByteArray tipo = percorso.endsWith(".pdf") ? "application/pdf" : "text/html";
+                    s->write("HTTP/1.1 " + stato + "\r\nConnection: close\r\nContent-Type: " + tipo +
+                             "\r\nContent-Length: " + QByteArray::number(nLunghezza) + "\r\n\r\n" + corpo);
+                    if (!bLento)
+                        s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString Url(const QString& percorso) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(percorso);
+    }
+    QHash<QByteArray, QByteArray> m_corpi;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_richiesta;
+};
 
 } // namespace
 
@@ -253,6 +298,104 @@ private slots:
             QVERIFY2(messaggi.constFirst().sTesto.contains(messaggio), qPrintable(messaggi.constFirst().sTesto));
             QCOMPARE(messaggi.constFirst().sTitolo, QStringLiteral("Attenzione!"));
         }
+    }
+
+    // "Da un indirizzo web": a PDF fetched is read into the preview, which
+    // says where the file was kept; a refused address or answer says why in
+    // one message and leaves the data folder as it was.
+    void daIndirizzo_data() {
+        QTest::addColumn<QString>("indirizzo"); // a path of the test's server, or a whole address
+        QTest::addColumn<QString>("messaggio"); // expected in the one message; empty: the preview opens
+        QTest::newRow("pdf") << "/bandi/asterisco.pdf" << QString();
+        QTest::newRow("404") << "/bandi/manca.pdf" << "errore 404";
+        QTest::newRow("pagina web") << "/bandi/pagina" << "non \u00e8 un file PDF";
+        QTest::newRow("pdf che non si apre") << "/bandi/guasto.pdf" << "guasto.pdf";
+        QTest::newRow("http remoto") << "http://esempio.invalid/bando.pdf" << "https://";
+    }
+    void daIndirizzo() {
+        QFETCH(QString, indirizzo);
+        QFETCH(QString, messaggio);
+        if (!ModImportaPdf::ScaricamentoDisponibile())
+            QSKIP("built without the download");
+        ModImportaPdf::ConsentiHttpLocalePerProve(true, 5);
+        cServerProva server;
+        server.m_corpi["/bandi/asterisco.pdf"] = QByteArray::fromStdString(LeggiFile(Fixture("asterisco.pdf").toStdString()));
+        server.m_corpi["/bandi/pagina"] = "<html><body>Avviso</body></html>";
+        server.m_corpi["/bandi/guasto.pdf"] = "%PDF-1.7\n" + QByteArray(2000, 'x') + "\n%%EOF\n";
+        m_dialoghi->AccodaTesto(indirizzo.startsWith(u'/') ? server.Url(indirizzo) : indirizzo);
+        const auto prima = Contenuto(m_amb->Cartella());
+        frmBanche lista;
+        lista.show();
+        QString sNota;
+        bool bAperta = false;
+        if (messaggio.isEmpty())
+            AllAnteprima([&](frmAnteprimaImport* d) {
+                bAperta = true;
+                auto* nota = W<QLabel>(d, "lbNota");
+                sNota = nota->isVisibleTo(d) ? nota->text() : QString();
+                if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+                    d->grab().save(QStringLiteral("%1/importa_indirizzo.png").arg(cartella));
+                QTest::mouseClick(W<QPushButton>(d, "cmdAnnullaImport"), Qt::LeftButton);
+            });
+        W<QAction>(&lista, "actImportaIndirizzo")->trigger();
+        ModImportaPdf::ConsentiHttpLocalePerProve(false);
+        QCOMPARE(W<QTableWidget>(&lista, "tblBanche")->rowCount(), 1);
+        const auto messaggi = m_dialoghi->Messaggi();
+        if (messaggio.isEmpty()) {
+            QVERIFY(bAperta);
+            QVERIFY(messaggi.isEmpty());
+            // Kept in the data folder's "importati", and said so.
+            const fs::path kept = m_amb->Cartella() / "importati" / "asterisco.pdf";
+            QVERIFY(fs::exists(kept));
+            QVERIFY2(sNota.contains(QDir::toNativeSeparators(QString::fromStdString(kept.string()))), qPrintable(sNota));
+            auto dopo = Contenuto(m_amb->Cartella());
+            dopo.erase("importati");
+            QCOMPARE(dopo, prima);
+        } else {
+            QVERIFY(!bAperta);
+            QCOMPARE(messaggi.size(), 1);
+            QVERIFY2(messaggi.constFirst().sTesto.contains(messaggio), qPrintable(messaggi.constFirst().sTesto));
+            QVERIFY(messaggi.constFirst().sTesto.contains(QStringLiteral("Nessuna banca")));
+            QCOMPARE(Contenuto(m_amb->Cartella()), prima);
+        }
+    }
+
+    // While the file arrives the progress shows megabytes and percent; its
+    // "Annulla" stops the transfer with no message and nothing kept.
+    void daIndirizzoAnnullato() {
+        if (!ModImportaPdf::ScaricamentoDisponibile())
+            QSKIP("built without the download");
+        ModImportaPdf::ConsentiHttpLocalePerProve(true, 60);
+        cServerProva server;
+        server.m_corpi["/lento/bando.pdf"] = QByteArray("%PDF-1.7\n").leftJustified(2 * 1024 * 1024, ' ');
+        m_dialoghi->AccodaTesto(server.Url(QStringLiteral("/lento/bando.pdf")));
+        const auto prima = Contenuto(m_amb->Cartella());
+        frmBanche lista;
+        lista.show();
+        QString sEtichetta;
+        std::function<void(int)> guarda = [&](int nTentativi) {
+            auto* d = lista.findChild<QProgressDialog*>(QStringLiteral("dlgAvanzamentoScarica"));
+            const QString t = d ? d->labelText() : QString();
+            if (d && d->value() == 50) {
+                sEtichetta = t;
+                if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+                    d->grab().save(QStringLiteral("%1/importa_scaricamento.png").arg(cartella));
+                d->cancel();
+                return;
+            }
+            if (nTentativi == 0) {
+                if (d)
+                    d->cancel();
+                return;
+            }
+            QTimer::singleShot(20, [&guarda, nTentativi] { guarda(nTentativi - 1); });
+        };
+        QTimer::singleShot(20, [&guarda] { guarda(1000); });
+        W<QAction>(&lista, "actImportaIndirizzo")->trigger();
+        ModImportaPdf::ConsentiHttpLocalePerProve(false);
+        QVERIFY2(sEtichetta.contains(QStringLiteral("1,0 MB di 2,0 MB")), qPrintable(sEtichetta));
+        QVERIFY(m_dialoghi->Messaggi().isEmpty());
+        QCOMPARE(Contenuto(m_amb->Cartella()), prima);
     }
 
     // A name of any kind becomes a bank file the list accepts.

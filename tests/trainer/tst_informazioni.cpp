@@ -22,16 +22,16 @@
 #include <functional>
 #include <memory>
 
-#include "cartelle.h"
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/informazioni.h"
-#include "trainertest.h"
-#include "ui/frmcopiesicurezza.h"
-#include "ui/frminformazioni.h"
-#include "ui/frmstart.h"
-#include "versione.h"
+#include "bank/cartelle.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/informazioni.h"
+#include "tests/trainer/support/trainertest.h"
+#include "trainer/ui/frmcopiesicurezza.h"
+#include "trainer/ui/frminformazioni.h"
+#include "trainer/ui/frmstart.h"
+#include "bank/versione.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -3,8 +3,8 @@
 // line ends; a truncated last line; overlong and binary garbage; a missing
 // file.
 
-#include "filelog.h"
-#include "testsupport.h"
+#include "stats/filelog.h"
+#include "tests/core/support/testsupport.h"
 
 #include <QTest>
 

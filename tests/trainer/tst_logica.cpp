@@ -6,15 +6,15 @@
 
 #include <filesystem>
 
-#include "logic/sistema.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/registro.h"
-#include "logic/statotest.h"
-#include "logic/tempo.h"
-#include "trainertest.h"
-#include "dialogservice.h"
+#include "trainer/logic/sistema.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/registro.h"
+#include "trainer/logic/statotest.h"
+#include "trainer/logic/tempo.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "logic/globals.h"
-#include "trainertest.h"
-#include "ui/frmstart.h"
-#include "ui/navigatore.h"
+#include "trainer/logic/globals.h"
+#include "tests/trainer/support/trainertest.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/navigatore.h"
 
 using namespace zel7test;
 

@@ -3,16 +3,16 @@
 // due today in the order list's tooltip, the "Padronanza" page of the
 // progress window and its picture at 100 % and 200 %, and the exam estimate.
 
-#include "documento.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/registro.h"
-#include "logic/ripasso.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmandamento.h"
-#include "ui/frmstart.h"
-#include "ui/grafico_padronanza.h"
+#include "bank/documento.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/registro.h"
+#include "trainer/logic/ripasso.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmandamento.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/grafico_padronanza.h"
 
 #include <QApplication>
 #include <QComboBox>

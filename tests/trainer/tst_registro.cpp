@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "filelog.h"
-#include "logic/globals.h"
-#include "logic/registro.h"
-#include "recordbase.h"
-#include "trainertest.h"
+#include "stats/filelog.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/registro.h"
+#include "stats/recordbase.h"
+#include "tests/trainer/support/trainertest.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

@@ -3,15 +3,15 @@
 // shown), its keys, and "Ripeti questi quesiti" starting a test of exactly
 // the wrong questions with the ended test's settings.
 
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/revisione.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmmain.h"
-#include "ui/frmmessage.h"
-#include "ui/frmrevisione.h"
-#include "ui/frmstart.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/revisione.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmmain.h"
+#include "trainer/ui/frmmessage.h"
+#include "trainer/ui/frmrevisione.h"
+#include "trainer/ui/frmstart.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

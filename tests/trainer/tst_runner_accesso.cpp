@@ -6,15 +6,15 @@
 // cannot be written.
 
 #include "bank/encoding.h"
-#include "logic/globals.h"
+#include "trainer/logic/globals.h"
 #include "stats/recordbase.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "fuoco.h"
-#include "ui/frmmain.h"
-#include "ui/frmmessage.h"
-#include "ui/navigatore.h"
-#include "ui/runner_logic.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "desktop/fuoco.h"
+#include "trainer/ui/frmmain.h"
+#include "trainer/ui/frmmessage.h"
+#include "trainer/ui/navigatore.h"
+#include "trainer/ui/runner_logic.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,16 +3,16 @@
 // feedback after an answer leaves the answer boxes uncovered in a runner
 // opened as the program opens it.
 
-#include "logic/globals.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmandamento.h"
-#include "ui/frmcopiesicurezza.h"
-#include "ui/frminformazioni.h"
-#include "ui/frmmain.h"
-#include "ui/frmmessage.h"
-#include "ui/frmstatistiche.h"
-#include "ui/navigatore.h"
+#include "trainer/logic/globals.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmandamento.h"
+#include "trainer/ui/frmcopiesicurezza.h"
+#include "trainer/ui/frminformazioni.h"
+#include "trainer/ui/frmmain.h"
+#include "trainer/ui/frmmessage.h"
+#include "trainer/ui/frmstatistiche.h"
+#include "trainer/ui/navigatore.h"
 
 #include <QApplication>
 #include <QFileDialog>

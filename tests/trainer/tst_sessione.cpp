@@ -21,17 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/orologio.h"
-#include "logic/sessione.h"
-#include "logic/sistema.h"
-#include "logic/testo.h"
-#include "recordbase.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/sessione_ui.h"
+#include "bank/documento.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/orologio.h"
+#include "trainer/logic/sessione.h"
+#include "trainer/logic/sistema.h"
+#include "trainer/logic/testo.h"
+#include "stats/recordbase.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/sessione_ui.h"
 
 using namespace ModGlobal;
 using ModSessione::EsitoSessione;

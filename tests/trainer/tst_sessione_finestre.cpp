@@ -13,14 +13,14 @@
 
 #include <memory>
 
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/sessione.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmstart.h"
-#include "ui/navigatore.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/sessione.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/navigatore.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

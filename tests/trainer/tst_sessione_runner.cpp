@@ -11,12 +11,12 @@
 
 #include <memory>
 
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "trainertest.h"
-#include "dialogservice.h"
-#include "ui/frmmain.h"
-#include "ui/sessione_ui.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "tests/trainer/support/trainertest.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmmain.h"
+#include "trainer/ui/sessione_ui.h"
 
 using namespace ModGlobal;
 using namespace zel7test;

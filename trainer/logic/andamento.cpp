@@ -1,12 +1,12 @@
-#include "logic/andamento.h"
+#include "trainer/logic/andamento.h"
 
 #include <algorithm>
 #include <exception>
 #include <limits>
 #include <map>
 
-#include "documento.h"
-#include "recordbase.h"
+#include "bank/documento.h"
+#include "stats/recordbase.h"
 
 namespace ModAndamento {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "filelog.h"
+#include "stats/filelog.h"
 
 class cDocumento;
 class cRecordBase;

@@ -1,4 +1,4 @@
-#include "logic/bancacorrente.h"
+#include "trainer/logic/bancacorrente.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,20 +9,20 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bancotool.h"
-#include "documento.h"
-#include "padronanza.h"
-#include "recordbase.h"
-#include "storico.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "memoria/padronanza.h"
+#include "stats/recordbase.h"
+#include "memoria/storico.h"
 
-#include "cartelle.h"
-#include "edizione.h"
-#include "logic/copiesicurezza.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/ripasso.h"
-#include "logic/testo.h"
+#include "bank/cartelle.h"
+#include "bank/edizione.h"
+#include "trainer/logic/copiesicurezza.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/ripasso.h"
+#include "trainer/logic/testo.h"
 
 using namespace ModGlobal;
 

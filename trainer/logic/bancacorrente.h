@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "banche.h"
+#include "bank/banche.h"
 
 namespace ModBancaCorrente {
 

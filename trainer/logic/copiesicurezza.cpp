@@ -1,15 +1,15 @@
-#include "logic/copiesicurezza.h"
+#include "trainer/logic/copiesicurezza.h"
 
 #include <QStringList>
 
 #include <system_error>
 
-#include "banche.h"
-#include "bloccodati.h"
-#include "cartelle.h"
-#include "piattaforma.h"
+#include "bank/banche.h"
+#include "bank/bloccodati.h"
+#include "bank/cartelle.h"
+#include "platform/piattaforma.h"
 
-#include "logic/globals.h"
+#include "trainer/logic/globals.h"
 
 using namespace ModGlobal;
 

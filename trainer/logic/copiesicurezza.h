@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bancotool.h"
-#include "bloccodati.h"
+#include "tools/bancotool.h"
+#include "bank/bloccodati.h"
 
 namespace ModCopieSicurezza {
 

@@ -1,4 +1,4 @@
-#include "logic/corsatest.h"
+#include "trainer/logic/corsatest.h"
 
 #include <QDir>
 
@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "errori.h"
-#include "piattaforma.h"
-#include "quesiti.h"
-#include "logic/globals.h"
-#include "logic/orologio.h"
-#include "logic/registro.h"
+#include "bank/errori.h"
+#include "platform/piattaforma.h"
+#include "bank/quesiti.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/orologio.h"
+#include "trainer/logic/registro.h"
 
 namespace ModGlobal {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "recordbase.h"
+#include "stats/recordbase.h"
 
 class cQuesiti;
 class cQuesito;

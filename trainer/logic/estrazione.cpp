@@ -1,13 +1,13 @@
-#include "logic/estrazione.h"
+#include "trainer/logic/estrazione.h"
 
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "documento.h"
-#include "logic/globals.h"
-#include "logic/ripasso.h"
-#include "recordbase.h"
+#include "bank/documento.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/ripasso.h"
+#include "stats/recordbase.h"
 
 namespace ModGlobal {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "estrai.h"
-#include "logic/impostazionitest.h"
+#include "estrazione/estrai.h"
+#include "trainer/logic/impostazionitest.h"
 
 class cDocumento;
 class cQuesiti;

@@ -1,4 +1,4 @@
-#include "logic/globals.h"
+#include "trainer/logic/globals.h"
 
 #include <QCoreApplication>
 
@@ -6,9 +6,9 @@
 #include <iostream>
 #include <system_error>
 
-#include "bloccodati.h"
-#include "cartelle.h"
-#include "edizione.h"
+#include "bank/bloccodati.h"
+#include "bank/cartelle.h"
+#include "bank/edizione.h"
 
 namespace ModGlobal {
 

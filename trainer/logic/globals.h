@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "documento.h"
-#include "logic/impostazionitest.h"
-#include "quesiti.h"
-#include "recordbase.h"
-#include "sorter.h"
+#include "bank/documento.h"
+#include "trainer/logic/impostazionitest.h"
+#include "bank/quesiti.h"
+#include "stats/recordbase.h"
+#include "bank/sorter.h"
 
 namespace ModGlobal {
 

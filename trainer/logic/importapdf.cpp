@@ -1,18 +1,23 @@
-#include "logic/importapdf.h"
+#include "trainer/logic/importapdf.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 
-#include "bancotool.h"
-#include "documento.h"
-#include "piattaforma.h"
+#include "tools/bancotool.h"
+#include "bank/documento.h"
+#include "platform/piattaforma.h"
 
-#include "logic/testo.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/testo.h"
 
 #ifdef ZEL7_IMPORTA_PDF
-#include "lettorepdf.h"
+#include "importa/pdf/lettorepdf.h"
+#endif
+#ifdef ZEL7_SCARICA_PDF
+#include "importa/scarica/scaricapdf.h"
 #endif
 
 namespace ModImportaPdf {
@@ -27,6 +32,67 @@ bool Disponibile() {
 
 QString MotivoNonDisponibile() {
     return QStringLiteral("Questa versione del programma \u00e8 stata compilata senza la lettura dei PDF.");
+}
+
+namespace {
+bool g_bHttpLocale = false;
+int g_nSecondiFermo = 30;
+} // namespace
+
+bool ScaricamentoDisponibile() {
+#ifdef ZEL7_SCARICA_PDF
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString CartellaScaricati() {
+    return QDir(QString::fromStdString(Piattaforma::Utf8DaPercorso(ModGlobal::CartellaDati())))
+        .filePath(QStringLiteral("importati"));
+}
+
+void ConsentiHttpLocalePerProve(bool bSi, int nSecondiFermo) {
+    g_bHttpLocale = bSi;
+    g_nSecondiFermo = nSecondiFermo;
+}
+
+#ifdef ZEL7_SCARICA_PDF
+namespace {
+ModScaricaPdf::cOpzioni Opzioni() {
+    ModScaricaPdf::cOpzioni o;
+    o.bHttpLocale = g_bHttpLocale;
+    o.nSecondiFermo = g_nSecondiFermo;
+    return o;
+}
+} // namespace
+#endif
+
+QString MotivoIndirizzo(const QString& indirizzo) {
+#ifdef ZEL7_SCARICA_PDF
+    const QString m = ModScaricaPdf::MotivoIndirizzo(QUrl(indirizzo.trimmed(), QUrl::TolerantMode), Opzioni());
+    return m.isEmpty() ? m : m.left(1).toUpper() + m.mid(1) + QLatin1Char('.');
+#else
+    (void)indirizzo;
+    return QStringLiteral("Questa versione del programma \u00e8 stata compilata senza lo scaricamento dei PDF.");
+#endif
+}
+
+cScaricamento Scarica(const QString& indirizzo, const std::function<bool(qint64, qint64)>& avanzamento) {
+    cScaricamento s;
+#ifdef ZEL7_SCARICA_PDF
+    const auto e = ModScaricaPdf::Scarica(QUrl(indirizzo.trimmed(), QUrl::TolerantMode), CartellaScaricati(),
+                                          Opzioni(), avanzamento);
+    s.ok = e.esito == ModScaricaPdf::eEsito::Ok;
+    s.bAnnullato = e.esito == ModScaricaPdf::eEsito::Annullato;
+    s.sMotivo = e.sMotivo.isEmpty() ? e.sMotivo : e.sMotivo.left(1).toUpper() + e.sMotivo.mid(1) + QLatin1Char('.');
+    s.sFile = e.sFile;
+#else
+    (void)indirizzo;
+    (void)avanzamento;
+    s.sMotivo = MotivoIndirizzo(indirizzo);
+#endif
+    return s;
 }
 
 QStringList PdfDellaCartella(const QString& cartella) {

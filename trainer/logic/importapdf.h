@@ -9,16 +9,43 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "importa.h"
+#include "importa/importa.h"
 
 namespace ModImportaPdf {
 
 // Whether this build reads PDFs; when not, Motivo says so in Italian.
 bool Disponibile();
 QString MotivoNonDisponibile();
+
+// Whether this build fetches a PDF by its https address.
+bool ScaricamentoDisponibile();
+
+// Where fetched PDFs are kept, so that an import can be repeated without
+// the network: the "importati" folder of the data folder.
+QString CartellaScaricati();
+
+// Why `indirizzo` cannot be fetched (Italian), or empty when it can.
+QString MotivoIndirizzo(const QString& indirizzo);
+
+struct cScaricamento {
+    bool ok = false;
+    bool bAnnullato = false;
+    QString sMotivo; // Italian, when neither ok nor cancelled
+    QString sFile;   // the PDF kept, when ok
+};
+
+// Fetches `indirizzo` into CartellaScaricati(). Runs an event loop of its
+// own on the calling thread; `avanzamento` hears bytes received and the
+// total (-1 when unknown) and cancels by returning false.
+cScaricamento Scarica(const QString& indirizzo, const std::function<bool(qint64, qint64)>& avanzamento);
+
+// For tests only: plain http allowed to the loopback address, and a shorter
+// wait on a stalled server.
+void ConsentiHttpLocalePerProve(bool bSi, int nSecondiFermo = 30);
 
 // The PDF files of `cartella` (any case of ".pdf"), in name order.
 QStringList PdfDellaCartella(const QString& cartella);

@@ -1,9 +1,9 @@
-#include "logic/impostazioni.h"
+#include "trainer/logic/impostazioni.h"
 
 #include <QSettings>
 
-#include "logic/bancacorrente.h"
-#include "logic/sistema.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/sistema.h"
 
 namespace Impostazioni {
 

@@ -2,7 +2,7 @@
 // The choices a test is made with (estrazione/scelte.h), under the name the
 // trainer's code uses.
 
-#include "scelte.h"
+#include "estrazione/scelte.h"
 
 namespace ModGlobal {
 

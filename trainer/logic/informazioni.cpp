@@ -1,16 +1,16 @@
-#include "logic/informazioni.h"
+#include "trainer/logic/informazioni.h"
 
 #include <QDir>
 
 #include <system_error>
 
-#include "banche.h"
-#include "cartelle.h"
-#include "piattaforma.h"
-#include "versione.h"
+#include "bank/banche.h"
+#include "bank/cartelle.h"
+#include "platform/piattaforma.h"
+#include "bank/versione.h"
 
-#include "logic/globals.h"
-#include "logic/testo.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/testo.h"
 
 using namespace ModGlobal;
 

@@ -1,4 +1,4 @@
-#include "logic/orologio.h"
+#include "trainer/logic/orologio.h"
 
 #include <QElapsedTimer>
 

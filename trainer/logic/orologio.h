@@ -5,7 +5,7 @@
 
 #include <QDateTime>
 
-#include "filelog.h"
+#include "stats/filelog.h"
 
 class IOrologio {
 public:

@@ -1,12 +1,12 @@
-#include "logic/registro.h"
+#include "trainer/logic/registro.h"
 
 #include <exception>
 
-#include "filelog.h"
-#include "logic/globals.h"
-#include "logic/orologio.h"
-#include "logic/statotest.h"
-#include "recordbase.h"
+#include "stats/filelog.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/orologio.h"
+#include "trainer/logic/statotest.h"
+#include "stats/recordbase.h"
 
 namespace ModGlobal {
 

@@ -1,11 +1,11 @@
-#include "logic/revisione.h"
+#include "trainer/logic/revisione.h"
 
 #include <exception>
 
-#include "documento.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "quesiti.h"
+#include "bank/documento.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "bank/quesiti.h"
 
 namespace ModRevisione {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/impostazionitest.h"
+#include "trainer/logic/impostazionitest.h"
 
 class cQuesiti;
 

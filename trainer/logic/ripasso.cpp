@@ -1,18 +1,18 @@
-#include "logic/ripasso.h"
+#include "trainer/logic/ripasso.h"
 
 #include <QDate>
 
 #include <cmath>
 
-#include "documento.h"
-#include "filelog.h"
-#include "lingue.h"
-#include "linguebanco.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/testo.h"
-#include "logic/orologio.h"
-#include "recordbase.h"
+#include "bank/documento.h"
+#include "stats/filelog.h"
+#include "data/lingue.h"
+#include "bank/linguebanco.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/testo.h"
+#include "trainer/logic/orologio.h"
+#include "stats/recordbase.h"
 
 using namespace ModGlobal;
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "documento.h"
-#include "padronanza.h"
+#include "bank/documento.h"
+#include "memoria/padronanza.h"
 
 class cRecordBase;
 

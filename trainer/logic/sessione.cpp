@@ -1,4 +1,4 @@
-#include "logic/sessione.h"
+#include "trainer/logic/sessione.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,14 +11,14 @@
 #include <utility>
 
 
-#include "documento.h"
-#include "rigastato.h"
-#include "sostituzione.h"
-#include "logic/estrazione.h"
-#include "logic/globals.h"
-#include "logic/sistema.h"
-#include "logic/statotest.h"
-#include "logic/testo.h"
+#include "bank/documento.h"
+#include "stats/rigastato.h"
+#include "bank/sostituzione.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/sistema.h"
+#include "trainer/logic/statotest.h"
+#include "trainer/logic/testo.h"
 
 namespace ModSessione {
 

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "edizione.h"
-#include "logic/corsatest.h"
-#include "filesessione.h"
-#include "quesiti.h"
+#include "bank/edizione.h"
+#include "trainer/logic/corsatest.h"
+#include "bank/filesessione.h"
+#include "bank/quesiti.h"
 
 namespace ModSessione {
 

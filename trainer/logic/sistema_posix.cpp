@@ -1,5 +1,5 @@
 // The trainer's system calls, POSIX side.
-#include "logic/sistema.h"
+#include "trainer/logic/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "logic/testo.h"
+#include "trainer/logic/testo.h"
 
 namespace Sistema {
 

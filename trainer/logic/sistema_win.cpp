@@ -1,5 +1,5 @@
 // The trainer's system calls, Windows side.
-#include "logic/sistema.h"
+#include "trainer/logic/sistema.h"
 
 #include <QDir>
 

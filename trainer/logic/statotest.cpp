@@ -1,8 +1,8 @@
-#include "logic/statotest.h"
+#include "trainer/logic/statotest.h"
 
-#include "logic/globals.h"
-#include "logic/orologio.h"
-#include "rigastato.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/orologio.h"
+#include "stats/rigastato.h"
 
 namespace ModGlobal {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "logic/impostazionitest.h"
+#include "trainer/logic/impostazionitest.h"
 
 namespace ModGlobal {
 

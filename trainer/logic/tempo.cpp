@@ -1,4 +1,4 @@
-#include "logic/tempo.h"
+#include "trainer/logic/tempo.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "logic/testo.h"
+#include "trainer/logic/testo.h"
 
-#include "cp1252.h"
+#include "bank/cp1252.h"
 
 namespace Testo {
 
@@ -15,7 +15,7 @@ std::string Cp(const QString& testo) {
 
 } // namespace Testo
 
-#include "errori.h"
+#include "bank/errori.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "ui/frmandamento.h"
+#include "trainer/ui/frmandamento.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,21 +25,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "documento.h"
-#include "logic/andamento.h"
-#include "logic/globals.h"
-#include "logic/orologio.h"
-#include "logic/ripasso.h"
-#include "logic/testo.h"
-#include "recordbase.h"
-#include "dialogservice.h"
-#include "fuoco.h"
-#include "ui/grafico.h"
-#include "ui/grafico_padronanza.h"
-#include "ui/navigatore.h"
-#include "scala.h"
-#include "twips.h"
-#include "ui/testoschermo.h"
+#include "bank/documento.h"
+#include "trainer/logic/andamento.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/orologio.h"
+#include "trainer/logic/ripasso.h"
+#include "trainer/logic/testo.h"
+#include "stats/recordbase.h"
+#include "desktop/dialogservice.h"
+#include "desktop/fuoco.h"
+#include "trainer/ui/grafico.h"
+#include "trainer/ui/grafico_padronanza.h"
+#include "trainer/ui/navigatore.h"
+#include "desktop/scala.h"
+#include "desktop/twips.h"
+#include "trainer/ui/testoschermo.h"
 
 using namespace ModGlobal;
 

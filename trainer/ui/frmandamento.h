@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-#include "filelog.h"
+#include "stats/filelog.h"
 
 class QComboBox;
 class QDate;

@@ -1,31 +1,34 @@
-#include "ui/frmbanche.h"
+#include "trainer/ui/frmbanche.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <future>
 
-#include "dialogservice.h"
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/importapdf.h"
-#include "logic/testo.h"
-#include "ui/frmcopiesicurezza.h"
-#include "ui/frmimporta.h"
-#include "ui/frmmodal.h"
-#include "ui/frmstart.h"
-#include "ui/navigatore.h"
+#include "desktop/dialogservice.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/importapdf.h"
+#include "trainer/logic/testo.h"
+#include "trainer/ui/frmcopiesicurezza.h"
+#include "trainer/ui/frmimporta.h"
+#include "trainer/ui/frmmodal.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/navigatore.h"
 
 using namespace ModGlobal;
 
@@ -107,8 +110,13 @@ frmBanche::frmBanche(QWidget* parent)
         file->setObjectName(QStringLiteral("actImportaFile"));
         QAction* cartella = menu->addAction(QStringLiteral("Tutti i PDF di una &cartella\u2026"));
         cartella->setObjectName(QStringLiteral("actImportaCartella"));
-        connect(file, &QAction::triggered, this, [this] { ImportaPdf(false); });
-        connect(cartella, &QAction::triggered, this, [this] { ImportaPdf(true); });
+        connect(file, &QAction::triggered, this, [this] { ImportaPdf(eOrigine::File); });
+        connect(cartella, &QAction::triggered, this, [this] { ImportaPdf(eOrigine::Cartella); });
+        if (ModImportaPdf::ScaricamentoDisponibile()) {
+            QAction* indirizzo = menu->addAction(QStringLiteral("Da un &indirizzo web (https)\u2026"));
+            indirizzo->setObjectName(QStringLiteral("actImportaIndirizzo"));
+            connect(indirizzo, &QAction::triggered, this, [this] { ImportaPdf(eOrigine::Indirizzo); });
+        }
         cmdImporta->setMenu(menu);
     } else {
         cmdImporta->setEnabled(false);
@@ -294,11 +302,78 @@ T AttendiConAvanzamento(F lavoro, A aggiorna) {
 
 } // namespace
 
-void frmBanche::ImportaPdf(bool bCartella) {
+QString frmBanche::ScaricaPdf() {
+    const QString sTitolo = QStringLiteral("Importa da PDF");
+    const std::optional<QString> indirizzo =
+        // A label as wide as an address usually is: the box takes its width.
+        DialogService().ChiediTesto(this, sTitolo,
+                                    QStringLiteral("Indirizzo web (https://\u2026) del file PDF dei quesiti, "
+                                                   "copiato dalla barra degli indirizzi del browser:"),
+                                    {});
+    if (!indirizzo || indirizzo->trimmed().isEmpty())
+        return {};
+    if (const QString m = ModImportaPdf::MotivoIndirizzo(*indirizzo); !m.isEmpty()) {
+        DialogService().Avvisa(this, m + QStringLiteral("\n\nNessuna banca \u00e8 stata importata."),
+                               QStringLiteral("Attenzione!"));
+        return {};
+    }
+    QProgressDialog avanzamento(this);
+    avanzamento.setObjectName(QStringLiteral("dlgAvanzamentoScarica"));
+    avanzamento.setWindowTitle(sTitolo);
+    avanzamento.setCancelButtonText(QStringLiteral("Annulla"));
+    avanzamento.setRange(0, 0);
+    avanzamento.setMinimumDuration(0);
+    avanzamento.setWindowModality(Qt::WindowModal);
+    avanzamento.setAutoClose(false);
+    avanzamento.setAutoReset(false);
+    avanzamento.setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    const QString sDa = QUrl(indirizzo->trimmed()).host();
+    avanzamento.setLabelText(QStringLiteral("Collegamento a %1\u2026").arg(sDa));
+    avanzamento.setValue(0);
+    const auto mb = [](qint64 n) {
+        return QLocale(QLocale::Italian).toString(static_cast<double>(n) / (1024.0 * 1024.0), 'f', 1);
+    };
+    const ModImportaPdf::cScaricamento e =
+        ModImportaPdf::Scarica(*indirizzo, [&](qint64 nRicevuti, qint64 nTotale) {
+            if (avanzamento.wasCanceled())
+                return false;
+            if (nTotale > 0) {
+                avanzamento.setRange(0, 100);
+                const int nPercento = static_cast<int>(std::min<qint64>(100, nRicevuti * 100 / nTotale));
+                avanzamento.setValue(nPercento);
+                // The bar shows the percent.
+                avanzamento.setLabelText(
+                    QStringLiteral("Scaricamento da %1: %2 MB di %3 MB").arg(sDa, mb(nRicevuti), mb(nTotale)));
+            } else if (nRicevuti > 0) {
+                avanzamento.setLabelText(QStringLiteral("Scaricamento da %1: %2 MB").arg(sDa, mb(nRicevuti)));
+            }
+            return true;
+        });
+    avanzamento.close();
+    if (e.bAnnullato)
+        return {};
+    if (!e.ok) {
+        DialogService().Avvisa(this,
+                               QStringLiteral("Impossibile scaricare il PDF da %1.\n\n%2\n\nNessuna banca \u00e8 "
+                                              "stata importata.")
+                                   .arg(indirizzo->trimmed(), e.sMotivo),
+                               QStringLiteral("Attenzione!"), Icona::Errore);
+        return {};
+    }
+    return e.sFile;
+}
+
+void frmBanche::ImportaPdf(eOrigine origine) {
     const QString sTitolo = QStringLiteral("Importa da PDF");
     QStringList pdf;
     cRichiestaFile r;
-    if (bCartella) {
+    QString sScaricato;
+    if (origine == eOrigine::Indirizzo) {
+        sScaricato = ScaricaPdf();
+        if (sScaricato.isEmpty())
+            return;
+        pdf << sScaricato;
+    } else if (origine == eOrigine::Cartella) {
         r.sTitolo = QStringLiteral("Cartella con i PDF dei quesiti");
         const QString cartella = DialogService().ScegliCartella(this, r);
         if (cartella.isEmpty())
@@ -354,6 +429,11 @@ void frmBanche::ImportaPdf(bool bCartella) {
         return;
     if (!lettura.ok) {
         avanzamento.close();
+        // A fetched file that does not open is of no use to keep.
+        if (!sScaricato.isEmpty()) {
+            QFile::remove(sScaricato);
+            QDir().rmdir(ModImportaPdf::CartellaScaricati()); // only when left empty
+        }
         DialogService().Avvisa(this, lettura.sMotivo + QStringLiteral("\n\nNessuna banca \u00e8 stata importata."),
                                QStringLiteral("Attenzione!"), Icona::Errore);
         return;
@@ -400,6 +480,10 @@ void frmBanche::ImportaPdf(bool bCartella) {
             return esito.ok;
         },
         this);
+    if (!sScaricato.isEmpty())
+        anteprima.ImpostaNota(QStringLiteral("Il PDF scaricato resta in %1: per importarlo di nuovo basta "
+                                             "sceglierlo con \"File PDF\u2026\", senza scaricarlo ancora.")
+                                  .arg(QDir::toNativeSeparators(sScaricato)));
     anteprima.exec();
     if (!sInstallata.empty())
         Riempi(sInstallata);

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "banche.h"
+#include "bank/banche.h"
 
 class QPushButton;
 class QTableWidget;
@@ -49,7 +49,11 @@ private:
     void AggiornaPulsanti();
     void Usa();
     void Installa();
-    void ImportaPdf(bool bCartella);
+    enum class eOrigine { File, Cartella, Indirizzo };
+    void ImportaPdf(eOrigine origine);
+    // Fetches the PDF of an address the user gives, with progress; its
+    // path, or empty when cancelled or refused (the user was told why).
+    QString ScaricaPdf();
     // Whether `sFile` may be installed under `sNome`: refused for the bank in
     // use, asked before replacing another.
     bool PuoInstallare(const std::string& sFile, const QString& sNome);

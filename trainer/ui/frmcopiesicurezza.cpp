@@ -1,4 +1,4 @@
-#include "ui/frmcopiesicurezza.h"
+#include "trainer/ui/frmcopiesicurezza.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "dialogservice.h"
-#include "scala.h"
-#include "logic/testo.h"
-#include "ui/frmmodal.h"
+#include "desktop/dialogservice.h"
+#include "desktop/scala.h"
+#include "trainer/logic/testo.h"
+#include "trainer/ui/frmmodal.h"
 
 namespace {
 

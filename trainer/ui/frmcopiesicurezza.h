@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/copiesicurezza.h"
+#include "trainer/logic/copiesicurezza.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "ui/frmimporta.h"
+#include "trainer/ui/frmimporta.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
-#include "scala.h"
-#include "ui/runner_logic.h"
+#include "desktop/scala.h"
+#include "trainer/ui/runner_logic.h"
 
 namespace {
 
@@ -75,6 +75,11 @@ frmAnteprimaImport::frmAnteprimaImport(const ModImporta::cRisultato& r, const QS
         this);
     lbRiepilogo->setObjectName(QStringLiteral("lbRiepilogo"));
     lbRiepilogo->setWordWrap(true);
+    lbNota = new QLabel(this);
+    lbNota->setObjectName(QStringLiteral("lbNota"));
+    lbNota->setWordWrap(true);
+    lbNota->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbNota->hide();
 
     txtRapporto = new QPlainTextEdit(this);
     txtRapporto->setObjectName(QStringLiteral("txtRapporto"));
@@ -167,6 +172,7 @@ frmAnteprimaImport::frmAnteprimaImport(const ModImporta::cRisultato& r, const QS
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbRiepilogo);
+    layout->addWidget(lbNota);
     layout->addWidget(divisore, 1);
     layout->addLayout(modulo);
     layout->addLayout(pulsanti);
@@ -186,6 +192,11 @@ void frmAnteprimaImport::showEvent(QShowEvent* e) {
 
 cSceltaImport frmAnteprimaImport::Scelta() const {
     return {txtNome->text().simplified(), spnEsame->value(), spnMinuti->value()};
+}
+
+void frmAnteprimaImport::ImpostaNota(const QString& sNota) {
+    lbNota->setText(sNota);
+    lbNota->setVisible(!sNota.isEmpty());
 }
 
 void frmAnteprimaImport::AggiornaFile() {

@@ -7,14 +7,14 @@
 // may close.
 //
 // Child widgets carry the names used in tests: lbRiepilogo, txtRapporto,
-// txtQuesiti, txtNome, spnEsame, spnMinuti, lbFile, cmdInstallaImport,
-// cmdAnnullaImport.
+// txtQuesiti, txtNome, spnEsame, spnMinuti, lbFile, lbNota,
+// cmdInstallaImport, cmdAnnullaImport.
 
 #include <QDialog>
 
 #include <functional>
 
-#include "logic/importapdf.h"
+#include "trainer/logic/importapdf.h"
 
 class QLabel;
 class QLineEdit;
@@ -40,6 +40,9 @@ public:
 
     cSceltaImport Scelta() const;
 
+    // A line under the summary (where a fetched PDF was kept).
+    void ImpostaNota(const QString& sNota);
+
     // How many questions the preview shows.
     static constexpr int kPrimiQuesiti = 5;
 
@@ -51,6 +54,7 @@ private:
     void Installa();
 
     QLabel* lbRiepilogo;
+    QLabel* lbNota;
     QPlainTextEdit* txtRapporto;
     QTextBrowser* txtQuesiti;
     QLineEdit* txtNome;

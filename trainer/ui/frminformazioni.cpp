@@ -1,4 +1,4 @@
-#include "ui/frminformazioni.h"
+#include "trainer/ui/frminformazioni.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -10,11 +10,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "dialogservice.h"
-#include "scala.h"
-#include "logic/informazioni.h"
-#include "piattaforma.h"
-#include "ui/navigatore.h"
+#include "desktop/dialogservice.h"
+#include "desktop/scala.h"
+#include "trainer/logic/informazioni.h"
+#include "platform/piattaforma.h"
+#include "trainer/ui/navigatore.h"
 
 void Finestre::ApriInformazioni(QWidget* owner, bool bGuida) {
     FinestraModale([owner, bGuida] {

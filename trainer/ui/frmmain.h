@@ -23,7 +23,7 @@
 #include <array>
 #include <functional>
 
-#include "logic/corsatest.h"
+#include "trainer/logic/corsatest.h"
 
 class QLabel;
 class QTimer;

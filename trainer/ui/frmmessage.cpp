@@ -1,9 +1,9 @@
-#include "ui/frmmessage.h"
+#include "trainer/ui/frmmessage.h"
 
-#include "ui/runner_logic.h"
-#include "ui/runner_widgets.h"
-#include "scala.h"
-#include "twips.h"
+#include "trainer/ui/runner_logic.h"
+#include "trainer/ui/runner_widgets.h"
+#include "desktop/scala.h"
+#include "desktop/twips.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

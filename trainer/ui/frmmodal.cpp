@@ -1,4 +1,4 @@
-#include "ui/frmmodal.h"
+#include "trainer/ui/frmmodal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "twips.h"
+#include "desktop/twips.h"
 
 using namespace Twips;
 

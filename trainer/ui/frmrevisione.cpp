@@ -1,4 +1,4 @@
-#include "ui/frmrevisione.h"
+#include "trainer/ui/frmrevisione.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,13 +14,13 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "logic/globals.h"
-#include "logic/testo.h"
-#include "dialogservice.h"
-#include "ui/frmstart.h"
-#include "ui/navigatore.h"
-#include "ui/testoschermo.h"
-#include "twips.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/testo.h"
+#include "desktop/dialogservice.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/navigatore.h"
+#include "trainer/ui/testoschermo.h"
+#include "desktop/twips.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <optional>
 
-#include "logic/revisione.h"
+#include "trainer/logic/revisione.h"
 
 class QListView;
 class QPushButton;

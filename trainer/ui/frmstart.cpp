@@ -1,4 +1,4 @@
-#include "ui/frmstart.h"
+#include "trainer/ui/frmstart.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,25 +14,25 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "cartelle.h"
-#include "documento.h"
-#include "edizione.h"
-#include "prodotto.h"
-#include "logic/estrazione.h"
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/registro.h"
-#include "logic/tempo.h"
-#include "logic/testo.h"
-#include "dialogservice.h"
-#include "fuoco.h"
-#include "ui/navigatore.h"
-#include "ui/ripasso_ui.h"
-#include "ui/titoli.h"
-#include "scala.h"
-#include "twips.h"
-#include "versione.h"
+#include "bank/cartelle.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/prodotto.h"
+#include "trainer/logic/estrazione.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/registro.h"
+#include "trainer/logic/tempo.h"
+#include "trainer/logic/testo.h"
+#include "desktop/dialogservice.h"
+#include "desktop/fuoco.h"
+#include "trainer/ui/navigatore.h"
+#include "trainer/ui/ripasso_ui.h"
+#include "trainer/ui/titoli.h"
+#include "desktop/scala.h"
+#include "desktop/twips.h"
+#include "bank/versione.h"
 
 using namespace ModGlobal;
 using namespace Twips;

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "logic/impostazionitest.h"
-#include "ui/frmmodal.h"
+#include "trainer/logic/impostazionitest.h"
+#include "trainer/ui/frmmodal.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "ui/frmstatistiche.h"
+#include "trainer/ui/frmstatistiche.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -15,18 +15,18 @@
 #include <map>
 #include <exception>
 
-#include "cp1252.h"
-#include "documento.h"
-#include "logic/globals.h"
-#include "logic/testo.h"
-#include "recordbase.h"
-#include "dialogservice.h"
-#include "fuoco.h"
-#include "ui/navigatore.h"
-#include "ui/testoschermo.h"
-#include "ui/titoli.h"
-#include "scala.h"
-#include "twips.h"
+#include "bank/cp1252.h"
+#include "bank/documento.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/testo.h"
+#include "stats/recordbase.h"
+#include "desktop/dialogservice.h"
+#include "desktop/fuoco.h"
+#include "trainer/ui/navigatore.h"
+#include "trainer/ui/testoschermo.h"
+#include "trainer/ui/titoli.h"
+#include "desktop/scala.h"
+#include "desktop/twips.h"
 
 using namespace ModGlobal;
 using Twips::Font;

@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "quesiti.h"
-#include "ui/frmmodal.h"
+#include "bank/quesiti.h"
+#include "trainer/ui/frmmodal.h"
 
 class QComboBox;
 class QLabel;

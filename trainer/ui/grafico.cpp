@@ -1,6 +1,6 @@
-#include "ui/grafico.h"
+#include "trainer/ui/grafico.h"
 
-#include "ui/testoschermo.h"
+#include "trainer/ui/testoschermo.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

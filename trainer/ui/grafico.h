@@ -9,7 +9,7 @@
 // apart by texture or shape and by written numbers, not by colour alone, so
 // a grey-scale printout stays readable.
 
-#include "ui/testoschermo.h"
+#include "trainer/ui/testoschermo.h"
 
 #include <QImage>
 #include <QRectF>

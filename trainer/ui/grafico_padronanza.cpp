@@ -1,4 +1,4 @@
-#include "ui/grafico_padronanza.h"
+#include "trainer/ui/grafico_padronanza.h"
 
 #include <QPainter>
 

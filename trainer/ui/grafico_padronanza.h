@@ -5,7 +5,7 @@
 // count, and how many are due today. Dark solid, hatched and light plain
 // parts, so that a grey-scale printout still tells them apart.
 
-#include "ui/grafico.h"
+#include "trainer/ui/grafico.h"
 
 struct cVocePadronanza {
     QString sTitolo;

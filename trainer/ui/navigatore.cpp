@@ -1,4 +1,4 @@
-#include "ui/navigatore.h"
+#include "trainer/ui/navigatore.h"
 
 #include <QDialog>
 #include <QEventLoopLocker>
@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "logic/globals.h"
-#include "ui/frmstart.h"
+#include "trainer/logic/globals.h"
+#include "trainer/ui/frmstart.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "logic/impostazionitest.h"
+#include "trainer/logic/impostazionitest.h"
 
 class QWidget;
 class frmStart;

@@ -1,9 +1,9 @@
-#include "ui/ripasso_ui.h"
+#include "trainer/ui/ripasso_ui.h"
 
 #include <QEvent>
 #include <QWidget>
 
-#include "logic/ripasso.h"
+#include "trainer/logic/ripasso.h"
 
 namespace RipassoUi {
 

@@ -1,4 +1,4 @@
-#include "runner_logic.h"
+#include "trainer/ui/runner_logic.h"
 
 #include <algorithm>
 

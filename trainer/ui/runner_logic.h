@@ -16,8 +16,8 @@
 #include <QSize>
 #include <QString>
 
-#include "logic/corsatest.h"
-#include "ui/testoschermo.h"
+#include "trainer/logic/corsatest.h"
+#include "trainer/ui/testoschermo.h"
 
 namespace ModRunner {
 

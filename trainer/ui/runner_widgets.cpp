@@ -1,4 +1,4 @@
-#include "ui/runner_widgets.h"
+#include "trainer/ui/runner_widgets.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,9 +1,9 @@
 // The navigator's entry points for sessions and printing (ui/navigatore.h).
 
-#include "logic/globals.h"
-#include "ui/frmstart.h"
-#include "ui/navigatore.h"
-#include "ui/sessione_ui.h"
+#include "trainer/logic/globals.h"
+#include "trainer/ui/frmstart.h"
+#include "trainer/ui/navigatore.h"
+#include "trainer/ui/sessione_ui.h"
 
 void Finestre::CaricaSessione(frmStart& start) {
     const auto testoArgomento = [&start](int n) { return start.TestoArgomento(n); };

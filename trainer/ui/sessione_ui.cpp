@@ -1,12 +1,12 @@
-#include "ui/sessione_ui.h"
+#include "trainer/ui/sessione_ui.h"
 
 #include <functional>
 
-#include "logic/bancacorrente.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/orologio.h"
-#include "logic/testo.h"
+#include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/orologio.h"
+#include "trainer/logic/testo.h"
 
 #include <QDateTime>
 #include <QDir>

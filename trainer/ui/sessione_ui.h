@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "logic/sessione.h"
-#include "dialogservice.h"
+#include "trainer/logic/sessione.h"
+#include "desktop/dialogservice.h"
 
 class QWidget;
 

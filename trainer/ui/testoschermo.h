@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "logic/testo.h"
+#include "trainer/logic/testo.h"
 
 namespace TestoSchermo {
 

@@ -1,4 +1,4 @@
-#include "ui/titoli.h"
+#include "trainer/ui/titoli.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "ui/testoschermo.h"
+#include "trainer/ui/testoschermo.h"
 
 namespace Titoli {
 

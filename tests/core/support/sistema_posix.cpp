@@ -1,5 +1,5 @@
 // The test helpers that need the system, POSIX side.
-#include "testsupport.h"
+#include "tests/core/support/testsupport.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,7 +1,7 @@
 // The test helpers that need the system, Windows side. Starting a program:
 // the argument vector becomes one command line quoted the way the C runtime
 // splits it again.
-#include "testsupport.h"
+#include "tests/core/support/testsupport.h"
 
 #include <windows.h>
 

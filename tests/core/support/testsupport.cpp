@@ -1,6 +1,6 @@
-#include "testsupport.h"
+#include "tests/core/support/testsupport.h"
 
-#include "random.h"
+#include "bank/random.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // arguments it was started with, one a line, to argomenti.txt beside
 // itself, and ends. A compiled program rather than a script, so that it
 // runs as the wizard does on every system.
-#include "piattaforma.h"
+#include "platform/piattaforma.h"
 
 #include <fstream>
 #include <string>

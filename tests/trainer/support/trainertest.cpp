@@ -1,4 +1,4 @@
-#include "trainertest.h"
+#include "tests/trainer/support/trainertest.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,14 +6,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "documento.h"
-#include "edizione.h"
-#include "encoding.h"
-#include "lingue.h"
-#include "logic/globals.h"
-#include "logic/impostazioni.h"
-#include "logic/sistema.h"
-#include "ui/frmstart.h"
+#include "bank/documento.h"
+#include "bank/edizione.h"
+#include "bank/encoding.h"
+#include "data/lingue.h"
+#include "trainer/logic/globals.h"
+#include "trainer/logic/impostazioni.h"
+#include "trainer/logic/sistema.h"
+#include "trainer/ui/frmstart.h"
 
 #include <QApplication>
 

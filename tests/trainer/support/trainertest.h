@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "logic/orologio.h"
-#include "testsupport.h"
-#include "ui/navigatore.h"
+#include "trainer/logic/orologio.h"
+#include "tests/core/support/testsupport.h"
+#include "trainer/ui/navigatore.h"
 
 #include <QStringList>
 
