@@ -52,9 +52,22 @@ foreach(d libqt6widgets6 libzip4 libc6 fonts-dejavu-core fonts-liberation2 xdg-u
   endif()
 endforeach()
 
+# The PDF import's library and the download's, found by the shared-library
+# dependencies of the programs that use them.
+if(IMPORTA)
+  foreach(d libpoppler-cpp0v5 libqt6network6)
+    if(NOT dipende MATCHES "(^|[ ,])${d}([ ,(]|\n|$)")
+      message(FATAL_ERROR "the package does not depend on ${d}: ${dipende}")
+    endif()
+  endforeach()
+endif()
+
 execute_process(COMMAND ${DPKG_DEB} -f ${deb} Recommends OUTPUT_VARIABLE raccomanda)
 if(NOT raccomanda MATCHES "libreoffice-writer")
   message(FATAL_ERROR "the package recommends no program that opens .docx: ${raccomanda}")
+endif()
+if(IMPORTA AND NOT raccomanda MATCHES "ca-certificates")
+  message(FATAL_ERROR "the package does not recommend the certificate authorities the download needs: ${raccomanda}")
 endif()
 execute_process(COMMAND ${DPKG_DEB} -f ${deb} Description OUTPUT_VARIABLE descrizione)
 string(REPLACE "\n" ";" righe "${descrizione}")
