@@ -17,6 +17,7 @@
 
 #include "bank/cp1252.h"
 #include "bank/documento.h"
+#include "trainer/logic/statoutente.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/testo.h"
 #include "stats/recordbase.h"
@@ -363,6 +364,7 @@ void frmStatistiche::AggiornaRecord(const std::function<void(cRecordBase&, int)>
     // A missing statistics file has nothing to reset.
     if (!m_oRecordBase || !m_oRecordBase->Initialized())
         return;
+    ModStatoUtente::Cambiati();
     try {
         // Every question of the topic, also the cancelled ones not listed.
         for (const QuesitoPtr& q : m_oQuesiti)
