@@ -23,7 +23,7 @@
 #include "trainer/logic/impostazioni.h"
 #include "trainer/logic/ripasso.h"
 #include "trainer/logic/statoutente.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 using namespace ModGlobal;
 
@@ -74,6 +74,32 @@ std::function<std::string(int)> TestiArgomenti() {
         const ArgomentoPtr a = argomenti->Argomenti().SafeItem(n);
         return a ? a->Descrizione : std::string();
     };
+}
+
+cTestaBanca LeggiTesta(const std::string& sFile) {
+    cTestaBanca testa;
+    cDocumento doc;
+    doc.LoadArgomentiFromText(Cartelle::TrovaBanco(CartellaProgramma(), sFile));
+    for (const ArgomentoPtr& a : doc.Argomenti())
+        testa.titoli.push_back(a->Descrizione);
+    // The exam and the languages are the bank's edition's.
+    const cEdizione& edizione = doc.Edizione();
+    AzzeraSetEsame();
+    InizializzaEsame(edizione);
+    testa.nDomandeEsame = edizione.nDomandeEsame;
+    testa.bLingue = edizione.HaLingue();
+    const int n = doc.Argomenti().Count();
+    if (n > 0 && !edizione.ArgomentiAmmessi(n)) {
+        if (edizione.bPropria)
+            testa.sErrore = "Quorvia_ZEL7: " + sFile + " ha " + std::to_string(n) +
+                            " argomenti: un'edizione ne ha al massimo " +
+                            std::to_string(Edizione::kMaxArgomenti) + ".";
+        else
+            testa.sErrore = "Quorvia_ZEL7: " + sFile + " ha " + std::to_string(n) +
+                            " argomenti invece di " + std::to_string(Edizione::kNumeroArgomenti) +
+                            ": non appartiene a questa edizione.";
+    }
+    return testa;
 }
 
 std::vector<ModBanche::cBanca> Elenco() {

@@ -35,6 +35,19 @@ bool Installata(const std::string& sFile);
 // an entry the list would not have.
 std::function<std::string(int)> TestiArgomenti();
 
+// What the set-up screen shows of the bank file `sFile`, from its head:
+// its topic titles (Windows-1252), the exam's question count and whether
+// it has a language block. The exam simulation becomes its edition's.
+// `sErrore` says why the program must end when its topic count is not one
+// its edition allows (the line for standard error); empty otherwise.
+struct cTestaBanca {
+    std::vector<std::string> titoli;
+    int nDomandeEsame = 0;
+    bool bLingue = false;
+    std::string sErrore;
+};
+cTestaBanca LeggiTesta(const std::string& sFile);
+
 // Every installed bank: those of the data folder and the shipped one.
 std::vector<ModBanche::cBanca> Elenco();
 

@@ -8,7 +8,7 @@
 #include "stats/filelog.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/impostazioni.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "trainer/logic/statoutente.h"
 #include "stats/recordbase.h"
 

@@ -30,7 +30,7 @@
 #include "trainer/logic/orologio.h"
 #include "trainer/logic/ripasso.h"
 #include "trainer/logic/statoutente.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "desktop/dialogservice.h"
 #include "desktop/fuoco.h"
 #include "trainer/ui/grafico.h"

@@ -6,7 +6,7 @@
 #include "trainer/logic/globals.h"
 #include "trainer/logic/impostazioni.h"
 #include "trainer/logic/orologio.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 #include <QDateTime>
 #include <QDir>
