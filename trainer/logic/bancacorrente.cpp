@@ -30,7 +30,7 @@ using namespace ModGlobal;
 namespace ModBancaCorrente {
 
 std::string FileRicordato() {
-    const std::string sFile = Impostazioni::Leggi(kBanca, QString()).toStdString();
+    const std::string sFile = Impostazioni::Leggi(kBanca).toStdString();
     if (!sFile.empty() && ModBanche::FileBancaValido(sFile)) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(Cartelle::TrovaBanco(CartellaProgramma(), sFile), ec))

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "bank/banche.h"
+#include "trainer/logic/impostazioni.h"
 
 namespace ModBancaCorrente {
 
-// The settings key of the bank in use.
-inline constexpr char kBanca[] = "Banca";
+// The settings key of the bank in use (its row: Impostazioni::kVoci).
+inline constexpr const char* kBanca = Impostazioni::kBanca;
 
 // The bank file the settings name, when it is a valid name and the bank is
 // found; the built-in edition's file otherwise.

@@ -17,8 +17,6 @@ namespace {
 // owner that saw another value reads its files again.
 std::uint64_t g_nGenerazione = 0;
 
-constexpr char kDataEsame[] = "DataEsame";
-
 int MassimoCodice(const cDocumento& doc) {
     int n = 0;
     for (const QuesitoPtr& q : doc.Quesiti())
@@ -197,7 +195,7 @@ std::optional<QDate> cStatoUtente::DataEsame() {
     if (!m_bDataLetta) {
         m_bDataLetta = true;
         const QDate d =
-            QDate::fromString(Impostazioni::Leggi(kDataEsame, QString()).trimmed(), Qt::ISODate);
+            QDate::fromString(Impostazioni::Leggi(Impostazioni::kDataEsame).trimmed(), Qt::ISODate);
         m_dataEsame = d.isValid() ? std::optional<QDate>(d) : std::nullopt;
     }
     return m_dataEsame;
@@ -206,7 +204,7 @@ std::optional<QDate> cStatoUtente::DataEsame() {
 void cStatoUtente::ImpostaDataEsame(std::optional<QDate> data) {
     if (data && !data->isValid())
         data.reset();
-    Impostazioni::Scrivi(kDataEsame, data ? data->toString(Qt::ISODate) : QString());
+    Impostazioni::Scrivi(Impostazioni::kDataEsame, data ? data->toString(Qt::ISODate) : QString());
     m_dataEsame = data;
     m_bDataLetta = true;
 }
