@@ -3,12 +3,14 @@
 //
 // BM_Studio/F: family F of learners (0 spacing traces of the ACT-R kind,
 // 1 exponential with half-lives that grow per right answer, 2 a learner
-// who knows part of the bank from the start) studies a bank of 3,198
-// questions (10 topics, the last a block of four languages, English
-// chosen) for 30 days, one test of 40 questions a day, each test drawn by
-// the product's own orderings, then rests 14 days. Every learner is drawn
-// at random (ability, per-question difficulty, the family's own rates) and
-// studies once with every order, from the same start.
+// who knows part of the bank from the start, 3 a fast store and a lasting
+// one, held out to check what was changed on the first three) studies a
+// bank of 3,198 questions (10 topics, the last a block of four languages,
+// English chosen) for 30 days, one test of 40 questions a day, each test
+// drawn by the extraction the trainer runs (ModEstrazione::Estrai), then
+// rests 14 days. Every learner is drawn at random (ability, per-question
+// difficulty, the family's own rates) and studies once with every order,
+// from the same start.
 //
 // Counters, per family:
 //  - vero_<order>_30, vero_<order>_44: the true expected exam score (70
@@ -19,7 +21,8 @@
 //    test, as the trainer builds it (fit included);
 //  - copertura: share of simulated exams (days 1, 2, 3, 5, 7, 10, 14, 21,
 //    30, 37, 44) whose score falls inside the 80% interval; mae, bias: of
-//    the expected score against the true expected score;
+//    the expected score against the true expected score; mae_dal_g2,
+//    bias_dal_g2: the same without day 1, when nothing has been answered;
 //  - consolidata: share of questions labelled "consolidata" on days 14,
 //    30 and 44 whose true recall a week later is at least 90%.
 
@@ -29,6 +32,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -38,12 +42,13 @@
 #include "bank/documento.h"
 #include "bank/edizione.h"
 #include "bank/linguebanco.h"
-#include "memoria/padronanza.h"
 #include "bank/quesiti.h"
 #include "bank/random.h"
-#include "stats/recordbase.h"
 #include "bank/sorter.h"
+#include "estrazione/estrai.h"
+#include "memoria/padronanza.h"
 #include "memoria/storico.h"
+#include "stats/recordbase.h"
 
 using namespace ModMemoria;
 
@@ -57,6 +62,7 @@ constexpr int kPerTest = 40;
 constexpr int kTestAlGiorno = 1;
 constexpr int kDomandeEsame = 70;
 constexpr int kGiorno0 = 20000; // day number of day 0
+constexpr const char* kLingua = "I"; // English
 // Topic sizes; the last holds four languages of 217 questions each.
 constexpr std::array<int, kArgomenti> kDimensioni = {420, 380, 350, 330, 310, 300, 290, 280, 270, 868};
 
@@ -70,8 +76,10 @@ struct cBanco {
     int nPool = 0;
 };
 
-const cBanco& Banco() {
-    static const cBanco banco = [] {
+// Not const: the extraction marks the languages and clears the given
+// answers of the bank it draws from, as in the trainer.
+cBanco& Banco() {
+    static cBanco banco = [] {
         cBanco b;
         std::string testo;
         for (int a = 1; a <= kArgomenti; ++a)
@@ -93,7 +101,8 @@ const cBanco& Banco() {
             }
         }
         b.doc.LoadFromBuffer(testo);
-        ModLingue::ApplicaLingue(b.doc.Quesiti(), "I", cEdizione::Incorporata(tabella, kArgomenti));
+        b.doc.SetEdizione(cEdizione::Incorporata(tabella, kArgomenti));
+        ModLingue::ApplicaLingue(b.doc.Quesiti(), kLingua, b.doc.Edizione());
         b.nQuesiti = nCodice;
         b.argomento.assign(static_cast<std::size_t>(nCodice) + 1, 0);
         b.nelPool.assign(static_cast<std::size_t>(nCodice) + 1, 0);
@@ -234,6 +243,53 @@ private:
     std::vector<double> m_ultimo;
 };
 
+// Two stores: a fast trace that fades exponentially with a half-life of
+// its own that study never lengthens, and a lasting store (recall 0.95 for
+// good) that each study event reaches with a chance that grows with how
+// much of the fast trace had faded (spacing) and with ability minus
+// difficulty. Held out: no change to the model was tried on it.
+class cDueMagazzini : public cStudente {
+public:
+    cDueMagazzini(std::mt19937_64& rng, double a, const std::vector<double>& b) {
+        std::uniform_real_distribution<double> u(0, 1);
+        const double h0 = 0.5 + 2.5 * u(rng);
+        const double pi = 0.15 + 0.35 * u(rng);
+        m_seme = rng();
+        m_h.resize(b.size());
+        m_pi.resize(b.size());
+        for (std::size_t q = 0; q < b.size(); ++q) {
+            m_h[q] = h0 * std::exp(a - b[q]);
+            m_pi[q] = std::min(0.9, pi * std::exp(a - b[q]));
+        }
+        m_ultimo.assign(b.size(), -1e9);
+        m_durevole.assign(b.size(), 0);
+    }
+    double Richiamo(int q, double t) const override {
+        const auto i = static_cast<std::size_t>(q);
+        if (m_durevole[i])
+            return 0.95;
+        return m_ultimo[i] < -1e8 ? 0.0 : std::exp2(-(t - m_ultimo[i]) / m_h[i]);
+    }
+    void Impara(int q, double t, bool, bool) override {
+        const auto i = static_cast<std::size_t>(q);
+        const double dSbiadito = 1.0 - Richiamo(q, t);
+        // A draw fixed by learner, question and time, the same for every
+        // order that studies that question at that moment.
+        std::mt19937_64 r(m_seme ^ (static_cast<std::uint64_t>(q) * 0x9E3779B97F4A7C15ULL) ^
+                          static_cast<std::uint64_t>(t * 1000));
+        if (!m_durevole[i] && m_ultimo[i] > -1e8 &&
+            std::uniform_real_distribution<double>(0, 1)(r) < m_pi[i] * dSbiadito)
+            m_durevole[i] = 1;
+        m_ultimo[i] = t;
+    }
+    std::unique_ptr<cStudente> Copia() const override { return std::make_unique<cDueMagazzini>(*this); }
+
+private:
+    std::uint64_t m_seme = 0;
+    std::vector<double> m_h, m_pi, m_ultimo;
+    std::vector<char> m_durevole;
+};
+
 std::unique_ptr<cStudente> NuovoStudente(int nFamiglia, std::mt19937_64& rng) {
     const cBanco& banco = Banco();
     std::normal_distribution<double> n(0, 1);
@@ -249,6 +305,8 @@ std::unique_ptr<cStudente> NuovoStudente(int nFamiglia, std::mt19937_64& rng) {
         return std::make_unique<cActR>(rng, a, b);
     case 1:
         return std::make_unique<cEsponenziale>(rng, a, b);
+    case 3:
+        return std::make_unique<cDueMagazzini>(rng, a, b);
     default:
         return std::make_unique<cGiaNoto>(rng, a, b);
     }
@@ -302,51 +360,40 @@ private:
     cRecordBase m_base;
 };
 
-// One test of `kPerTest` drawn with order `o`.
+// One test of `kPerTest` drawn with order `o` by the extraction the
+// trainer runs (ModEstrazione::Estrai), with this learner's statistics and,
+// for "Ripasso programmato", the history `storico` as it stands today.
 std::vector<int> Estrai(eOrdine o, cStatistiche& stat, const cStorico* storico, int nOggi,
                         int& nProssimoID) {
-    const cBanco& banco = Banco();
-    const cQuesiti& tutti = banco.doc.Quesiti();
-    cQuesiti test;
-    switch (o) {
-    case Casuale:
-    case Esame: // one quota of any topic: a random draw of the pool
-        test = tutti.GetRandomized(nullptr);
-        break;
-    case PrimaErrate:
-    case MenoProposti:
-    case SoloErrate: {
-        cQVSorter sorter;
-        sorter.RecordBase = &stat.Base();
-        sorter.PrimaErrate = o != MenoProposti;
-        sorter.SoloErrate = o == SoloErrate;
-        test = tutti.GetRandomized(&sorter);
-        break;
-    }
-    case Gazzetta: {
-        // Each test goes on from where the last one stopped.
-        test = tutti.GetRangeGazzetta(nProssimoID, 0);
-        if (test.Count() < kPerTest) {
-            nProssimoID = 1;
-            test = tutti.GetRangeGazzetta(nProssimoID, 0);
-        }
-        break;
-    }
-    case Ripasso: {
-        cRipassoSorter sorter(*storico, nOggi);
-        test = tutti.GetRandomized(&sorter);
-        break;
-    }
-    default:
-        break;
+    cBanco& banco = Banco();
+    ModEstrazione::cImpostazioniTest scelte;
+    scelte.sArea = kLingua;
+    scelte.nOrdine = static_cast<int>(o);
+    scelte.nNumero = kPerTest;
+    scelte.bDontMixAnswers = true; // the learner does not see the letters
+    // Each official-order test goes on from where the last one stopped.
+    scelte.nIDIniziale = o == Gazzetta ? nProssimoID : 0;
+    ModEstrazione::cContesto contesto;
+    contesto.pStatistiche = &stat.Base();
+    // One quota of any topic: the first 40 of a random exam.
+    contesto.quote = {cSetEsame{0, 0, kDomandeEsame}};
+    contesto.nOggi = nOggi;
+    if (storico != nullptr)
+        contesto.storico = [storico](const cDocumento&, const cRecordBase*) { return *storico; };
+    ModEstrazione::cEsito esito = ModEstrazione::Estrai(banco.doc, scelte, contesto);
+    if (o == Gazzetta && esito.quesiti.Count() < kPerTest) {
+        nProssimoID = 1;
+        scelte.nIDIniziale = 0;
+        scelte.nNumero = kPerTest;
+        esito = ModEstrazione::Estrai(banco.doc, scelte, contesto);
     }
     std::vector<int> codici;
-    for (const QuesitoPtr& q : test.GetFirstN(kPerTest)) {
+    for (const QuesitoPtr& q : esito.quesiti) {
+        if (o == Gazzetta)
+            nProssimoID = q->IDGazzetta + 1;
         if (q->Difficolta == 9)
             continue;
         codici.push_back(q->Codice);
-        if (o == Gazzetta)
-            nProssimoID = q->IDGazzetta + 1;
     }
     return codici;
 }
@@ -378,12 +425,18 @@ struct cFigure {
     std::array<double, kOrdini> vero30{}, vero44{};
     std::array<cCalibrazione, 2> modello, quesito, globale; // days 1-7, 8-30
     double nEsami = 0, nDentro = 0, dErroreAss = 0, dScarto = 0, dAmpiezza = 0;
+    // The same from day 2 on, once there is a first test's evidence.
+    double nEsamiDati = 0, dErroreAssDati = 0, dScartoDati = 0;
     double nConsolidate = 0, nConsolidateVere = 0;
     double nRisposteRipasso = 0, nNuoveRipasso = 0;
     int nStudenti = 0;
 };
 
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
+
+// ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights) and
+// every question labelled "consolidata" (with its history) on stderr.
+const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
 void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
     std::mt19937_64 rngStudente(nSeme);
@@ -420,16 +473,45 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                     const double R = st->Richiamo(pool[static_cast<std::size_t>(i)], g);
                     nPunti += u(rng) < R + (1 - R) / kRisposte ? 1 : 0;
                 }
+                if (bDettagli) {
+                    const cParametri& pp = storico.Modello().Parametri();
+                    std::fprintf(stderr,
+                                 "F%d g%d atteso %.2f vero %.2f [%d,%d] w0 %.2f w2 %.2f w8 %.2f "
+                                 "w11 %.2f decadimento %.2f k %.3f\n",
+                                 nFamiglia, g, stima.dAttese, dVero, stima.nMinimo, stima.nMassimo,
+                                 pp.w[0], pp.w[2], pp.w[8], pp.w[11], pp.dDecadimento,
+                                 pp.dConoscenzaIniziale);
+                }
                 f.nEsami += 1;
                 f.nDentro += nPunti >= stima.nMinimo && nPunti <= stima.nMassimo ? 1 : 0;
                 f.dErroreAss += std::abs(stima.dAttese - dVero);
                 f.dScarto += stima.dAttese - dVero;
                 f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
+                if (g > 1) {
+                    f.nEsamiDati += 1;
+                    f.dErroreAssDati += std::abs(stima.dAttese - dVero);
+                    f.dScartoDati += stima.dAttese - dVero;
+                }
                 if (g == 14 || g == 30 || g == 44) {
                     for (int q = 1; q <= banco.nQuesiti; ++q)
                         if (banco.nelPool[static_cast<std::size_t>(q)] && storico.Consolidata(q, nOggi)) {
                             f.nConsolidate += 1;
                             f.nConsolidateVere += st->Richiamo(q, g + 7) >= 0.9 ? 1 : 0;
+                            if (bDettagli) {
+                                const cMemoriaQuesito* mq = storico.Quesito(q);
+                                std::fprintf(stderr,
+                                             "C F%d g%d q%d vero %.3f modello %.3f S %.1f D %.1f "
+                                             "esatte %d/%d:",
+                                             nFamiglia, g, q, st->Richiamo(q, g + 7),
+                                             storico.ProbabilitaRichiamo(q, nOggi + 7),
+                                             mq->stato.dStabilita, mq->stato.dDifficolta, mq->nEsatte,
+                                             mq->nRisposte);
+                                for (const cEvento& e : eventi)
+                                    if (e.nCodice == q)
+                                        std::fprintf(stderr, " %d%c", e.nGiorno - kGiorno0,
+                                                     e.bEsatta ? '+' : '-');
+                                std::fprintf(stderr, "\n");
+                            }
                         }
                 }
             }
@@ -476,7 +558,11 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
 
 void BM_Studio(benchmark::State& state) {
     const int nFamiglia = static_cast<int>(state.range(0));
-    const int nStudenti = static_cast<int>(state.range(1));
+    // ZEL7_STUDIO_STUDENTI=n runs n learners per family instead, for a
+    // quick look while changing the model.
+    int nStudenti = static_cast<int>(state.range(1));
+    if (const char* s = std::getenv("ZEL7_STUDIO_STUDENTI"); s != nullptr && std::atoi(s) > 0)
+        nStudenti = std::atoi(s);
     // The product's draws repeat from run to run.
     std::uint64_t nSemeEstrazione = 1;
     cRandom::Shared().SetSeedSource([&nSemeEstrazione] { return nSemeEstrazione++; });
@@ -505,13 +591,15 @@ void BM_Studio(benchmark::State& state) {
     state.counters["copertura"] = f.nDentro / f.nEsami;
     state.counters["mae"] = f.dErroreAss / f.nEsami;
     state.counters["bias"] = f.dScarto / f.nEsami;
+    state.counters["mae_dal_g2"] = f.dErroreAssDati / f.nEsamiDati;
+    state.counters["bias_dal_g2"] = f.dScartoDati / f.nEsamiDati;
     state.counters["ampiezza"] = f.dAmpiezza / f.nEsami;
     state.counters["consolidata_vera"] = f.nConsolidate > 0 ? f.nConsolidateVere / f.nConsolidate : 0;
     state.counters["nuove_ripasso"] = f.nNuoveRipasso / f.nRisposteRipasso;
     state.counters["consolidate"] = f.nConsolidate / f.nStudenti;
 }
 BENCHMARK(BM_Studio)
-    ->ArgsProduct({{0, 1, 2}, {12}})
+    ->ArgsProduct({{0, 1, 2, 3}, {12}})
     ->ArgNames({"famiglia", "studenti"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

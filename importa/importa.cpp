@@ -5,6 +5,7 @@
 #include "importa/testo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -230,28 +231,82 @@ void cParser::Chiudi(std::optional<cBozza>& b) {
     b.reset();
 }
 
+// The integers printed in `s` ("1.061" as 1061).
+std::set<int> Numeri(std::string_view s) {
+    std::set<int> out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (!Cifra(s[i]) || (i > 0 && Cifra(s[i - 1]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        int n = 0;
+        if (LeggiIntero(s, j, n))
+            out.insert(n);
+        i = std::max(j, i + 1);
+    }
+    return out;
+}
+
 // Opening text: statements, ranges of numbers per topic, exam size.
 void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
     std::string tutto;
+    std::vector<int> diRiga(fine, -1); // the range a line states, as an index into m_intervalli
     for (std::size_t i = 0; i < fine; ++i) {
         const cRiga& r = righe[i];
         int a = 0, b = 0;
         std::string t;
         Accoda(tutto, r.sTesto);
         if (R::Intervallo(r.sTesto, a, b, t)) {
+            diRiga[i] = static_cast<int>(m_intervalli.size());
             m_intervalli.push_back({a, b, -1});
             m_titoliIntervalli.push_back(t);
-            continue;
         }
-        if (!R::SempreA(Normale(r.sTesto)) && R::IntervalliNelTesto(r.sTesto).empty())
-            NonCollocato(r, "testo iniziale");
+    }
+    // A table of ranges whose title cells wrap: a line with no range of its
+    // own, in the title column between (or right after) lines with one, is
+    // more of a title; it goes with the row nearer to it, as a cell's lines
+    // sit closer together than rows do.
+    std::vector<bool> diTabella(fine, false);
+    if (m_intervalli.size() >= 2) {
+        std::size_t primo = fine, ultimo = 0;
+        for (std::size_t i = 0; i < fine; ++i)
+            if (diRiga[i] >= 0) {
+                primo = std::min(primo, i);
+                ultimo = i;
+            }
+        const auto colonna = [&](const cRiga& r) { return std::abs(r.x0 - righe[primo].x0) < 3; };
+        for (std::size_t i = primo + 1; i < fine && i <= ultimo + 1; ++i) {
+            const cRiga& r = righe[i];
+            if (diRiga[i] >= 0 || !colonna(r) || r.nPagina != righe[primo].nPagina ||
+                R::SempreA(Normale(r.sTesto)) || Normale(r.sTesto).empty())
+                continue;
+            const double h = std::max(1.0, r.y1 - r.y0);
+            const bool bSopra = diRiga[i - 1] >= 0 && r.dSpazioSopra < 1.2 * h;
+            const bool bSotto = i + 1 < fine && diRiga[i + 1] >= 0 && righe[i + 1].dSpazioSopra < 1.2 * h;
+            if (!bSopra && !bSotto)
+                continue;
+            const bool bAlPrecedente = bSopra && (!bSotto || r.dSpazioSopra <= righe[i + 1].dSpazioSopra);
+            std::string& titolo = m_titoliIntervalli[static_cast<std::size_t>(diRiga[bAlPrecedente ? i - 1 : i + 1])];
+            titolo = bAlPrecedente ? titolo + " " + r.sTesto : r.sTesto + " " + titolo;
+            diTabella[i] = true;
+        }
+        // its header row ("Materie", "Numerazione quesiti") right above
+        if (primo > 0) {
+            const std::string n = Normale(righe[primo - 1].sTesto);
+            for (std::string_view w : {"materi", "argoment", "numerazione", "quesiti", "domande"})
+                if (n.find(w) != std::string::npos)
+                    diTabella[primo - 1] = true;
+        }
     }
     if (R::SempreA(Normale(tutto)))
         m_bSempreA = true;
     // ranges in running text, when no line held one of its own
+    bool bNelTesto = false;
     if (m_intervalli.size() < 2) {
         const auto nel = R::IntervalliNelTesto(tutto);
         if (nel.size() >= 2) {
+            bNelTesto = true;
             m_intervalli.clear();
             m_titoliIntervalli.clear();
             for (const auto& iv : nel) {
@@ -276,6 +331,25 @@ void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
     } else {
         for (std::size_t i = 0; i < m_intervalli.size(); ++i)
             m_intervalli[i].nArgomento = Argomento(m_titoliIntervalli[i]);
+    }
+    // What the opening text says that was used is placed; the rest is
+    // reported. A line of running text that carries an end of a range
+    // (split over lines: "... dal n. 1" / "al n. 24; ...") was used.
+    std::set<int> estremi;
+    if (bNelTesto && bValidi)
+        for (const auto& iv : m_intervalli) {
+            estremi.insert(iv.nDa);
+            estremi.insert(iv.nA);
+        }
+    for (std::size_t i = 0; i < fine; ++i) {
+        const cRiga& r = righe[i];
+        if (diRiga[i] >= 0 || (bValidi && diTabella[i]) || R::SempreA(Normale(r.sTesto)) ||
+            !R::IntervalliNelTesto(r.sTesto).empty())
+            continue;
+        const auto numeri = Numeri(r.sTesto);
+        if (std::any_of(numeri.begin(), numeri.end(), [&](int n) { return estremi.count(n) > 0; }))
+            continue;
+        NonCollocato(r, "testo iniziale");
     }
 }
 
@@ -620,6 +694,139 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
     int nUltimo = 0;
     bool bChiave = false;
 
+    // The number printed in a line's number cell, or 0.
+    const auto numero = [&](const cRiga& r, double* pMezzo = nullptr) {
+        std::vector<cParola> parole;
+        std::size_t cNumero = 0;
+        for (std::size_t k = 0; k < colonne.size(); ++k)
+            if (colonne[k].tipo == eColonna::Numero)
+                cNumero = k;
+        for (const auto& w : r.parole) {
+            std::size_t c = 0;
+            for (std::size_t k = 0; k < colonne.size(); ++k)
+                if (w.x0 >= colonne[k].dBordo)
+                    c = k;
+            if (c == cNumero)
+                parole.push_back(w);
+        }
+        int num = 0;
+        std::string resto;
+        if (parole.empty() || !R::InizioDomanda(UnisciParole(parole), num, resto, true) || !resto.empty())
+            return 0;
+        if (pMezzo)
+            *pMezzo = (parole.front().y0 + parole.front().y1) / 2;
+        return num;
+    };
+    // Rows whose cells are centred vertically: a row's text starts above
+    // its number. Seen when the first row of the table has lines before its
+    // number. Then a row starts where the highest of its cells does: each
+    // cell is found beside the number and followed upwards while its lines
+    // stand one line pitch apart (the lines of one cell), which the blank
+    // and rule between two rows break. Lines above a page's first row end a
+    // row begun on the page before. `partenze`: the line where each row
+    // starts, with its number; `coperte`: the lines so placed.
+    bool bCentrate = false, bPrimaRiga = true;
+    std::map<std::size_t, int> partenze;
+    std::set<std::size_t> coperte;
+    const auto colonnaDi = [&](const cParola& w) {
+        std::size_t c = 0;
+        for (std::size_t q = 0; q < colonne.size(); ++q)
+            if (w.x0 >= colonne[q].dBordo)
+                c = q;
+        return c;
+    };
+    const auto misura = [&](const std::vector<cRiga>& tutte, std::size_t inizio) {
+        std::size_t fine = inizio;
+        while (fine < tutte.size() && tutte[fine].nPagina == tutte[inizio].nPagina) {
+            std::size_t n = 0;
+            if (fine > inizio && !Intestazione(tutte, fine, n).empty())
+                break;
+            ++fine;
+        }
+        if (bPrimaRiga && inizio < fine) {
+            // the table's first row: lines before its number say centred
+            bPrimaRiga = false;
+            for (std::size_t k = inizio; k < fine && k < inizio + 40; ++k) {
+                if (numero(tutte[k])) {
+                    bCentrate = k > inizio && !Titolo(tutte, inizio, nullptr, true);
+                    break;
+                }
+            }
+        }
+        if (!bCentrate)
+            return;
+        // each column's lines: line index, top, bottom of its words there
+        struct cPezzo {
+            std::size_t j;
+            double y0, y1;
+        };
+        std::vector<std::vector<cPezzo>> perColonna(colonne.size());
+        for (std::size_t j = inizio; j < fine; ++j) {
+            std::map<std::size_t, cPezzo> qui;
+            for (const auto& w : tutte[j].parole) {
+                auto [it, nuovo] = qui.try_emplace(colonnaDi(w), cPezzo{j, w.y0, w.y1});
+                if (!nuovo) {
+                    it->second.y0 = std::min(it->second.y0, w.y0);
+                    it->second.y1 = std::max(it->second.y1, w.y1);
+                }
+            }
+            for (const auto& [c, pz] : qui)
+                perColonna[c].push_back(pz);
+        }
+        // the line pitch: the commonest step between lines of one column
+        std::map<long, int> passi;
+        for (const auto& col : perColonna)
+            for (std::size_t k = 1; k < col.size(); ++k) {
+                const double h = std::max(1.0, col[k].y1 - col[k].y0);
+                const double d = col[k].y0 - col[k - 1].y0;
+                if (d > 0.5 * h && d < 2 * h)
+                    ++passi[std::lround(d * 10)];
+            }
+        if (passi.empty())
+            return;
+        const double dPasso =
+            static_cast<double>(std::max_element(passi.begin(), passi.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first) / 10;
+        std::size_t kPrecedente = inizio; // the number line of the row before
+        bool bPrimo = true;
+        for (std::size_t k = inizio; k < fine; ++k) {
+            double dMezzo = 0;
+            const int num = numero(tutte[k], &dMezzo);
+            if (!num)
+                continue;
+            std::size_t da = k;
+            for (const auto& col : perColonna) {
+                // the cell beside the number, then up its lines
+                std::size_t migliore = col.size();
+                double dMeglio = 1e18;
+                for (std::size_t q = 0; q < col.size(); ++q) {
+                    const double d = dMezzo < col[q].y0 ? col[q].y0 - dMezzo
+                                     : dMezzo > col[q].y1 ? dMezzo - col[q].y1 : 0;
+                    if (d < dMeglio) {
+                        dMeglio = d;
+                        migliore = q;
+                    }
+                }
+                if (migliore == col.size() || dMeglio > dPasso)
+                    continue;
+                std::size_t q = migliore;
+                while (q > 0 && (bPrimo || col[q - 1].j > kPrecedente) &&
+                       std::abs(col[q].y0 - col[q - 1].y0 - dPasso) <= 0.3)
+                    --q;
+                da = std::min(da, col[q].j);
+            }
+            if (!bPrimo)
+                da = std::max(da, kPrecedente + 1);
+            partenze[da] = num;
+            if (bPrimo)
+                for (std::size_t j = da; j < fine; ++j)
+                    coperte.insert(j);
+            bPrimo = false;
+            kPrecedente = k;
+        }
+    };
+
     const auto chiudi = [&]() {
         if (!b)
             return;
@@ -687,6 +894,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                 chiudi();
             colonne = std::move(testa);
             Bordi(colonne, righe, i + nTesta);
+            misura(righe, i + nTesta);
             i += nTesta - 1;
             bChiave = false;
             continue;
@@ -711,7 +919,13 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             continue;
         }
         if (colonne.empty()) {
-            NonCollocato(r);
+            if (Titolo(righe, i, nullptr, true)) {
+                m_bTitoli = true;
+                m_nArgomento = Argomento(R::TitoloPulito(r.sTesto));
+                m_bDopoTitolo = true;
+            } else {
+                NonCollocato(r);
+            }
             continue;
         }
         // the words by column: a word belongs to the column whose header
@@ -731,7 +945,12 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         int num = 0;
         std::string resto;
         const std::string sNumero = UnisciParole(perColonna[cNumero]);
-        const bool bInizio = !sNumero.empty() && R::InizioDomanda(sNumero, num, resto, true) && resto.empty();
+        bool bInizio = !sNumero.empty() && R::InizioDomanda(sNumero, num, resto, true) && resto.empty();
+        if (coperte.count(i)) {
+            const auto p = partenze.find(i);
+            bInizio = p != partenze.end();
+            num = bInizio ? p->second : 0;
+        }
         if (bInizio) {
             chiudi();
             b.emplace();
@@ -1020,6 +1239,10 @@ cRisultato cParser::Esegui() {
         }
         // headings just before the first question belong to it
         while (primo > 0 && primo < righe.size() && Titolo(righe, primo - 1, nullptr, false))
+            --primo;
+    } else {
+        // and just before the table's header
+        while (primo > 0 && Titolo(righe, primo - 1, nullptr, true))
             --primo;
     }
     Prelude(righe, primo);

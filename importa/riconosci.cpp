@@ -330,6 +330,20 @@ std::vector<cIntervallo> IntervalliNelTesto(std::string_view s) {
             inizio = i + 1;
             continue;
         }
+        // "I quesiti sono così suddivisi: quesiti di Diritto dal n. 1 ...":
+        // a colon ends a lead-in, unless the range itself follows it
+        // ("Diritto: dal n. 1 al n. 24").
+        if (c == ':') {
+            const std::string dopo = Normale(s.substr(i + 1, 24));
+            const auto p = Parole(dopo);
+            const bool bIntervallo =
+                !p.empty() && (Cifra(p[0][0]) || ParolaIn(p[0], {"dal", "da", "dai", "n", "nn", "nr", "numeri"}) ||
+                               (p.size() >= 2 && ParolaIn(p[0], {"quesiti", "domande", "numerazione"}) &&
+                                (Cifra(p[1][0]) || ParolaIn(p[1], {"dal", "da", "dai", "n", "nn", "nr"}))));
+            if (!bIntervallo)
+                inizio = i + 1;
+            continue;
+        }
         if (!Cifra(c) || (i > 0 && (Cifra(s[i - 1]) || s[i - 1] == '.')))
             continue;
         // the clause from its start through this range

@@ -1,6 +1,7 @@
 #include "importa/righe.h"
 
 #include "importa/importa.h"
+#include "importa/riconosci.h"
 #include "importa/testo.h"
 
 #include <algorithm>
@@ -141,7 +142,13 @@ std::vector<cRiga> InLinee(std::vector<cParola> parole) {
             cRiga& r = out.back();
             const double hR = r.y1 - r.y0, hW = w.y1 - w.y0;
             const double sovrapposto = std::min(r.y1, w.y1) - std::max(r.y0, w.y0);
-            if ((m >= r.y0 && m <= r.y1) || sovrapposto > 0.5 * std::min(hR, hW)) {
+            // A word over one already in the line is on a line of its own:
+            // cells centred in a table row put their lines half a line
+            // apart from their neighbours'.
+            const bool bSopra = std::any_of(r.parole.begin(), r.parole.end(), [&](const cParola& e) {
+                return w.x0 < e.x1 - 0.5 && w.x1 > e.x0 + 0.5;
+            });
+            if (!bSopra && ((m >= r.y0 && m <= r.y1) || sovrapposto > 0.5 * std::min(hR, hW))) {
                 r.y0 = std::min(r.y0, w.y0);
                 r.y1 = std::max(r.y1, w.y1);
                 r.parole.push_back(std::move(w));
@@ -283,14 +290,63 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
     for (const auto& r : out.righe)
         pagineConTesto.insert(r.nPagina);
     const std::size_t nPagine = pagineConTesto.size();
+
+    // A header or footer on some pages only (the first pages, one section,
+    // odd pages): the same text at the same height on three pages or more,
+    // set apart from the text by a blank a line tall or more. Text that
+    // merely starts or ends pages alike has no such blank; questions and
+    // answers never count.
+    std::map<std::string, std::vector<std::pair<int, double>>> staccate; // impronta -> page, top
+    const auto staccata = [&](std::size_t i) {
+        const cRiga& r = out.righe[i];
+        if (!margine(r) || (bProtetta && bProtetta(r)))
+            return false;
+        int n = 0;
+        char c = 0;
+        std::string resto;
+        if (Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto))
+            return false;
+        const double h = std::max(1.0, r.y1 - r.y0);
+        const bool bAlto = r.y1 < pagine[static_cast<std::size_t>(r.nPagina)].dAltezza * 0.5;
+        // the blank between it and the nearest line on the text's side;
+        // lines nearer the edge, or beside it, do not count
+        double vuoto = 1e9;
+        const auto misura = [&](const cRiga& o) {
+            const double d = bAlto ? o.y0 - r.y1 : r.y0 - o.y1;
+            if (d >= -0.3 * h)
+                vuoto = std::min(vuoto, d);
+        };
+        for (std::size_t j = i; j-- > 0 && out.righe[j].nPagina == r.nPagina;)
+            misura(out.righe[j]);
+        for (std::size_t j = i + 1; j < out.righe.size() && out.righe[j].nPagina == r.nPagina; ++j)
+            misura(out.righe[j]);
+        return vuoto >= 1.2 * h;
+    };
+    std::vector<bool> bStaccata(out.righe.size(), false);
+    for (std::size_t i = 0; i < out.righe.size(); ++i) {
+        if (!staccata(i))
+            continue;
+        bStaccata[i] = true;
+        staccate[Impronta(out.righe[i].sTesto)].push_back({out.righe[i].nPagina, out.righe[i].y0});
+    }
+    const auto ripetutaStaccata = [&](std::size_t i) {
+        if (!bStaccata[i])
+            return false;
+        std::set<int> pagine;
+        for (const auto& [nPagina, y0] : staccate[Impronta(out.righe[i].sTesto)])
+            if (std::abs(y0 - out.righe[i].y0) <= 2)
+                pagine.insert(nPagina);
+        return pagine.size() >= 3;
+    };
     std::vector<cRiga> tenute;
     tenute.reserve(out.righe.size());
-    for (auto& r : out.righe) {
+    for (std::size_t i = 0; i < out.righe.size(); ++i) {
+        cRiga& r = out.righe[i];
         const bool bMargine = margine(r);
         bool bVia = NumeroPagina(r.sTesto, bMargine);
         if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r))) {
             const std::size_t volte = ripetute[Impronta(r.sTesto)].size();
-            bVia = volte >= 2 && volte * 2 >= nPagine;
+            bVia = (volte >= 2 && volte * 2 >= nPagine) || ripetutaStaccata(i);
         }
         if (bVia) {
             ++out.nRimosse;

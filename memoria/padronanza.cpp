@@ -168,11 +168,27 @@ cStimaEsame StimaEsameIncerta(const std::vector<double>& richiami, const cStoric
         x = std::clamp(x, 1e-9, 1 - 1e-9);
         return std::log(x / (1 - x));
     };
+    // The prior's spread is cut at 0 and 1; a common shift brings the
+    // nodes' mean back to k, or near 0 the cut would add to the estimate
+    // what the first answers never showed.
+    const double sk = storico.dIncertezzaPrior;
+    const auto mediaNodi = [&](double d) {
+        double m = 0;
+        for (std::size_t n = 0; n < std::size(kNodi); ++n)
+            m += kPesi[n] * std::clamp(k + d + kNodi[n] * sk, 0.0, 1.0);
+        return m;
+    };
+    double dBasso = -1, dAlto = 1;
+    for (int i = 0; i < 50; ++i) {
+        const double d = (dBasso + dAlto) / 2;
+        (mediaNodi(d) < k ? dBasso : dAlto) = d;
+    }
+    const double dSposta = (dBasso + dAlto) / 2;
     std::vector<double> miscela;
     std::vector<double> p(richiami.size());
     for (std::size_t n = 0; n < std::size(kNodi); ++n) {
         const double z = kNodi[n];
-        const double kz = std::clamp(k + z * storico.dIncertezzaPrior, 0.0, 1.0);
+        const double kz = std::clamp(k + dSposta + z * sk, 0.0, 1.0);
         for (std::size_t i = 0; i < richiami.size(); ++i) {
             double r = richiami[i];
             if (r < 0)

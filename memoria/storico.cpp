@@ -18,6 +18,14 @@ bool Valido(int nCodice, int nQuesiti) {
     return nCodice >= 1 && nCodice <= nQuesiti;
 }
 
+// A question's day of answers, applied to its state; a right day after a
+// gap is evidence of a memory that lasts at least that long.
+void Chiudi(const cModello& modello, cMemoriaQuesito& q, int nGiorno, bool bTutteEsatte) {
+    if (bTutteEsatte && q.stato.bRisposto && nGiorno - q.stato.nUltimoGiorno >= kGiorniConsolidamento)
+        ++q.nProveLunghe;
+    modello.Aggiorna(q.stato, nGiorno, bTutteEsatte);
+}
+
 // Replays `eventi` into `quesiti` (already sized, all unanswered). Answers
 // of one question on one day make one update, right only when all were;
 // `primaRisposta(codice, quesito, giorno, esatta)` sees every answer that
@@ -49,13 +57,13 @@ std::int64_t Ripercorri(const std::vector<cEvento>& eventi, int nQuesiti, const 
             continue;
         }
         if (a.bAperto)
-            modello.Aggiorna(q.stato, a.nGiorno, a.bTutteEsatte);
+            Chiudi(modello, q, a.nGiorno, a.bTutteEsatte);
         primaRisposta(e.nCodice, q, e.nGiorno, e.bEsatta);
         a = cGiornoAperto{e.nGiorno, true, e.bEsatta};
     }
     for (std::size_t c = 1; c < quesiti.size(); ++c) {
         if (aperti[c].bAperto)
-            modello.Aggiorna(quesiti[c].stato, aperti[c].nGiorno, aperti[c].bTutteEsatte);
+            Chiudi(modello, quesiti[c], aperti[c].nGiorno, aperti[c].bTutteEsatte);
     }
     return n;
 }
@@ -177,14 +185,26 @@ bool cStorico::Consolidata(int nCodice, int nOggi) const {
     const cMemoriaQuesito* q = Quesito(nCodice);
     if (q == nullptr || !m_modello.Consolidata(q->stato, nOggi))
         return false;
+    // Evidence first: answered right after a gap of at least a week. A
+    // week-ahead prediction no such answer has tested is the model's
+    // extrapolation, where a learner who forgets otherwise departs most.
+    if (q->nProveLunghe < 1)
+        return false;
     // A label the user trusts: recall a week on at least the target with
-    // 90% confidence, the model's own error taken off its log-odds. Without
-    // it, the questions the model is most sure of are also those it
-    // overrates most.
+    // 90% confidence. The recall is taken as the chance that the last
+    // answer was really recalled, not guessed (dRichiamoGiorno), times the
+    // curve's recall a week on: the state mixes the two outcomes into one
+    // stability, which a week on reads higher than the mixture of the two
+    // memories. Then the model's own error comes off its log-odds.
+    // Without both, the questions the model is most sure of are also those
+    // it overrates most.
     constexpr double z90 = 1.2815515655446004;
-    const double r = m_modello.ProbabilitaRichiamo(q->stato, nOggi + kGiorniConsolidamento);
+    const double r = m_modello.ProbabilitaRichiamo(q->stato, nOggi + kGiorniConsolidamento) *
+                     (q->stato.nUltimoGiorno <= nOggi ? q->stato.dRichiamoGiorno : 1.0);
     if (r >= 1)
         return true;
+    if (r <= 0)
+        return false;
     const double dLogit = std::log(r / (1 - r)) - z90 * dIncertezzaModello;
     return dLogit >= std::log(kRitenzioneObiettivo / (1 - kRitenzioneObiettivo));
 }

@@ -57,6 +57,10 @@ struct cMemoriaQuesito {
     // The very last answer was right. One answered wrong today and not
     // right since comes back in the next "Ripasso programmato" test.
     bool bUltimaEsatta = false;
+    // Days on which the question was answered right (every answer of the
+    // day) a week or more after the answer before: how often a memory of
+    // it has been shown to last a week.
+    int nProveLunghe = 0;
 };
 
 class cStorico {
@@ -78,7 +82,9 @@ public:
     double ProbabilitaRichiamo(int nCodice, int nOggi) const;
     bool Dovuta(int nCodice, int nOggi) const;
     // Recalled a week from `nOggi` with at least the target probability,
-    // with 90% confidence given the model's error (dIncertezzaModello).
+    // with 90% confidence given the model's error (dIncertezzaModello) and
+    // the chance that the last right answer was a guess, and answered right
+    // at least once after a gap of a week or more.
     bool Consolidata(int nCodice, int nOggi) const;
     // Day number (with fraction) when recall falls below the target; for a
     // question known only from the counts, -infinity (due since always).

@@ -156,6 +156,67 @@ TEST(Padronanza, NoHistoryStartsNearChance) {
     EXPECT_LE(e.nMinimo, 17);
 }
 
+// The spread of the prior for unseen questions widens the interval and
+// leaves the expectation where the first answers put it: near a prior of
+// nothing known, a spread cut at zero must not add to the estimate.
+TEST(Padronanza, UncertainPriorLeavesTheExpectedScoreAtThePrior) {
+    const cDocumento doc = BancoGrande(3198);
+    struct Caso {
+        int nPrime;  // first answers, each to a different question
+        int nEsatte; // of those, right
+    };
+    for (const Caso c : {Caso{0, 0}, Caso{40, 10}, Caso{40, 8}, Caso{200, 50}, Caso{200, 110}}) {
+        std::vector<cEvento> eventi;
+        for (int i = 0; i < c.nPrime; ++i)
+            eventi.push_back({kOggi - 1, 3198 - i, i < c.nEsatte});
+        const cStorico storico = StoricoDaEventi(eventi, doc, nullptr, false);
+        // Every question as if unseen: the prior alone.
+        const std::vector<double> ignoti(3000, -1.0);
+        const cStimaEsame e = StimaEsameIncerta(ignoti, storico);
+        const double k = storico.Modello().Parametri().dConoscenzaIniziale;
+        EXPECT_NEAR(e.dAttese, 70 * storico.Modello().ConIndovinare(k), 0.2)
+            << c.nEsatte << " of " << c.nPrime;
+        EXPECT_LE(e.nMinimo, e.dAttese);
+        EXPECT_GE(e.nMassimo, e.dAttese);
+    }
+}
+
+// "Consolidata" rests on evidence: a right answer after a gap of at least
+// a week, and a last answer that was recalled rather than guessed. The
+// model's week-ahead figure alone is not enough.
+TEST(Padronanza, ConsolidatedNeedsARightAnswerAcrossAWeekThatWasNoGuess) {
+    const cDocumento doc = BancoGrande(100);
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<int, bool>> risposte; // days before today, right
+        bool bConsolidata;
+    };
+    const std::vector<Caso> casi = {
+        {"right on spaced days, weeks apart", {{60, true}, {45, true}, {25, true}, {2, true}}, true},
+        {"right every day, never a week apart",
+         {{12, true}, {11, true}, {10, true}, {9, true}, {8, true}, {7, true}, {6, true}, {5, true},
+          {4, true}, {3, true}, {2, true}, {1, true}},
+         false},
+        // Wrong, then right once after a month: a guess is as likely as a
+        // memory, whatever the stability the mixed update gives.
+        {"right once after a month, after a wrong answer", {{40, false}, {38, true}, {2, true}}, false},
+        {"spaced, last answer wrong", {{60, true}, {45, true}, {25, true}, {2, false}}, false},
+    };
+    for (const Caso& c : casi) {
+        std::vector<cEvento> eventi;
+        for (const auto& [fa, bEsatta] : c.risposte)
+            eventi.push_back({kOggi - fa, 1, bEsatta});
+        // Many other answers, so the model's own error is small.
+        for (int g = 0; g < 20; ++g)
+            for (int q = 2; q <= 100; ++q)
+                eventi.push_back({kOggi - 60 + 3 * g, q, (q + g) % 4 != 0});
+        std::stable_sort(eventi.begin(), eventi.end(),
+                         [](const cEvento& a, const cEvento& b) { return a.nGiorno < b.nGiorno; });
+        const cStorico storico = StoricoDaEventi(eventi, doc, nullptr, false);
+        EXPECT_EQ(storico.Consolidata(1, kOggi), c.bConsolidata) << c.nome;
+    }
+}
+
 // A question answered wrong comes back in the next "Ripasso programmato"
 // test of the same day, ahead of every due and new one, until it is
 // answered right once; then the model schedules it.

@@ -248,6 +248,46 @@ def famiglia_tabella(out):
     exp = [dict(q, risposte=ordine_stampa(q, True)[0], esatta=1) for q in qs]
     salva(out, "tabella", doc, exp)
 
+def centra_celle(tab):
+    # every cell's text vertically centred in its row, as many offices set
+    # their tables: a short cell's text sits in the middle of a tall row
+    for row in tab.rows:
+        for cell in row.cells:
+            tcPr = cell._tc.get_or_add_tcPr(); v = OxmlElement("w:vAlign"); v.set(qn("w:val"), "center")
+            tcPr.append(v)
+
+def famiglia_tabella_centrata(out):
+    # Two parts, each with its own running header (on some pages only), a
+    # table whose cells are centred vertically and whose rows break over
+    # pages, and the right answer as a letter in a column of its own.
+    temi = ["Diritto del lavoro", "Scienza delle finanze"]
+    qs = bank(6, temi, 18, 3, primo=1)
+    doc = Document(); stile(doc, "Liberation Sans", 9); pagina_orizzontale(doc)
+    exp = []
+    for n, tema in enumerate(temi):
+        if n:
+            sec = doc.add_section()
+            sec.header.is_linked_to_previous = False
+        doc.sections[n].header.paragraphs[0].text = "Parte %s – quesiti di %s" % (["prima", "seconda"][n], tema.lower())
+        doc.sections[n].header.paragraphs[0].paragraph_format.space_after = Pt(12)
+        titolo(doc, "MATERIA: " + tema, spazio=0 if n == 0 else 10)
+        testa = ["Nr.", "Domanda", "Risposta A", "Risposta B", "Risposta C", "Risposta corretta"]
+        tab = doc.add_table(rows=1, cols=len(testa)); tab.style = "Table Grid"
+        for i, h in enumerate(testa):
+            tab.rows[0].cells[i].text = h
+        trPr = tab.rows[0]._tr.get_or_add_trPr(); th = OxmlElement("w:tblHeader"); th.set(qn("w:val"), "true"); trPr.append(th)
+        for q in [x for x in qs if x["argomento"] == tema]:
+            c = tab.add_row().cells
+            vals = [str(q["numero"]), q["testo"]] + q["risposte"] + [LETTERE[q["esatta"] - 1]]
+            for i, v in enumerate(vals):
+                c[i].text = v
+            exp.append(q)
+        for row in tab.rows:
+            for i, w in enumerate([1.2, 8, 4.5, 4.5, 4.5, 2.3]):
+                row.cells[i].width = Cm(w)
+        centra_celle(tab)
+    salva(out, "tabella_centrata", doc, exp)
+
 def famiglia_chiave(out):
     temi = ["Diritto dell'Unione europea", "Economia aziendale"]
     qs = bank(5, temi, 24, 4, primo=1)
@@ -326,7 +366,7 @@ def grande(n, pdf):
         shutil.rmtree(d, ignore_errors=True)
 
 FAMIGLIE = {"sempre_a": famiglia_sempre_a, "asterisco": famiglia_asterisco, "grassetto": famiglia_grassetto,
-            "tabella": famiglia_tabella, "chiave": famiglia_chiave, "password": famiglia_password,
+            "tabella": famiglia_tabella, "tabella_centrata": famiglia_tabella_centrata, "chiave": famiglia_chiave, "password": famiglia_password,
             "scansione": famiglia_scansione}
 
 if __name__ == "__main__":

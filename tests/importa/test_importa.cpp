@@ -3,6 +3,7 @@
 // made up, a header left inside a question).
 #include "importa/importa.h"
 #include "importa/riconosci.h"
+#include "importa/testo.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,7 @@ struct cCaso {
     std::vector<cFoglio> fogli;
     std::string sBanco;                  // the whole plain bank expected
     std::vector<std::string> nelRapporto; // facts the report must state
+    std::vector<std::string> nonNelRapporto = {}; // and what it must not
 };
 
 void PrintTo(const cCaso& c, std::ostream* os) { *os << c.nome; }
@@ -127,6 +129,8 @@ TEST_P(Famiglie, DannoIlBancoAtteso) {
     EXPECT_EQ(r.sBanco, c.sBanco) << rapporto;
     for (const auto& f : c.nelRapporto)
         EXPECT_NE(rapporto.find(f), std::string::npos) << "manca: " << f << "\n" << rapporto;
+    for (const auto& f : c.nonNelRapporto)
+        EXPECT_EQ(rapporto.find(f), std::string::npos) << "di troppo: " << f << "\n" << rapporto;
 }
 
 const cCaso kCasi[] = {
@@ -203,6 +207,52 @@ const cCaso kCasi[] = {
      "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
      "QI:3,2,0,1\nQD:Tre?\nR1:a\nR2:b\n",
      {"intervalli di numerazione"}},
+    {"TabellaDegliIntervalliNonEResto",
+     // the ranges as a table on the first page, a title wrapping onto a
+     // second line, and the ranges of a running text split over lines: all
+     // of it placed, only the greeting line is not
+     {{{"Avviso ai candidati", "Materie                      Numerazione quesiti",
+        "Diritto civile e             1-2", "commerciale", "Economia                     3-3", "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b",
+        "2. Due?", "A) a", "B) b", "3. Tre?", "A) a", "B) b"}}},
+     "AM:Diritto civile e commerciale\nAM:Economia\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
+     "QI:3,2,0,1\nQD:Tre?\nR1:a\nR2:b\n",
+     {"Testo non collocato (1):\n  pagina 1, riga 1: testo iniziale: Avviso ai candidati\n"}},
+    {"IntervalliNelTestoSuPiuRighe",
+     {{{"I quesiti sono suddivisi: quesiti di Diritto civile dal n. 1", "al n. 2; quesiti di Economia dal",
+        "n. 3 al n. 3.", "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b", "2. Due?", "A) a",
+        "B) b", "3. Tre?", "A) a", "B) b"}}},
+     "AM:Diritto civile\nAM:Economia\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
+     "QI:3,2,0,1\nQD:Tre?\nR1:a\nR2:b\n",
+     {"Numeri ufficiali: nessuno manca"},
+     {"Testo non collocato"}},
+    {"IntestazioneSoloSuAlcunePagine",
+     // a header on the first three pages of seven, set apart from the text
+     // below it, is taken out, also inside a question; a line of text that
+     // starts three pages alike, with no room below it, stays
+     {{{"Regione - Concorso 2024", "", "La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b",
+        "2. Quesito due che"}},
+      {{"Regione - Concorso 2024", "", "continua?", "A) a", "B) b", "3. Tre?", "A) a", "B) b"}},
+      {{"Regione - Concorso 2024", "", "4. Quattro?", "A) a", "B) b", "5. Quesito cinque che"}},
+      {{"continua?", "A) a", "B) b", "6. Quesito sei che"}},
+      {{"continua?", "A) a", "B) b", "7. Quesito sette che"}},
+      {{"continua?", "A) a", "B) b", "8. Otto?", "A) a", "B) b"}},
+      {{"9. Nove?", "A) a", "B) b"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Quesito due che continua?\nR1:a\nR2:b\n"
+     "QI:3,1,0,1\nQD:Tre?\nR1:a\nR2:b\n"
+     "QI:4,1,0,1\nQD:Quattro?\nR1:a\nR2:b\n"
+     "QI:5,1,0,1\nQD:Quesito cinque che continua?\nR1:a\nR2:b\n"
+     "QI:6,1,0,1\nQD:Quesito sei che continua?\nR1:a\nR2:b\n"
+     "QI:7,1,0,1\nQD:Quesito sette che continua?\nR1:a\nR2:b\n"
+     "QI:8,1,0,1\nQD:Otto?\nR1:a\nR2:b\n"
+     "QI:9,1,0,1\nQD:Nove?\nR1:a\nR2:b\n",
+     {"tolti: 3 righe"},
+     {"Testo non collocato"}},
     {"FiligranaECaratteri",
      // watermark letters among the lines; ≤ becomes an entity; a sign the
      // bank cannot hold leaves its question out, with page and line
@@ -307,6 +357,49 @@ TEST(Importa, PaginaVuotaONessunQuesitoNonDannoBanco) {
     const auto r = Importa(Pagine({{{"Solo un testo", "senza quesiti."}}}), {});
     EXPECT_TRUE(r.sBanco.empty());
     EXPECT_FALSE(r.nonCollocati.empty());
+}
+
+// A table whose cells are centred in tall rows: the number sits in the
+// middle of its row, the short cells beside it, and the lines of the
+// tallest cell run above and below, half a line from the others. Every
+// line goes to its own row, in order.
+TEST(Importa, TabellaConCelleCentrateNelleRighe) {
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto parola = [&](const std::string& t, double x, double y) {
+        cParola w;
+        w.sTesto = t;
+        w.x0 = x;
+        w.x1 = x + 5.5 * static_cast<double>(t.size());
+        w.y0 = y;
+        w.y1 = y + 11;
+        p.parole.push_back(w);
+    };
+    const auto riga = [&](const std::string& t, double x, double y) {
+        double dx = 0;
+        for (const auto& w : Testo::Parole(t)) {
+            parola(std::string(w), x + dx, y);
+            dx += 5.5 * static_cast<double>(w.size() + 1);
+        }
+    };
+    riga("N.", 40, 90), riga("Quesito", 80, 90), riga("Risposta esatta", 250, 90), riga("Risposta 2", 370, 90);
+    // row 1: a question of five lines, pitch 10; number and answers centred
+    for (int k = 0; k < 5; ++k)
+        riga(std::string("domanda uno riga ") + char('a' + k), 80, 104 + 10 * k);
+    riga("1", 40, 124), riga("esatta uno", 250, 124), riga("altra uno", 370, 119), riga("segue", 370, 129);
+    // row 2, after the rule between rows: the second answer is the tallest
+    for (int k = 0; k < 4; ++k)
+        riga(std::string("altra due ") + char('a' + k), 370, 157 + 10 * k);
+    riga("2", 40, 172), riga("domanda due?", 80, 167), riga("finisce", 80, 177), riga("esatta due", 250, 172);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
+                        "QI:1,1,0,1\nQD:domanda uno riga a domanda uno riga b domanda uno riga c domanda uno riga d "
+                        "domanda uno riga e\nR1:esatta uno\nR2:altra uno segue\n"
+                        "QI:2,1,0,1\nQD:domanda due? finisce\nR1:esatta due\n"
+                        "R2:altra due a altra due b altra due c altra due d\n")
+        << Rapporto(r);
 }
 
 TEST(Importa, NomeEdEsameNelleRigheDellEdizione) {

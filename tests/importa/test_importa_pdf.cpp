@@ -127,7 +127,7 @@ TEST_P(Famiglia, AlmenoIl99PerCentoEsattiENessunoInventato) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
-                         ::testing::Values("sempre_a", "asterisco", "grassetto", "tabella", "chiave"));
+                         ::testing::Values("sempre_a", "asterisco", "grassetto", "tabella", "tabella_centrata", "chiave"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;
