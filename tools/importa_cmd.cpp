@@ -72,7 +72,7 @@ fs::path ScaricaPdf(std::string_view indirizzo, const fs::path& cartella) {
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance())
         app = std::make_unique<QCoreApplication>(argc, argv);
-    const QUrl url(QString::fromUtf8(indirizzo.data(), static_cast<qsizetype>(indirizzo.size())), QUrl::StrictMode);
+    const QUrl url(QString::fromUtf8(indirizzo.data(), static_cast<qsizetype>(indirizzo.size())), QUrl::TolerantMode);
     std::cerr << "Scaricamento di " << indirizzo << '\n';
     int nDecimo = -1;
     qint64 nProssimiMb = 0;

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -24,13 +25,25 @@ constexpr qsizetype kCoda = 2048;
 
 QString Mb(qint64 n) { return QString::number(static_cast<double>(n) / (1024.0 * 1024.0), 'f', 1); }
 
-bool Locale(const QUrl& url) {
-    const QString host = url.host();
+bool LocaleHost(const QString& host) {
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress a(host);
     return !a.isNull() && a.isLoopback();
 }
+
+bool Locale(const QUrl& url) { return LocaleHost(url.host()); }
+
+// The system's proxy (Windows' settings, the *_proxy variables elsewhere),
+// as a browser on the same computer would use; never for the loopback.
+class cProxyDiSistema : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& q) override {
+        if (LocaleHost(q.peerHostName()))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return systemProxyForQuery(q);
+    }
+};
 
 } // namespace
 
@@ -106,6 +119,7 @@ cEsito Scarica(const QUrl& url, const QString& cartella, const cOpzioni& o, cons
     }
 
     QNetworkAccessManager rete;
+    rete.setProxyFactory(new cProxyDiSistema); // owned by the manager
     QNetworkRequest richiesta(url);
     // Each redirect is looked at here, so that one to a plain http address
     // is refused with its reason.
@@ -230,6 +244,8 @@ cEsito Scarica(const QUrl& url, const QString& cartella, const cOpzioni& o, cons
 
     const int s = stato();
     const QString sNonPdf = nonPdf();
+    const QList<QNetworkProxy> proxy = cProxyDiSistema().queryProxy(QNetworkProxyQuery(url));
+    const bool bProxy = !proxy.isEmpty() && proxy.first().type() != QNetworkProxy::NoProxy;
     const QNetworkReply::NetworkError errore = risposta->error();
     const QString sErroreQt = risposta->errorString();
     const QString frase = risposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -278,11 +294,25 @@ cEsito Scarica(const QUrl& url, const QString& cartella, const cOpzioni& o, cons
         return rifiuta(QStringLiteral("troppi reindirizzamenti (pi\u00f9 di %1)").arg(o.nRedirezioni));
     case QNetworkReply::InsecureRedirectError:
         return rifiuta(QStringLiteral("il server rimanda a un indirizzo non sicuro"));
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+        return rifiuta(QStringLiteral("il proxy indicato nelle impostazioni di rete del sistema non risponde (%1)")
+                           .arg(sErroreQt));
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return rifiuta(QStringLiteral("il proxy indicato nelle impostazioni di rete del sistema chiede una "
+                                      "password, che il programma non gestisce"));
     case QNetworkReply::RemoteHostClosedError:
         return rifiuta(QStringLiteral("il server ha chiuso il collegamento a met\u00e0: file incompleto (%1 byte "
                                       "ricevuti)")
                            .arg(nRicevuti));
     default:
+        if (bProxy)
+            return rifiuta(QStringLiteral("scaricamento non riuscito attraverso il proxy indicato nelle "
+                                          "impostazioni di rete del sistema (%1)")
+                               .arg(sErroreQt));
         return rifiuta(QStringLiteral("scaricamento non riuscito (%1)").arg(sErroreQt));
     }
     if (nTotale >= 0 && nRicevuti != nTotale)

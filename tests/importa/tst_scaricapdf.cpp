@@ -139,6 +139,7 @@ void tst_ScaricaPdf::IndirizziEFileDaNome_data() {
     QTest::addColumn<bool>("bAccettato");
     QTest::addColumn<QString>("sFile");
     QTest::newRow("https") << "https://esempio.it/bandi/Banca%20dati.pdf" << false << true << "Banca dati.pdf";
+    QTest::newRow("spazio incollato") << "https://esempio.it/bandi/Banca dati.pdf" << false << true << "Banca dati.pdf";
     QTest::newRow("https maiuscolo") << "HTTPS://esempio.it/x.PDF" << false << true << "x.PDF";
     QTest::newRow("senza nome") << "https://esempio.it/" << false << true << "scaricato.pdf";
     QTest::newRow("senza .pdf") << "https://esempio.it/scarica?id=3" << false << true << "scarica.pdf";
@@ -327,22 +328,39 @@ void tst_ScaricaPdf::Tls() {
 void tst_ScaricaPdf::ComandoRifiutaSenzaScrivere() {
     // The command fetches with the system's authorities only: a server whose
     // certificate does not check out, and a plain http address, end with 1
-    // and the reason, and leave the bank's folder empty.
+    // and the reason, and leave the bank's folder empty. It goes through the
+    // system's proxy, and says so when that one refuses.
     cServer tls(true);
     tls.m_percorsi = {{"/buono.pdf", Intero("200 OK", "application/pdf", Pdf())}};
     cServer http(false);
     http.m_percorsi = tls.m_percorsi;
+    cServer proxy(false);
+    proxy.m_percorsi = {{"esempio.invalid:443", [](QTcpSocket* s) {
+                             s->write(Intestazione("407 Proxy Authentication Required", "text/html", 0,
+                                                   "Proxy-Authenticate: Basic realm=\"ufficio\"\r\n"));
+                             s->disconnectFromHost();
+                         }}};
     struct cCaso {
         QString indirizzo;
         const char* motivo;
+        QString proxy = {};
     };
     const cCaso casi[] = {
         {tls.Url("/buono.pdf"), "certificato del server non \u00e8 valido"},
         {http.Url("/buono.pdf"), "solo indirizzi https://"},
+        // the loopback never through the proxy
+        {tls.Url("/buono.pdf"), "certificato del server non \u00e8 valido", proxy.Url("")},
+        {QStringLiteral("https://esempio.invalid/bando.pdf"), "proxy indicato nelle impostazioni di rete del sistema chiede una password", proxy.Url("")},
     };
     for (const cCaso& c : casi) {
         QTemporaryDir dir;
         QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "all_proxy", "no_proxy"})
+            ambiente.remove(QString::fromLatin1(v));
+        if (!c.proxy.isEmpty())
+            ambiente.insert(QStringLiteral("https_proxy"), c.proxy);
+        p.setProcessEnvironment(ambiente);
         p.start(QStringLiteral(ZEL7_TOOL),
                 {QStringLiteral("importa"), c.indirizzo, dir.filePath(QStringLiteral("banco.txt"))});
         QVERIFY(p.waitForStarted());
@@ -355,6 +373,7 @@ void tst_ScaricaPdf::ComandoRifiutaSenzaScrivere() {
         QCOMPARE(Contenuto(dir.path()), QStringList());
     }
     QCOMPARE(http.m_richieste, 0);
+    QCOMPARE(proxy.m_richieste, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ScaricaPdf)

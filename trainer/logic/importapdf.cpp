@@ -70,7 +70,7 @@ ModScaricaPdf::cOpzioni Opzioni() {
 
 QString MotivoIndirizzo(const QString& indirizzo) {
 #ifdef ZEL7_SCARICA_PDF
-    const QString m = ModScaricaPdf::MotivoIndirizzo(QUrl(indirizzo.trimmed(), QUrl::StrictMode), Opzioni());
+    const QString m = ModScaricaPdf::MotivoIndirizzo(QUrl(indirizzo.trimmed(), QUrl::TolerantMode), Opzioni());
     return m.isEmpty() ? m : m.left(1).toUpper() + m.mid(1) + QLatin1Char('.');
 #else
     (void)indirizzo;
@@ -81,7 +81,7 @@ QString MotivoIndirizzo(const QString& indirizzo) {
 cScaricamento Scarica(const QString& indirizzo, const std::function<bool(qint64, qint64)>& avanzamento) {
     cScaricamento s;
 #ifdef ZEL7_SCARICA_PDF
-    const auto e = ModScaricaPdf::Scarica(QUrl(indirizzo.trimmed(), QUrl::StrictMode), CartellaScaricati(),
+    const auto e = ModScaricaPdf::Scarica(QUrl(indirizzo.trimmed(), QUrl::TolerantMode), CartellaScaricati(),
                                           Opzioni(), avanzamento);
     s.ok = e.esito == ModScaricaPdf::eEsito::Ok;
     s.bAnnullato = e.esito == ModScaricaPdf::eEsito::Annullato;

@@ -305,7 +305,11 @@ T AttendiConAvanzamento(F lavoro, A aggiorna) {
 QString frmBanche::ScaricaPdf() {
     const QString sTitolo = QStringLiteral("Importa da PDF");
     const std::optional<QString> indirizzo =
-        DialogService().ChiediTesto(this, sTitolo, QStringLiteral("Indirizzo web del PDF (https://\u2026):"), {});
+        // A label as wide as an address usually is: the box takes its width.
+        DialogService().ChiediTesto(this, sTitolo,
+                                    QStringLiteral("Indirizzo web (https://\u2026) del file PDF dei quesiti, "
+                                                   "copiato dalla barra degli indirizzi del browser:"),
+                                    {});
     if (!indirizzo || indirizzo->trimmed().isEmpty())
         return {};
     if (const QString m = ModImportaPdf::MotivoIndirizzo(*indirizzo); !m.isEmpty()) {
