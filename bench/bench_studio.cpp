@@ -424,9 +424,12 @@ struct cCalibrazione {
 struct cFigure {
     std::array<double, kOrdini> vero30{}, vero44{};
     std::array<cCalibrazione, 2> modello, quesito, globale; // days 1-7, 8-30
+    // On the days the estimate is shown (EvidenzaStima: an exam's worth of
+    // questions answered).
     double nEsami = 0, nDentro = 0, dErroreAss = 0, dScarto = 0, dAmpiezza = 0;
-    // The same from day 2 on, once there is a first test's evidence.
-    double nEsamiDati = 0, dErroreAssDati = 0, dScartoDati = 0;
+    // On every day, shown or not, for comparison.
+    double nEsamiTutti = 0, dErroreAssTutti = 0, dScartoTutti = 0, nDentroTutti = 0;
+    int nPrimoGiornoMostrato = 1000; // the first day an estimate is shown, any learner
     double nConsolidate = 0, nConsolidateVere = 0;
     double nRisposteRipasso = 0, nNuoveRipasso = 0;
     int nStudenti = 0;
@@ -482,15 +485,19 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                                  pp.w[0], pp.w[2], pp.w[8], pp.w[11], pp.dDecadimento,
                                  pp.dConoscenzaIniziale);
                 }
-                f.nEsami += 1;
-                f.nDentro += nPunti >= stima.nMinimo && nPunti <= stima.nMassimo ? 1 : 0;
-                f.dErroreAss += std::abs(stima.dAttese - dVero);
-                f.dScarto += stima.dAttese - dVero;
-                f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
-                if (g > 1) {
-                    f.nEsamiDati += 1;
-                    f.dErroreAssDati += std::abs(stima.dAttese - dVero);
-                    f.dScartoDati += stima.dAttese - dVero;
+                const bool bDentro = nPunti >= stima.nMinimo && nPunti <= stima.nMassimo;
+                f.nEsamiTutti += 1;
+                f.nDentroTutti += bDentro ? 1 : 0;
+                f.dErroreAssTutti += std::abs(stima.dAttese - dVero);
+                f.dScartoTutti += stima.dAttese - dVero;
+                if (EvidenzaStima(banco.doc, storico, kDomandeEsame).Sufficiente()) {
+                    f.nEsami += 1;
+                    f.nDentro += bDentro ? 1 : 0;
+                    f.dErroreAss += std::abs(stima.dAttese - dVero);
+                    f.dScarto += stima.dAttese - dVero;
+                    f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
+                    if (g < f.nPrimoGiornoMostrato)
+                        f.nPrimoGiornoMostrato = g;
                 }
                 if (g == 14 || g == 30 || g == 44) {
                     for (int q = 1; q <= banco.nQuesiti; ++q)
@@ -591,8 +598,11 @@ void BM_Studio(benchmark::State& state) {
     state.counters["copertura"] = f.nDentro / f.nEsami;
     state.counters["mae"] = f.dErroreAss / f.nEsami;
     state.counters["bias"] = f.dScarto / f.nEsami;
-    state.counters["mae_dal_g2"] = f.dErroreAssDati / f.nEsamiDati;
-    state.counters["bias_dal_g2"] = f.dScartoDati / f.nEsamiDati;
+    state.counters["esami_mostrati"] = f.nEsami / f.nEsamiTutti;
+    state.counters["primo_giorno_mostrato"] = f.nPrimoGiornoMostrato;
+    state.counters["mae_tutti"] = f.dErroreAssTutti / f.nEsamiTutti;
+    state.counters["bias_tutti"] = f.dScartoTutti / f.nEsamiTutti;
+    state.counters["copertura_tutti"] = f.nDentroTutti / f.nEsamiTutti;
     state.counters["ampiezza"] = f.dAmpiezza / f.nEsami;
     state.counters["consolidata_vera"] = f.nConsolidate > 0 ? f.nConsolidateVere / f.nConsolidate : 0;
     state.counters["nuove_ripasso"] = f.nNuoveRipasso / f.nRisposteRipasso;

@@ -254,6 +254,14 @@ private slots:
         QVERIFY2(riepilogo->text().contains(QStringLiteral("da ripassare oggi: 5")),
                  qPrintable(riepilogo->text()));
         QVERIFY(riepilogo->text().contains(QStringLiteral("Se l'esame fosse oggi: ")));
+        // Eleven questions answered of a pool smaller than the exam: too
+        // few for an estimate, and it says so.
+        QVERIFY2(riepilogo->text().contains(
+                     QStringLiteral("Se l'esame fosse oggi: non ancora disponibile: servono "
+                                    "risposte ad almeno ")) &&
+                     riepilogo->text().contains(QStringLiteral("(finora 11).")),
+                 qPrintable(riepilogo->text()));
+        QVERIFY(!riepilogo->text().contains(QStringLiteral("risposte esatte attese")));
         if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
             dlg.grab().save(QStringLiteral("%1/andamento_padronanza.png").arg(cartella));
     }
