@@ -288,6 +288,10 @@ private slots:
                          QStringLiteral("Il giorno dell'esame (14/04/2024), studiando come finora: ")),
                      qPrintable(riepilogo->text()));
             QCOMPARE(ModRipasso::DataEsame(), std::optional<QDate>(m_oggi.addDays(40)));
+            // Too few answers for an estimate of today, so none for that day
+            // either.
+            QVERIFY(riepilogo->text().contains(
+                QStringLiteral("studiando come finora: non ancora disponibile.")));
             QVERIFY(riepilogo->text().contains(QStringLiteral("più debole")));
             auto* tab = dlg.findChild<QTabWidget*>(QStringLiteral("tbAndamento"));
             for (int i = 0; i < tab->count(); ++i)

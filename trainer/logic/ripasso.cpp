@@ -79,9 +79,11 @@ QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima,
 
 QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima,
                          const ModMemoria::cEvidenzaStima& evidenza) {
+    // Why not yet is said once, on the line before.
     return QStringLiteral("Il giorno dell'esame (%1), studiando come finora: ")
                .arg(data.toString(QStringLiteral("dd/MM/yyyy"))) +
-           Stima(stima, evidenza);
+           (evidenza.Sufficiente() ? Stima(stima, evidenza)
+                                   : QStringLiteral("non ancora disponibile."));
 }
 
 std::optional<QDate> DataEsame() {

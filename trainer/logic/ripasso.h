@@ -64,7 +64,8 @@ int GiornoEsame();
 
 // "Il giorno dell'esame (GG/MM/AAAA), studiando come finora: ..." with the
 // expected right answers and the 80% interval; without enough evidence,
-// why it is not shown yet.
+// "non ancora disponibile." (TestoStimaEsame, on the line before, says
+// why).
 QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima,
                          const ModMemoria::cEvidenzaStima& evidenza = {});
 
