@@ -116,7 +116,7 @@ cStimaEsame StimaEsameOggi(const cDocumento& doc, const cStorico& storico, int n
     std::vector<double> r;
     r.reserve(static_cast<std::size_t>(doc.Quesiti().Count()));
     for (const QuesitoPtr& q : doc.Quesiti())
-        if (q->Difficolta != 9)
+        if (!q->Escluso())
             r.push_back(storico.ProbabilitaRichiamo(q->Codice, nOggi));
     return StimaEsameIncerta(r, storico, nDomandeEsame);
 }
@@ -133,7 +133,7 @@ cStimaEsame StimaGiornoEsame(const cDocumento& doc, const cStorico& storico, int
     cStorico futuro = storico;
     std::vector<int> pool;
     for (const QuesitoPtr& q : doc.Quesiti())
-        if (q->Difficolta != 9)
+        if (!q->Escluso())
             pool.push_back(q->Codice);
     std::vector<std::pair<double, int>> guadagni;
     const int nUltimo = std::min(nGiornoEsame - 1, nOggi + kGiorniMassimi);
@@ -259,7 +259,7 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
     for (const ArgomentoPtr& a : doc.Argomenti())
         r.argomenti.push_back(cFiguraPadronanza{a->Descrizione});
     for (const QuesitoPtr& q : doc.Quesiti()) {
-        if (q->Difficolta == 9 || !q->Argomento())
+        if (q->Escluso() || !q->Argomento())
             continue;
         const int i = q->Argomento()->Codice - 1;
         if (i < 0 || i >= static_cast<int>(r.argomenti.size()))
@@ -308,7 +308,7 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
 int DaRipassareOggi(const cQuesiti& quesiti, const cStorico& storico, int nOggi) {
     int n = 0;
     for (const QuesitoPtr& q : quesiti)
-        if (q->Difficolta != 9 && storico.Dovuta(q->Codice, nOggi))
+        if (!q->Escluso() && storico.Dovuta(q->Codice, nOggi))
             ++n;
     return n;
 }
@@ -348,7 +348,7 @@ void cRipassoSorter::Inizia(const cQuesiti& oQuesiti) {
     int nMax = 0;
     std::vector<double> pesoArgomento;
     for (const QuesitoPtr& q : oQuesiti) {
-        if (q->Difficolta == 9)
+        if (q->Escluso())
             continue;
         const int a = q->Argomento() ? std::max(0, q->Argomento()->Codice) : 0;
         if (static_cast<std::size_t>(a) >= pesoArgomento.size())
@@ -423,7 +423,7 @@ void cRipassoSorter::Finisci() {
 }
 
 std::string cRipassoSorter::GetOrder(const cQuesito& q) {
-    if (q.Difficolta == 9)
+    if (q.Escluso())
         return kSkip;
     if (q.Codice >= 0 && static_cast<std::size_t>(q.Codice) < m_chiavi.size() &&
         !m_chiavi[static_cast<std::size_t>(q.Codice)].empty())

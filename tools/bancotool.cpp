@@ -382,14 +382,14 @@ Esito ControllaBanco(const cDocumento& doc) {
             return "quesito " + std::to_string(q->Codice) + " (n. " +
                    std::to_string(q->IDGazzetta) + ")";
         };
-        if (q->Difficolta == 9)
+        if (q->Escluso())
             ++annullati;
         if (!q->Argomento())
             problemi.push_back(chi() + ": senza argomento");
         if (q->RispostaCorretta < 1 || q->RispostaCorretta > nr)
             problemi.push_back(chi() + ": risposta corretta " + std::to_string(q->RispostaCorretta) +
                                " fuori da 1.." + std::to_string(nr));
-        if (q->Difficolta < 0 || (q->Difficolta > 3 && q->Difficolta != 9))
+        if (q->Difficolta < 0 || (q->Difficolta > 3 && !q->Escluso()))
             problemi.push_back(chi() + ": difficoltà " + std::to_string(q->Difficolta) +
                                " non prevista");
         if (q->IDGazzetta <= 0)

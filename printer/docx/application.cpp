@@ -2,7 +2,7 @@
 
 #include "bank/errori.h"
 #include "platform/piattaforma.h"
-#include "printer/docx/sistema.h"
+#include "printer/docx/sistema_docx.h"
 #include "bank/sostituzione.h"
 
 #include <zip.h>

@@ -74,7 +74,7 @@ public:
 // Hands the file to the desktop's default application and does not wait
 // for it; the viewer may run as long as the user likes. On POSIX it starts
 // "xdg-open FILE" as an argument vector (no shell), on Windows the shell's
-// "open" verb (sistema.h).
+// "open" verb (sistema_docx.h).
 class DesktopOpener : public IOpener {
 public:
     void Open(const std::filesystem::path& file) override;

@@ -1,7 +1,7 @@
 // CarteoZEL7: the printer wizard, started by the trainer with a session file.
 
 #include "printer/wizard/campioni.h"
-#include "printer/wizard/frmmain.h"
+#include "printer/wizard/frmcarteo.h"
 #include "printer/wizard/rigacomando.h"
 
 #include "desktop/schermo.h"

@@ -4,7 +4,7 @@
 #include "desktop/dialogservice.h"
 #include "bank/documento.h"
 #include "bank/encoding.h"
-#include "printer/wizard/frmmain.h"
+#include "printer/wizard/frmcarteo.h"
 #include "printer/wizard/modglobalqp.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "printer/wizard/desktop.h"
 #include "desktop/dialogservice.h"
 #include "printer/docx/application.h"
-#include "printer/wizard/frmmain.h"
+#include "printer/wizard/frmcarteo.h"
 #include "printer/job/ccarteo.h"
 #include "printer/wizard/modglobalqp.h"
 #include "printer/wizard/progressslider.h"

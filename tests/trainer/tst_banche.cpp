@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "desktop/dialogservice.h"
+#include "trainer/logic/statoutente.h"
 #include "trainer/logic/bancacorrente.h"
 #include "trainer/logic/estrazione.h"
 #include "trainer/logic/globals.h"
@@ -167,6 +168,30 @@ private slots:
         QCOMPARE(std::distance(std::filesystem::directory_iterator(m_amb->Cartella()),
                                std::filesystem::directory_iterator()),
                  3);
+    }
+
+    // Switching banks replaces the owner of the user's state whole: what a
+    // window asks next is the new bank's, its log read afresh, never the
+    // old bank's kept figures.
+    void cambioBancaSostituisceLoStato() {
+        InstallaProva();
+        ModBancaCorrente::Usa("zel7.dat", false);
+        ModGlobal::RegistraRisposta(1, false);
+        {
+            cStatoUtente& zel7 = ModStatoUtente::StatoUtente();
+            QCOMPARE(zel7.Banco()->Argomenti().Count(), 10);
+            QCOMPARE(zel7.Log().nRisposte, std::int64_t(1));
+            QCOMPARE(zel7.UltimoErrore().size(), std::size_t(2));
+        }
+        ModBancaCorrente::Usa("prova.dat", false);
+        cStatoUtente& prova = ModStatoUtente::StatoUtente();
+        QCOMPARE(prova.Banco()->Argomenti().Count(), 7);
+        QCOMPARE(prova.Log().nRisposte, std::int64_t(0));
+        QVERIFY(prova.UltimoErrore().empty());
+        QCOMPARE(prova.LettureLog(), 1);
+        // Back to the first bank: its answer again, from its own log.
+        ModBancaCorrente::Usa("zel7.dat", false);
+        QCOMPARE(ModStatoUtente::StatoUtente().Log().nRisposte, std::int64_t(1));
     }
 
     // The list switches banks: the set-up screen reopens with the new bank's

@@ -21,7 +21,7 @@
 
 #include "bank/encoding.h"
 #include "trainer/logic/globals.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "stats/recordbase.h"
 #include "tests/trainer/support/trainertest.h"
 #include "desktop/dialogservice.h"

@@ -33,6 +33,8 @@ private slots:
     void booleano();
 
     void impostazioniSalvateComeTesto();
+    void chiaviDellaTabella_data();
+    void chiaviDellaTabella();
     void impostazioneConVirgolaLettaComeTesto();
 
     void logInCodaConCrLf();
@@ -119,6 +121,50 @@ void tst_logica::booleano() {
     QFETCH(int, atteso);
     const std::optional<bool> b = Impostazioni::Booleano(testo);
     QCOMPARE(b.has_value() ? int(*b) : -1, atteso);
+}
+
+// Every key the trainer keeps, spelled as stored settings hold it, with
+// its default: a renamed key or a changed default would lose the users'
+// stored choices.
+void tst_logica::chiaviDellaTabella_data() {
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("predefinito");
+    QTest::addColumn<bool>("sceltaDellaBanca");
+    const auto riga = [](const char* chiave, const char* predefinito, bool bScelta) {
+        QTest::newRow(chiave) << QString::fromLatin1(chiave) << QString::fromLatin1(predefinito)
+                              << bScelta;
+    };
+    riga("Area", "0", true);
+    riga("Argomento", "0", true);
+    riga("Numero", "Tutti", true);
+    riga("Ordine", "0", true);
+    riga("IDIniziale", "1", true);
+    riga("DontMixAnswers", "False", true);
+    riga("RecordErrors", "True", true);
+    riga("LowerCase", "False", true);
+    riga("CartellaSessioni", "", false);
+    riga("Banca", "", false);
+    riga("DataEsame", "", false);
+}
+
+void tst_logica::chiaviDellaTabella() {
+    QFETCH(QString, chiave);
+    QFETCH(QString, predefinito);
+    QFETCH(bool, sceltaDellaBanca);
+    cAmbienteProva amb;
+    // The table holds the keys of these rows and no other.
+    QCOMPARE(std::size(Impostazioni::kVoci), std::size_t(11));
+    const QByteArray nome = chiave.toLatin1();
+    const Impostazioni::cVoce& voce = Impostazioni::Voce(nome.constData());
+    QCOMPARE(QString::fromLatin1(voce.sChiave), chiave);
+    QCOMPARE(QString::fromLatin1(voce.sPredefinito), predefinito);
+    QCOMPARE(voce.sezione == Impostazioni::eSezione::ScelteBanca, sceltaDellaBanca);
+    QVERIFY(QByteArray(voce.sRegola).size() > 0);
+    // Absent, it reads as its default; written, it lands under that name.
+    QCOMPARE(Impostazioni::Leggi(voce.sChiave), predefinito);
+    Impostazioni::Scrivi(voce.sChiave, QStringLiteral("x"));
+    const auto ps = Sistema::ApriImpostazioni(QStringLiteral("Quorvia"));
+    QCOMPARE(ps->value(QStringLiteral("ZEL7/") + chiave).toString(), QStringLiteral("x"));
 }
 
 void tst_logica::impostazioniSalvateComeTesto() {

@@ -8,6 +8,7 @@
 #include "trainer/logic/globals.h"
 #include "trainer/logic/registro.h"
 #include "trainer/logic/ripasso.h"
+#include "trainer/logic/statoutente.h"
 #include "tests/trainer/support/trainertest.h"
 #include "desktop/dialogservice.h"
 #include "trainer/ui/frmandamento.h"
@@ -178,6 +179,53 @@ private slots:
         QCoreApplication::sendEvent(ordine, &evento);
         QVERIFY2(ordine->toolTip().contains(QStringLiteral("da ripassare oggi: 5")),
                  qPrintable(ordine->toolTip()));
+    }
+
+    // Hovering the order list asks the owner of the user's state: a
+    // hundred hovers read the log once. An answer recorded makes the next
+    // hover read it again, and counts.
+    void testPassaggiSullaListaLeggonoIlRegistroUnaVolta() {
+        ScriviLog();
+        g_sArea = "I";
+        ModStatoUtente::Sostituisci();
+        auto* start = new frmStart;
+        start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(start));
+        auto* ordine = start->findChild<QComboBox*>(QStringLiteral("cbOrdine"));
+        const auto passa = [ordine] {
+            QHelpEvent evento(QEvent::ToolTip, QPoint(5, 5), ordine->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(ordine, &evento);
+        };
+        for (int i = 0; i < 100; ++i)
+            passa();
+        QCOMPARE(ModStatoUtente::StatoUtente().LettureLog(), 1);
+        QVERIFY2(ordine->toolTip().contains(QStringLiteral("da ripassare oggi: 5")),
+                 qPrintable(ordine->toolTip()));
+
+        cDocumento doc;
+        doc.LoadFromText(PercorsoBanco());
+        ModGlobal::RegistraRisposta(CodiceDaID(doc, 101), true);
+        for (int i = 0; i < 100; ++i)
+            passa();
+        QCOMPARE(ModStatoUtente::StatoUtente().LettureLog(), 2);
+        QVERIFY2(ordine->toolTip().contains(QStringLiteral("da ripassare oggi: 4")),
+                 qPrintable(ordine->toolTip()));
+    }
+
+    // Opening the progress window reads the log once for all its pages;
+    // choosing an exam date there reads nothing again.
+    void testAndamentoLeggeIlRegistroUnaVolta() {
+        ScriviLog();
+        g_sArea = "I";
+        ModStatoUtente::Sostituisci();
+        frmAndamento dlg;
+        QCOMPARE(ModStatoUtente::StatoUtente().LettureLog(), 1);
+        auto* data = dlg.findChild<QDateEdit*>(QStringLiteral("deDataEsame"));
+        data->setDate(m_oggi.addDays(40));
+        QCOMPARE(ModStatoUtente::StatoUtente().LettureLog(), 1);
+        QVERIFY(dlg.findChild<QLabel*>(QStringLiteral("lbPadronanza"))
+                    ->text()
+                    .contains(QStringLiteral("Il giorno dell'esame")));
     }
 
     void testImmagine_data() {

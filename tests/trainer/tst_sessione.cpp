@@ -27,7 +27,7 @@
 #include "trainer/logic/orologio.h"
 #include "trainer/logic/sessione.h"
 #include "trainer/logic/sistema.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "stats/recordbase.h"
 #include "tests/trainer/support/trainertest.h"
 #include "desktop/dialogservice.h"

@@ -49,7 +49,11 @@ double cBarraGiorni::Quota() const {
 }
 
 std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc, const cRecordBase* pBase) {
-    const std::vector<cRecordSpec> records = Records(doc, pBase);
+    return FigureArgomenti(doc, Records(doc, pBase));
+}
+
+std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc,
+                                              const std::vector<cRecordSpec>& records) {
     std::vector<cFiguraArgomento> figure;
     std::map<const cArgomento*, std::size_t> indice;
     for (const ArgomentoPtr& a : doc.Argomenti()) {
@@ -57,7 +61,7 @@ std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc, const cReco
         figure.push_back({a->Descrizione});
     }
     for (const QuesitoPtr& q : doc.Quesiti()) {
-        if (q->Difficolta == 9 || !q->Argomento())
+        if (q->Escluso() || !q->Argomento())
             continue;
         const auto it = indice.find(q->Argomento().get());
         if (it == indice.end())
@@ -77,7 +81,13 @@ std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc, const cReco
 std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc, const cRecordBase* pBase,
                                             int nMax, const std::vector<int>& ultimoErrore,
                                             std::size_t* pTotale) {
-    const std::vector<cRecordSpec> records = Records(doc, pBase);
+    return PiuSbagliati(doc, Records(doc, pBase), nMax, ultimoErrore, pTotale);
+}
+
+std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc,
+                                            const std::vector<cRecordSpec>& records, int nMax,
+                                            const std::vector<int>& ultimoErrore,
+                                            std::size_t* pTotale) {
     std::vector<cQuesitoSbagliato> lista;
     for (const QuesitoPtr& q : doc.Quesiti()) {
         const cRecordSpec& r = Record(records, q->Codice);

@@ -11,6 +11,7 @@
 
 class cDocumento;
 class cRecordBase;
+struct cRecordSpec;
 
 namespace ModAndamento {
 
@@ -30,6 +31,10 @@ struct cFiguraArgomento {
 // counters then read as zero. Questions with difficulty 9 are not counted,
 // as the statistics screen does not list them.
 std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc, const cRecordBase* pBase);
+// The same from the records already read (record k-1 for Codice k; missing
+// ones read as zero).
+std::vector<cFiguraArgomento> FigureArgomenti(const cDocumento& doc,
+                                              const std::vector<cRecordSpec>& records);
 
 struct cQuesitoSbagliato {
     int nCodice = 0;
@@ -46,6 +51,10 @@ struct cQuesitoSbagliato {
 // how many questions have a wrong answer at all.
 std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc, const cRecordBase* pBase,
                                             int nMax = 20, const std::vector<int>& ultimoErrore = {},
+                                            std::size_t* pTotale = nullptr);
+std::vector<cQuesitoSbagliato> PiuSbagliati(const cDocumento& doc,
+                                            const std::vector<cRecordSpec>& records, int nMax = 20,
+                                            const std::vector<int>& ultimoErrore = {},
                                             std::size_t* pTotale = nullptr);
 
 // One bar of the daily chart: the days nDa..nA (day numbers, inclusive).

@@ -22,14 +22,15 @@
 #include "trainer/logic/globals.h"
 #include "trainer/logic/impostazioni.h"
 #include "trainer/logic/ripasso.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/statoutente.h"
+#include "trainer/logic/testoqt.h"
 
 using namespace ModGlobal;
 
 namespace ModBancaCorrente {
 
 std::string FileRicordato() {
-    const std::string sFile = Impostazioni::Leggi(kBanca, QString()).toStdString();
+    const std::string sFile = Impostazioni::Leggi(kBanca).toStdString();
     if (!sFile.empty() && ModBanche::FileBancaValido(sFile)) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(Cartelle::TrovaBanco(CartellaProgramma(), sFile), ec))
@@ -53,6 +54,8 @@ void Usa(const std::string& sFile, bool bRicorda) {
     InizializzaEsame(testa.Edizione());
     if (bRicorda)
         Impostazioni::Scrivi(kBanca, QString::fromStdString(sFile));
+    // Nothing of the bank used before is kept, even under the same name.
+    ModStatoUtente::Sostituisci();
 }
 
 bool Installata(const std::string& sFile) {
@@ -71,6 +74,32 @@ std::function<std::string(int)> TestiArgomenti() {
         const ArgomentoPtr a = argomenti->Argomenti().SafeItem(n);
         return a ? a->Descrizione : std::string();
     };
+}
+
+cTestaBanca LeggiTesta(const std::string& sFile) {
+    cTestaBanca testa;
+    cDocumento doc;
+    doc.LoadArgomentiFromText(Cartelle::TrovaBanco(CartellaProgramma(), sFile));
+    for (const ArgomentoPtr& a : doc.Argomenti())
+        testa.titoli.push_back(a->Descrizione);
+    // The exam and the languages are the bank's edition's.
+    const cEdizione& edizione = doc.Edizione();
+    AzzeraSetEsame();
+    InizializzaEsame(edizione);
+    testa.nDomandeEsame = edizione.nDomandeEsame;
+    testa.bLingue = edizione.HaLingue();
+    const int n = doc.Argomenti().Count();
+    if (n > 0 && !edizione.ArgomentiAmmessi(n)) {
+        if (edizione.bPropria)
+            testa.sErrore = "Quorvia_ZEL7: " + sFile + " ha " + std::to_string(n) +
+                            " argomenti: un'edizione ne ha al massimo " +
+                            std::to_string(Edizione::kMaxArgomenti) + ".";
+        else
+            testa.sErrore = "Quorvia_ZEL7: " + sFile + " ha " + std::to_string(n) +
+                            " argomenti invece di " + std::to_string(Edizione::kNumeroArgomenti) +
+                            ": non appartiene a questa edizione.";
+    }
+    return testa;
 }
 
 std::vector<ModBanche::cBanca> Elenco() {
@@ -107,6 +136,7 @@ cEsito InstallaDaFile(const QString& piano, const QString& sNome) {
 
 cEsito InstallaTesto(std::string_view piano, const std::string& sFile, const QString& sNome,
                      const QString& sOrigine) {
+    const ModStatoUtente::cRileggiAllaFine rileggi;
     cEsito esito;
     if (!ModBanche::FileBancaValido(sFile)) {
         esito.sTesto = QStringLiteral("\"%1\" non \u00e8 un nome di file valido per una banca.")
@@ -151,6 +181,7 @@ cEsito InstallaTesto(std::string_view piano, const std::string& sFile, const QSt
 }
 
 cEsito Togli(const std::string& sFile) {
+    const ModStatoUtente::cRileggiAllaFine rileggi;
     cEsito esito;
     if (sFile == g_sFileDati) {
         esito.sTesto = QStringLiteral("La banca in uso non si pu\u00f2 togliere: passare prima a "
@@ -183,19 +214,27 @@ cEsito Togli(const std::string& sFile) {
 double QuotaConsolidata(const ModBanche::cBanca& banca) {
     if (!banca.bLeggibile || banca.nQuesiti <= 0)
         return -1;
-    cDocumento doc;
-    if (!doc.LoadFromText(banca.percorso))
+    // The bank in use from its owner, already read; any other from its own
+    // files, read once here.
+    std::unique_ptr<cStatoUtente> altra;
+    cStatoUtente* stato = nullptr;
+    if (banca.sFile == g_sFileDati && banca.percorso == PercorsoBanco()) {
+        stato = &ModStatoUtente::StatoUtente();
+    } else {
+        altra = std::make_unique<cStatoUtente>(banca.percorso,
+                                               CartellaDati() / ModBanche::FileStatistiche(banca.sFile),
+                                               CartellaDati() / ModBanche::FileRegistro(banca.sFile));
+        stato = altra.get();
+    }
+    const cDocumento* doc = stato->Banco();
+    const ModMemoria::cStorico* storico = stato->Storico();
+    if (doc == nullptr || storico == nullptr || doc->Quesiti().Count() == 0)
         return -1;
-    cRecordBase base;
-    const bool bAperta =
-        base.OpenExisting(CartellaDati() / ModBanche::FileStatistiche(banca.sFile));
-    const ModMemoria::cStorico storico = ModMemoria::LeggiStorico(
-        CartellaDati() / ModBanche::FileRegistro(banca.sFile), doc, bAperta ? &base : nullptr);
-    const int nOggi = ModRipasso::Oggi();
+    const int nOggi = cStatoUtente::Oggi();
     int nConsolidate = 0;
-    for (const QuesitoPtr& q : doc.Quesiti())
-        nConsolidate += storico.Consolidata(q->Codice, nOggi) ? 1 : 0;
-    return static_cast<double>(nConsolidate) / doc.Quesiti().Count();
+    for (const QuesitoPtr& q : doc->Quesiti())
+        nConsolidate += storico->Consolidata(q->Codice, nOggi) ? 1 : 0;
+    return static_cast<double>(nConsolidate) / doc->Quesiti().Count();
 }
 
 QString SezioneScelte() {

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "bank/banche.h"
+#include "trainer/logic/impostazioni.h"
 
 namespace ModBancaCorrente {
 
-// The settings key of the bank in use.
-inline constexpr char kBanca[] = "Banca";
+// The settings key of the bank in use (its row: Impostazioni::kVoci).
+inline constexpr const char* kBanca = Impostazioni::kBanca;
 
 // The bank file the settings name, when it is a valid name and the bank is
 // found; the built-in edition's file otherwise.
@@ -34,6 +35,19 @@ bool Installata(const std::string& sFile);
 // from its file: 0 = "TUTTI GLI ARGOMENTI", k = the k-th topic; empty for
 // an entry the list would not have.
 std::function<std::string(int)> TestiArgomenti();
+
+// What the set-up screen shows of the bank file `sFile`, from its head:
+// its topic titles (Windows-1252), the exam's question count and whether
+// it has a language block. The exam simulation becomes its edition's.
+// `sErrore` says why the program must end when its topic count is not one
+// its edition allows (the line for standard error); empty otherwise.
+struct cTestaBanca {
+    std::vector<std::string> titoli;
+    int nDomandeEsame = 0;
+    bool bLingue = false;
+    std::string sErrore;
+};
+cTestaBanca LeggiTesta(const std::string& sFile);
 
 // Every installed bank: those of the data folder and the shipped one.
 std::vector<ModBanche::cBanca> Elenco();

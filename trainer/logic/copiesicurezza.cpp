@@ -1,3 +1,4 @@
+#include "trainer/logic/statoutente.h"
 #include "trainer/logic/copiesicurezza.h"
 
 #include <QStringList>
@@ -162,6 +163,7 @@ QString DomandaPotatura(const std::string& sFile, std::size_t nTenute) {
 }
 
 cEsito Ripristina(const std::string& sFile, const std::string& sTimbro, std::time_t quando) {
+    const ModStatoUtente::cRileggiAllaFine rileggi;
     const cBloccoEsclusivo blocco;
     if (!blocco.Preso())
         return {false, blocco.Errore()};

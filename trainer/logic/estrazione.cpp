@@ -7,6 +7,7 @@
 #include "bank/documento.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/ripasso.h"
+#include "trainer/logic/statoutente.h"
 #include "stats/recordbase.h"
 
 namespace ModGlobal {
@@ -44,6 +45,7 @@ void ApriStatistiche(const cDocumento& documento) {
     if (!std::filesystem::exists(percorso, ec))
         documento.InitializeRecordBase(percorso);
     g_oRecordBase->OpenExisting(percorso);
+    ModStatoUtente::Cambiati();
 }
 
 std::vector<std::string> EstraiQuesiti(cImpostazioniTest& impostazioni) {

@@ -11,7 +11,7 @@
 #include "platform/piattaforma.h"
 
 #include "trainer/logic/globals.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 #ifdef ZEL7_IMPORTA_PDF
 #include "importa/pdf/lettorepdf.h"

@@ -2,6 +2,10 @@
 
 #include <QSettings>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "trainer/logic/bancacorrente.h"
 #include "trainer/logic/sistema.h"
 
@@ -42,6 +46,17 @@ void ScriviChiave(const QString& chiave, const QString& valore) {
     ps->setValue(chiave, valore);
 }
 } // namespace
+
+const cVoce& Voce(const char* chiave) {
+    for (const cVoce& v : kVoci)
+        if (std::string_view(v.sChiave) == chiave)
+            return v;
+    throw std::out_of_range(std::string("chiave delle impostazioni sconosciuta: ") + chiave);
+}
+
+QString Leggi(const char* chiave) {
+    return Leggi(chiave, QString::fromLatin1(Voce(chiave).sPredefinito));
+}
 
 QString Leggi(const char* chiave, const QString& predefinito) {
     return LeggiChiave(Chiave(chiave), predefinito);
@@ -87,19 +102,20 @@ int IndiceOZero(const QString& testo) {
 }
 
 cScelte LeggiScelte() {
-    cScelte s;
-    s.nArea = IndiceOZero(LeggiChiave(ChiaveScelta(kArea), QStringLiteral("0")));
-    s.nArgomento = IndiceOZero(LeggiChiave(ChiaveScelta(kArgomento), QStringLiteral("0")));
-    s.sNumero = LeggiChiave(ChiaveScelta(kNumero), QStringLiteral("Tutti")).trimmed();
-    s.nOrdine = Intero(LeggiChiave(ChiaveScelta(kOrdine), QStringLiteral("0"))).value_or(-1);
-    s.sIDIniziale = LeggiChiave(ChiaveScelta(kIDIniziale), QStringLiteral("1"));
-    const auto booleano = [](const char* chiave, const char* predefinito) {
-        return Booleano(LeggiChiave(ChiaveScelta(chiave), QString::fromLatin1(predefinito)))
-            .value_or(true);
+    // Each key with the default of its row in kVoci.
+    const auto leggi = [](const char* chiave) {
+        return LeggiChiave(ChiaveScelta(chiave), QString::fromLatin1(Voce(chiave).sPredefinito));
     };
-    s.bDontMixAnswers = booleano(kDontMixAnswers, "False");
-    s.bRecordErrors = booleano(kRecordErrors, "True");
-    s.bLowerCase = booleano(kLowerCase, "False");
+    cScelte s;
+    s.nArea = IndiceOZero(leggi(kArea));
+    s.nArgomento = IndiceOZero(leggi(kArgomento));
+    s.sNumero = leggi(kNumero).trimmed();
+    s.nOrdine = Intero(leggi(kOrdine)).value_or(-1);
+    s.sIDIniziale = leggi(kIDIniziale);
+    const auto booleano = [&leggi](const char* chiave) { return Booleano(leggi(chiave)).value_or(true); };
+    s.bDontMixAnswers = booleano(kDontMixAnswers);
+    s.bRecordErrors = booleano(kRecordErrors);
+    s.bLowerCase = booleano(kLowerCase);
     return s;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The per-user settings of the set-up screen: application "Quorvia",
-// section "ZEL7", every value stored as text. The keys, their defaults and
-// the rules for turning a stored text back into a choice live here, read
-// and written in one place (LeggiScelte / ScriviScelte), so that they can be
-// tested without a window; the set-up screen only moves the values to and
-// from its controls.
+// The trainer's per-user settings: application "Quorvia", section "ZEL7",
+// every value stored as text. Every key, its default and the rule for
+// turning a stored text back into a value are in one table (kVoci) here;
+// every reader and writer of the settings goes through this unit. The
+// set-up choices are read and written in one place (LeggiScelte /
+// ScriviScelte), so that they can be tested without a window; the set-up
+// screen only moves the values to and from its controls.
 
 #include <QString>
 
@@ -20,9 +21,59 @@ inline constexpr char kIDIniziale[] = "IDIniziale";
 inline constexpr char kDontMixAnswers[] = "DontMixAnswers";
 inline constexpr char kRecordErrors[] = "RecordErrors";
 inline constexpr char kLowerCase[] = "LowerCase";
-// The folder where session files were last saved or loaded; the file
-// dialogs start there.
 inline constexpr char kCartellaSessioni[] = "CartellaSessioni";
+inline constexpr char kBanca[] = "Banca";
+inline constexpr char kDataEsame[] = "DataEsame";
+
+// Where a key lives: the section "ZEL7", or the set-up choices' section of
+// the bank in use (ModBancaCorrente::SezioneScelte: "ZEL7" for the
+// built-in edition's bank, "ZEL7/Banche/<base>" for the others).
+enum class eSezione { Programma, ScelteBanca };
+
+// One key. Its name is byte for byte what stored settings hold: never
+// change it.
+struct cVoce {
+    const char* sChiave;
+    eSezione sezione;
+    const char* sPredefinito; // the text read when the key is absent
+    const char* sRegola;      // how a stored text becomes a value
+};
+
+inline constexpr cVoce kVoci[] = {
+    {kArea, eSezione::ScelteBanca, "0",
+     "language button 0-3 in decimal; a text that is no number counts as 0, "
+     "another number presses no button"},
+    {kArgomento, eSezione::ScelteBanca, "0",
+     "topic-list entry in decimal; a text that is no number counts as 0, an entry "
+     "outside the list chooses none"},
+    {kNumero, eSezione::ScelteBanca, "Tutti",
+     "the number entry's text, trimmed; the first entry with that text, else entry 0"},
+    {kOrdine, eSezione::ScelteBanca, "0",
+     "order entry in decimal; a text that is no number, or an entry outside the list, "
+     "chooses none"},
+    {kIDIniziale, eSezione::ScelteBanca, "1", "the start box's text, as stored (written trimmed)"},
+    {kDontMixAnswers, eSezione::ScelteBanca, "False",
+     "\"True\"/\"False\" in any case, or a number (0 False); any other text leaves the box "
+     "checked"},
+    {kRecordErrors, eSezione::ScelteBanca, "True", "as DontMixAnswers"},
+    {kLowerCase, eSezione::ScelteBanca, "False", "as DontMixAnswers"},
+    {kCartellaSessioni, eSezione::Programma, "",
+     "the folder where session files were last saved or loaded; the file dialogs start "
+     "there when it still exists, else in the documents folder"},
+    {kBanca, eSezione::Programma, "",
+     "the bank file in use; a name that is no valid bank file, or a bank no longer "
+     "installed, is the built-in edition's bank"},
+    {kDataEsame, eSezione::Programma, "",
+     "the exam date, AAAA-MM-GG; empty or an invalid date is none"},
+};
+
+// The row of `chiave`; a key missing from the table is a programming error
+// (std::out_of_range).
+const cVoce& Voce(const char* chiave);
+
+// The stored text of the key of section "ZEL7" `chiave`, or its default
+// from the table.
+QString Leggi(const char* chiave);
 
 // The set-up screen's choices as the eight keys keep them: what the screen
 // shows, which is not yet a test (the test settings are
@@ -50,8 +101,8 @@ cScelte LeggiScelte();
 // Booleans as "True"/"False".
 void ScriviScelte(const cScelte& scelte);
 
-// The stored text of `chiave`, or `predefinito` when the key is absent or
-// holds something that is not text.
+// The stored text of `chiave` (section "ZEL7"), or `predefinito` when the
+// key is absent or holds something that is not text.
 QString Leggi(const char* chiave, const QString& predefinito);
 void Scrivi(const char* chiave, const QString& valore);
 // Removes every key of the section (tests start from a first run).

@@ -7,10 +7,11 @@
 #include "bank/banche.h"
 #include "bank/cartelle.h"
 #include "platform/piattaforma.h"
+#include "bank/prodotto.h"
 #include "bank/versione.h"
 
 #include "trainer/logic/globals.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 using namespace ModGlobal;
 
@@ -23,6 +24,14 @@ QString Nativo(const std::filesystem::path& p) {
 }
 
 } // namespace
+
+QString Marchio() {
+    return QString::fromUtf8(Prodotto::kMarchio.data(), static_cast<qsizetype>(Prodotto::kMarchio.size()));
+}
+
+QString VersioneBreve() {
+    return QString::fromUtf8(Versione::kBreve.data(), static_cast<qsizetype>(Versione::kBreve.size()));
+}
 
 cInformazioni Raccogli() {
     cInformazioni i;

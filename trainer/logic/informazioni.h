@@ -22,6 +22,11 @@ struct cInformazioni {
     QString sRegistro;      // its log, native separators
 };
 
+// The product's brand label (its web address, or its name while it has
+// none) and the version as the set-up screen shows it ("3.17").
+QString Marchio();
+QString VersioneBreve();
+
 // The figures of the running trainer.
 cInformazioni Raccogli();
 

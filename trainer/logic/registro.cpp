@@ -6,6 +6,7 @@
 #include "trainer/logic/globals.h"
 #include "trainer/logic/orologio.h"
 #include "trainer/logic/statotest.h"
+#include "trainer/logic/statoutente.h"
 #include "stats/recordbase.h"
 
 namespace ModGlobal {
@@ -16,6 +17,7 @@ void ScriviLog(std::string_view sRiga) {
         (void)ModLog::AggiungiRiga(PercorsoDati(NomeFileLog()), sRiga);
     } catch (...) {
     }
+    ModStatoUtente::Cambiati();
 }
 
 void RegistraEstrazione() {
@@ -38,6 +40,7 @@ bool Aperta(const cRecordBase* pBase) {
 template <typename F> void Aggiorna(cRecordBase* pBase, int nCodice, F cambia) {
     if (!Aperta(pBase) || nCodice < 1)
         return;
+    ModStatoUtente::Cambiati();
     try {
         cRecordSpec rec = pBase->ReadRecord(nCodice);
         cambia(rec);

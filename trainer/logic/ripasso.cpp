@@ -6,12 +6,10 @@
 
 #include "bank/documento.h"
 #include "stats/filelog.h"
-#include "data/lingue.h"
-#include "bank/linguebanco.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/impostazioni.h"
-#include "trainer/logic/testo.h"
-#include "trainer/logic/orologio.h"
+#include "trainer/logic/testoqt.h"
+#include "trainer/logic/statoutente.h"
 #include "stats/recordbase.h"
 
 using namespace ModGlobal;
@@ -19,25 +17,27 @@ using namespace ModGlobal;
 namespace ModRipasso {
 
 int Oggi() {
-    const QDate oggi = Orologio().Adesso().date();
-    return ModLog::NumeroGiorno(oggi.year(), oggi.month(), oggi.day());
+    return cStatoUtente::Oggi();
 }
 
-ModMemoria::cStorico Storico(const cDocumento& doc, const cRecordBase* pBase) {
-    return ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), doc, pBase, true, Oggi());
+ModMemoria::cStorico Storico(const cDocumento&, const cRecordBase*) {
+    // The same bank file as the caller's document: its history depends
+    // only on the questions' codes and answer count, not on the marks.
+    if (const ModMemoria::cStorico* p = ModStatoUtente::StatoUtente().Storico())
+        return *p;
+    return ModMemoria::cStorico(0);
 }
 
 std::optional<cStato> CaricaStato() {
+    cStatoUtente& utente = ModStatoUtente::StatoUtente();
     cStato stato;
-    stato.documento = std::make_unique<cDocumento>();
-    if (!stato.documento->LoadFromText(PercorsoBanco()))
+    stato.documento = utente.BancoLingua(g_sArea);
+    if (stato.documento == nullptr)
         return std::nullopt;
-    ModLingue::ApplicaLingue(stato.documento->Quesiti(), g_sArea, stato.documento->Edizione());
-    // Read only, both files: figures never create or change them.
+    stato.storico = utente.Storico();
+    if (stato.storico == nullptr)
+        return std::nullopt;
     stato.nOggi = Oggi();
-    stato.storico = std::make_unique<ModMemoria::cStorico>(
-        ModMemoria::LeggiStorico(PercorsoDati(NomeFileLog()), PercorsoDati(NomeFileStatistiche()),
-                                 *stato.documento, stato.nOggi));
     return stato;
 }
 
@@ -68,8 +68,6 @@ QString Stima(const ModMemoria::cStimaEsame& stima, const ModMemoria::cEvidenzaS
         .arg(stima.nMassimo);
 }
 
-constexpr char kDataEsame[] = "DataEsame";
-
 } // namespace
 
 QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima,
@@ -87,19 +85,15 @@ QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima
 }
 
 std::optional<QDate> DataEsame() {
-    const QDate d = QDate::fromString(Impostazioni::Leggi(kDataEsame, QString()).trimmed(), Qt::ISODate);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    return ModStatoUtente::StatoUtente().DataEsame();
 }
 
 void ImpostaDataEsame(std::optional<QDate> data) {
-    Impostazioni::Scrivi(kDataEsame, data && data->isValid() ? data->toString(Qt::ISODate) : QString());
+    ModStatoUtente::StatoUtente().ImpostaDataEsame(data);
 }
 
 int GiornoEsame() {
-    const std::optional<QDate> d = DataEsame();
-    return d ? ModLog::NumeroGiorno(d->year(), d->month(), d->day()) : 0;
+    return ModStatoUtente::StatoUtente().GiornoEsame();
 }
 
 QString TestoProssimoPasso(const ModMemoria::cPadronanza& p) {

@@ -21,15 +21,16 @@ namespace ModRipasso {
 // Today's day number by Orologio().
 int Oggi();
 
-// The history of `doc` from the trainer's log and the statistics file
-// `pBase` (null or closed: no counts).
+// The history of the bank in use (`doc` is a copy of it; the counts are
+// those of its statistics file, as `pBase` holds them).
 ModMemoria::cStorico Storico(const cDocumento& doc, const cRecordBase* pBase);
 
-// The bank as an exam would see it (language marks of g_sArea), read afresh,
-// with its history; nullopt when the bank cannot be read.
+// The bank as an exam would see it (language marks of g_sArea) with its
+// history, as the owner of the user's state keeps them (valid until the
+// next change of that state); nullopt when the bank cannot be read.
 struct cStato {
-    std::unique_ptr<cDocumento> documento;
-    std::unique_ptr<ModMemoria::cStorico> storico;
+    const cDocumento* documento = nullptr;
+    const ModMemoria::cStorico* storico = nullptr;
     int nOggi = 0;
 };
 std::optional<cStato> CaricaStato();

@@ -18,7 +18,7 @@
 #include "trainer/logic/globals.h"
 #include "trainer/logic/sistema.h"
 #include "trainer/logic/statotest.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 namespace ModSessione {
 

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 namespace Sistema {
 

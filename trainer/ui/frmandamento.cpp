@@ -25,13 +25,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bank/documento.h"
 #include "trainer/logic/andamento.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/orologio.h"
 #include "trainer/logic/ripasso.h"
-#include "trainer/logic/testo.h"
-#include "stats/recordbase.h"
+#include "trainer/logic/statoutente.h"
+#include "trainer/logic/testoqt.h"
 #include "desktop/dialogservice.h"
 #include "desktop/fuoco.h"
 #include "trainer/ui/grafico.h"
@@ -259,36 +258,29 @@ void frmAndamento::showEvent(QShowEvent* e) {
 
 void frmAndamento::Carica() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_oDocumento = std::make_unique<cDocumento>();
-    m_oDocumento->LoadFromText(PercorsoBanco());
-    // Only opened, never created: without a file every counter reads zero.
-    cRecordBase base;
-    const bool bStatistiche = base.OpenExisting(PercorsoDati(NomeFileStatistiche()));
-    const cRecordBase* pBase = bStatistiche ? &base : nullptr;
+    // Everything from the owner of the user's state: the bank, the
+    // statistics (only read: without a file every counter reads zero) and
+    // the log, read at most once for all the pages.
+    cStatoUtente& utente = ModStatoUtente::StatoUtente();
+    static const cDocumento kVuoto;
+    m_oDocumento = utente.Banco();
+    const cDocumento& doc = m_oDocumento != nullptr ? *m_oDocumento : kVuoto;
+    const std::vector<cRecordSpec>& statistiche = utente.Statistiche();
 
     std::vector<cVoceArgomento> argomenti;
-    for (const ModAndamento::cFiguraArgomento& f :
-         ModAndamento::FigureArgomenti(*m_oDocumento, pBase))
+    for (const ModAndamento::cFiguraArgomento& f : ModAndamento::FigureArgomenti(doc, statistiche))
         argomenti.push_back({Testo::Qs(f.sTitolo), f.nQuesiti, f.nVisti, f.nEsatte, f.nSbagliate});
     m_grafArgomenti->ImpostaDati(std::move(argomenti));
 
-    // The log once, for the daily bars and for the day of each question's
-    // latest wrong answer (ties of the most-wrong list go to the newest).
-    std::vector<int> ultimoErrore;
-    m_log = ModLog::LeggiLog(PercorsoDati(NomeFileLog()), [&ultimoErrore](const ModLog::cRisposta& r) {
-        if (r.bEsatta || r.nCodice < 1 || r.nCodice > 10000000)
-            return;
-        if (static_cast<std::size_t>(r.nCodice) >= ultimoErrore.size())
-            ultimoErrore.resize(static_cast<std::size_t>(r.nCodice) + 1, 0);
-        ultimoErrore[static_cast<std::size_t>(r.nCodice)] =
-            std::max(ultimoErrore[static_cast<std::size_t>(r.nCodice)], r.nGiorno);
-    });
+    // The daily bars, and the day of each question's latest wrong answer
+    // (ties of the most-wrong list go to the newest).
+    m_log = utente.Log();
     std::vector<cVoceSbagliata> sbagliate;
     std::size_t nTotaleSbagliati = 0;
     constexpr int kMostrati = 20;
     for (const ModAndamento::cQuesitoSbagliato& q :
-         ModAndamento::PiuSbagliati(*m_oDocumento, pBase, kMostrati, ultimoErrore, &nTotaleSbagliati)) {
-        const QuesitoPtr oq = m_oDocumento->Quesiti().ItemByCodice(q.nCodice);
+         ModAndamento::PiuSbagliati(doc, statistiche, kMostrati, utente.UltimoErrore(), &nTotaleSbagliati)) {
+        const QuesitoPtr oq = doc.Quesiti().ItemByCodice(q.nCodice);
         sbagliate.push_back({q.nCodice, q.nIDGazzetta, Testo::Qs(q.sArgomento), q.nSbagliate,
                              q.nEsatte,
                              oq ? TestoSchermo::PerSchermo(oq->VisualDescrizione(g_bLowerCase)) : QString()});
@@ -309,16 +301,15 @@ void frmAndamento::Carica() {
                                    .arg(nTotaleSbagliati));
     m_grafSbagliati->ImpostaDati(std::move(sbagliate));
 
-    const QDate oggi = Orologio().Adesso().date();
-    m_nOggi = ModLog::NumeroGiorno(oggi.year(), oggi.month(), oggi.day());
+    m_nOggi = cStatoUtente::Oggi();
     OnPeriodo(m_cbPeriodo->currentIndex());
     CaricaPadronanza();
     QApplication::restoreOverrideCursor();
 }
 
 void frmAndamento::CaricaPadronanza() {
-    // Its own copy of the bank: the language marks it needs would change
-    // the other pages' counts.
+    // The bank with the language marks (a copy of its own: the marks would
+    // change the other pages' counts).
     const std::optional<ModRipasso::cStato> stato = ModRipasso::CaricaStato();
     if (!stato) {
         m_grafPadronanza->ImpostaDati({});

@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-#include "stats/filelog.h"
+#include "trainer/logic/andamento.h"
 
 class QComboBox;
 class QDate;
@@ -92,7 +92,7 @@ private:
     QPushButton* m_cmdSalvaImmagine = nullptr;
     QPushButton* m_cmdChiudi = nullptr;
 
-    std::unique_ptr<cDocumento> m_oDocumento;
+    const cDocumento* m_oDocumento = nullptr; // kept by the owner of the user's state
     ModLog::cRiepilogoLog m_log;
     int m_nOggi = 0;
 };

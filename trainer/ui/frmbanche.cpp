@@ -23,7 +23,7 @@
 #include "trainer/logic/bancacorrente.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/importapdf.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "trainer/ui/frmcopiesicurezza.h"
 #include "trainer/ui/frmimporta.h"
 #include "trainer/ui/frmmodal.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/banche.h"
+#include "trainer/logic/bancacorrente.h"
 
 class QPushButton;
 class QTableWidget;

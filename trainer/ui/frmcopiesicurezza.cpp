@@ -12,7 +12,7 @@
 
 #include "desktop/dialogservice.h"
 #include "desktop/scala.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "trainer/ui/frmmodal.h"
 
 namespace {

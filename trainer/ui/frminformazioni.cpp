@@ -13,7 +13,7 @@
 #include "desktop/dialogservice.h"
 #include "desktop/scala.h"
 #include "trainer/logic/informazioni.h"
-#include "platform/piattaforma.h"
+#include "trainer/logic/testoqt.h"
 #include "trainer/ui/navigatore.h"
 
 void Finestre::ApriInformazioni(QWidget* owner, bool bGuida) {
@@ -109,8 +109,7 @@ frmInformazioni::frmInformazioni(ePagina pagina, QWidget* parent)
     lbManuale->setWordWrap(true);
     lbManuale->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const std::filesystem::path manuale = ModInformazioni::Manuale();
-    const QString sManuale =
-        QDir::toNativeSeparators(QString::fromStdString(Piattaforma::Utf8DaPercorso(manuale)));
+    const QString sManuale = Testo::Percorso(manuale);
     if (manuale.empty()) {
         cmdManuale->setEnabled(false);
         lbManuale->setText(QStringLiteral("Il manuale completo non \u00e8 stato trovato accanto al "

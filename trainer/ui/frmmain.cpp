@@ -1,13 +1,12 @@
 #include "trainer/ui/frmmain.h"
 
-#include "bank/edizione.h"
-#include "bank/prodotto.h"
 #include "trainer/logic/estrazione.h"
 #include "trainer/logic/globals.h"
+#include "trainer/logic/informazioni.h"
 #include "trainer/logic/orologio.h"
 #include "trainer/logic/registro.h"
 #include "trainer/logic/ripasso.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "desktop/dialogservice.h"
 #include "trainer/ui/frmmessage.h"
 #include "trainer/ui/frmrevisione.h"
@@ -199,7 +198,7 @@ void frmMain::CreaControlli() {
     m_picTop->setObjectName(QStringLiteral("picTop"));
     m_lbMarchio = Etichetta(
         m_picTop, "lbMarchio", QColor(160, 160, 160), Carattere(arial, 12.75, true), 330, 75,
-        QString::fromUtf8(Prodotto::kMarchio.data(), static_cast<qsizetype>(Prodotto::kMarchio.size())));
+        ModInformazioni::Marchio());
     const QColor testoSistema = palette().color(QPalette::Text);
     m_lbNumero =
         Etichetta(m_picTop, "lbNumero", testoSistema, Carattere(tahoma, 9.75, true), 2220, 90);

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "trainer/logic/globals.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "desktop/dialogservice.h"
 #include "trainer/ui/frmstart.h"
 #include "trainer/ui/navigatore.h"

@@ -14,17 +14,14 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "bank/cartelle.h"
-#include "bank/documento.h"
-#include "bank/edizione.h"
-#include "bank/prodotto.h"
 #include "trainer/logic/estrazione.h"
 #include "trainer/logic/bancacorrente.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/impostazioni.h"
+#include "trainer/logic/informazioni.h"
 #include "trainer/logic/registro.h"
 #include "trainer/logic/tempo.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 #include "desktop/dialogservice.h"
 #include "desktop/fuoco.h"
 #include "trainer/ui/navigatore.h"
@@ -32,7 +29,6 @@
 #include "trainer/ui/titoli.h"
 #include "desktop/scala.h"
 #include "desktop/twips.h"
-#include "bank/versione.h"
 
 using namespace ModGlobal;
 using namespace Twips;
@@ -116,11 +112,11 @@ void frmStart::CreaControlli() {
     Label8->setFont(Font(QStringLiteral("Arial"), 11.25, true));
     PosizionaAuto(Label8, 1650, 840);
 
-    Label7 = new QLabel(Testo::Qs(Prodotto::kMarchio), this);
+    Label7 = new QLabel(ModInformazioni::Marchio(), this);
     Label7->setObjectName(QStringLiteral("Label7"));
     PosizionaAuto(Label7, 1320, 1170);
 
-    Label14 = new QLabel(QStringLiteral(" v%1 ").arg(Testo::Qs(Versione::kBreve)), this);
+    Label14 = new QLabel(QStringLiteral(" v%1 ").arg(ModInformazioni::VersioneBreve()), this);
     Label14->setObjectName(QStringLiteral("Label14"));
     PosizionaAuto(Label14, 4440, 390);
 
@@ -399,29 +395,16 @@ void frmStart::RiempiListe() {
 
 void frmStart::CaricaArgomenti(const std::string& sFileDati, bool bTutti) {
     lstArgomenti->clear();
-    cDocumento doc;
-    doc.LoadArgomentiFromText(Cartelle::TrovaBanco(CartellaProgramma(), sFileDati));
+    const ModBancaCorrente::cTestaBanca testa = ModBancaCorrente::LeggiTesta(sFileDati);
     if (bTutti)
         Titoli::Aggiungi(lstArgomenti, kTuttiGliArgomenti);
-    for (const ArgomentoPtr& a : doc.Argomenti())
-        Titoli::Aggiungi(lstArgomenti, Testo::Qs(a->Descrizione));
-    // The exam and the languages are the bank's edition's.
-    const cEdizione& edizione = doc.Edizione();
-    AzzeraSetEsame();
-    InizializzaEsame(edizione);
-    m_nDomandeEsame = edizione.nDomandeEsame;
-    m_bLingue = edizione.HaLingue();
-    const int n = doc.Argomenti().Count();
-    if (n > 0 && !edizione.ArgomentiAmmessi(n)) {
+    for (const std::string& sTitolo : testa.titoli)
+        Titoli::Aggiungi(lstArgomenti, Testo::Qs(sTitolo));
+    m_nDomandeEsame = testa.nDomandeEsame;
+    m_bLingue = testa.bLingue;
+    if (!testa.sErrore.empty()) {
         m_valido = false;
-        if (edizione.bPropria)
-            TerminaProgramma("Quorvia_ZEL7: " + sFileDati + " ha " + std::to_string(n) +
-                             " argomenti: un'edizione ne ha al massimo " +
-                             std::to_string(Edizione::kMaxArgomenti) + ".");
-        else
-            TerminaProgramma("Quorvia_ZEL7: " + sFileDati + " ha " + std::to_string(n) +
-                             " argomenti invece di " + std::to_string(Edizione::kNumeroArgomenti) +
-                             ": non appartiene a questa edizione.");
+        TerminaProgramma(testa.sErrore);
     }
 }
 

@@ -15,11 +15,10 @@
 #include <map>
 #include <exception>
 
-#include "bank/cp1252.h"
-#include "bank/documento.h"
+#include "trainer/logic/statistiche.h"
+#include "trainer/logic/statoutente.h"
 #include "trainer/logic/globals.h"
-#include "trainer/logic/testo.h"
-#include "stats/recordbase.h"
+#include "trainer/logic/testoqt.h"
 #include "desktop/dialogservice.h"
 #include "desktop/fuoco.h"
 #include "trainer/ui/navigatore.h"
@@ -225,14 +224,15 @@ void frmStatistiche::ImpostaTastiera() {
 void frmStatistiche::RiempiArgomenti() {
     m_bRiempimento = true;
     cbArgomenti->clear();
-    cDocumento doc;
-    doc.LoadArgomentiFromText(PercorsoBanco());
+    static const cDocumento kVuoto;
+    const cDocumento* pBanco = ModStatoUtente::StatoUtente().Banco();
+    const cDocumento& doc = pBanco != nullptr ? *pBanco : kVuoto;
     Titoli::Aggiungi(cbArgomenti, kTutti);
     cbArgomenti->setCurrentIndex(0);
     if (doc.Argomenti().Count() >= 2) {
         for (const ArgomentoPtr& a : doc.Argomenti()) {
             Titoli::Aggiungi(cbArgomenti, Testo::Qs(a->Descrizione));
-            if (Cp1252::EqualsNoCase(a->Descrizione, g_sArgomento))
+            if (Testo::UgualiSenzaMaiuscole(a->Descrizione, g_sArgomento))
                 cbArgomenti->setCurrentIndex(cbArgomenti->count() - 1);
         }
     }
@@ -256,11 +256,14 @@ void frmStatistiche::Riempi() {
 
 void frmStatistiche::RiempiLista() {
     // The file is only opened, never created: a missing one lists zeros.
-    m_oRecordBase = std::make_unique<cRecordBase>();
-    const bool ok = m_oRecordBase->OpenExisting(PercorsoDati(NomeFileStatistiche()));
+    m_oStatistiche = std::make_unique<ModStatistiche::cStatisticheBanca>();
+    const bool ok = m_oStatistiche->Apri();
 
-    m_oDocumento = std::make_unique<cDocumento>();
-    m_oDocumento->LoadFromText(PercorsoBanco());
+    // The bank as the owner of the user's state keeps it.
+    static const cDocumento kVuoto;
+    m_oDocumento = ModStatoUtente::StatoUtente().Banco();
+    if (m_oDocumento == nullptr)
+        m_oDocumento = &kVuoto;
     m_oQuesiti = m_oDocumento->Quesiti();
 
     if (m_nArgomento < 1) {
@@ -303,7 +306,7 @@ void frmStatistiche::RiempiLista() {
         cRecordSpec r;
         if (ok) {
             try {
-                r = m_oRecordBase->ReadRecord(q->Codice);
+                r = m_oStatistiche->Leggi(q->Codice);
             } catch (const std::exception&) {
                 r = cRecordSpec(); // an unreadable record shows as no statistics
             }
@@ -359,14 +362,15 @@ bool frmStatistiche::Conferma(const QString& sDomanda) {
                                   Risposta::No) == Risposta::Si;
 }
 
-void frmStatistiche::AggiornaRecord(const std::function<void(cRecordBase&, int)>& aggiorna) {
+void frmStatistiche::AggiornaRecord(
+    const std::function<void(ModStatistiche::cStatisticheBanca&, int)>& aggiorna) {
     // A missing statistics file has nothing to reset.
-    if (!m_oRecordBase || !m_oRecordBase->Initialized())
+    if (!m_oStatistiche || !m_oStatistiche->Aperto())
         return;
     try {
         // Every question of the topic, also the cancelled ones not listed.
         for (const QuesitoPtr& q : m_oQuesiti)
-            aggiorna(*m_oRecordBase, q->Codice);
+            aggiorna(*m_oStatistiche, q->Codice);
     } catch (const std::exception& e) {
         DialogService().Avvisa(this,
                                QStringLiteral("Impossibile aggiornare le statistiche: ") +
@@ -380,7 +384,7 @@ void frmStatistiche::OnAzzera() {
     if (!Conferma(QStringLiteral("Vuoi davvero azzerare tutte le statistiche di ") +
                   cbArgomenti->currentText() + QLatin1Char('?')))
         return;
-    AggiornaRecord([](cRecordBase& rb, int nCodice) { rb.WriteRecord(nCodice, cRecordSpec()); });
+    AggiornaRecord([](ModStatistiche::cStatisticheBanca& s, int nCodice) { s.Azzera(nCodice); });
     Riempi();
 }
 
@@ -389,13 +393,8 @@ void frmStatistiche::OnAzzeraRispErrate() {
                                  "risposto in maniera errata di ") +
                   cbArgomenti->currentText() + QLatin1Char('?')))
         return;
-    AggiornaRecord([](cRecordBase& rb, int nCodice) {
-        cRecordSpec r = rb.ReadRecord(nCodice);
-        if (r.bnUltimoEsito == 2) {
-            r.bnUltimoEsito = 1;
-            rb.WriteRecord(nCodice, r);
-        }
-    });
+    AggiornaRecord(
+        [](ModStatistiche::cStatisticheBanca& s, int nCodice) { s.TogliContrassegno(nCodice); });
     Riempi();
 }
 

@@ -15,15 +15,14 @@
 #include <functional>
 #include <memory>
 
-#include "bank/quesiti.h"
+#include "trainer/logic/statistiche.h"
+#include "trainer/logic/statoutente.h"
 #include "trainer/ui/frmmodal.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class cDocumento;
-class cRecordBase;
 
 class frmStatistiche : public QDialog, public IModalProcess {
     Q_OBJECT
@@ -63,7 +62,8 @@ private:
     bool Conferma(const QString& sDomanda);
     // Runs `aggiorna` on the record of every question of the topic listed;
     // a write failure is reported, not ignored.
-    void AggiornaRecord(const std::function<void(cRecordBase&, int nCodice)>& aggiorna);
+    void AggiornaRecord(
+        const std::function<void(ModStatistiche::cStatisticheBanca&, int nCodice)>& aggiorna);
 
     QLabel* lbArgomento;
     QComboBox* cbArgomenti;
@@ -79,8 +79,8 @@ private:
     int m_nArgomento = 0;
     bool m_bPrimaAttivazione = true;
     bool m_bRiempimento = false;
-    std::unique_ptr<cRecordBase> m_oRecordBase;
-    std::unique_ptr<cDocumento> m_oDocumento;
+    std::unique_ptr<ModStatistiche::cStatisticheBanca> m_oStatistiche;
+    const cDocumento* m_oDocumento = nullptr; // kept by the owner of the user's state
     cQuesiti m_oQuesiti;
 
     // The list's sort state; it outlives every refill.

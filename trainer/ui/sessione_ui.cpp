@@ -6,7 +6,7 @@
 #include "trainer/logic/globals.h"
 #include "trainer/logic/impostazioni.h"
 #include "trainer/logic/orologio.h"
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,7 +34,7 @@ cRichiestaFile PreparaDialogo(const QString& sTitolo) {
     cRichiestaFile r;
     r.sTitolo = sTitolo;
     r.sFiltro = QStringLiteral("Test in sospeso (*.test)|*.test|");
-    const QString sUltima = Impostazioni::Leggi(Impostazioni::kCartellaSessioni, QString());
+    const QString sUltima = Impostazioni::Leggi(Impostazioni::kCartellaSessioni);
     if (!sUltima.isEmpty() && QFileInfo(sUltima).isDir()) {
         r.sCartella = sUltima;
     } else {

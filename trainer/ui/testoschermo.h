@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 namespace TestoSchermo {
 

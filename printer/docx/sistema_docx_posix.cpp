@@ -1,5 +1,5 @@
 // The document layer's system calls, POSIX side.
-#include "printer/docx/sistema.h"
+#include "printer/docx/sistema_docx.h"
 
 #include "printer/docx/application.h"
 #include "bank/errori.h"

@@ -1,4 +1,4 @@
-#include "trainer/logic/testo.h"
+#include "trainer/logic/testoqt.h"
 
 #include "bank/cp1252.h"
 
@@ -13,9 +13,14 @@ std::string Cp(const QString& testo) {
     return Cp1252::FromUtf8(testo.toStdString());
 }
 
+bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b) {
+    return Cp1252::EqualsNoCase(a, b);
+}
+
 } // namespace Testo
 
 #include "bank/errori.h"
+#include "platform/piattaforma.h"
 
 #include <QDir>
 
@@ -24,6 +29,10 @@ std::string Cp(const QString& testo) {
 #include <system_error>
 
 namespace Testo {
+
+QString Percorso(const std::filesystem::path& percorso) {
+    return QDir::toNativeSeparators(QString::fromStdString(Piattaforma::Utf8DaPercorso(percorso)));
+}
 
 QString MotivoErrore(int nErrno, QFileDevice::FileError errore) {
     if (nErrno != 0)

@@ -12,14 +12,21 @@ namespace Testo {
 QString Qs(std::string_view cp1252);
 // Characters outside the code page become "?".
 std::string Cp(const QString& testo);
+// Two Windows-1252 texts equal but for letter case.
+bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b);
 
 } // namespace Testo
 
 #include <QFileDevice>
 
 #include <exception>
+#include <filesystem>
 
 namespace Testo {
+
+// A path as the user reads it: UTF-8 on every system, the system's
+// separators.
+QString Percorso(const std::filesystem::path& percorso);
 
 // Why a file operation failed, in Italian: the system error `nErrno` when
 // known (not 0), otherwise what Qt's file says in its own terms. Never the

@@ -1,4 +1,4 @@
-#include "printer/wizard/frmmain.h"
+#include "printer/wizard/frmcarteo.h"
 
 #include "printer/wizard/aspetto.h"
 #include "printer/wizard/campioni.h"

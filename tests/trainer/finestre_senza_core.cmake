@@ -1,0 +1,20 @@
+# The windows reach the core and the system only through trainer/logic: no
+# file of trainer/ui includes a header of the core's folders or of the
+# platform layer, nor a system header. Run with -DCARTELLA=<trainer/ui>.
+file(GLOB _file "${CARTELLA}/*.h" "${CARTELLA}/*.cpp")
+set(_vietati "^[ \t]*#[ \t]*include[ \t]*[<\"]((bank|stats|memoria|estrazione|platform|importa|tools|data)/|windows\\.h|unistd\\.h|fcntl\\.h|sys/|io\\.h|direct\\.h|shlobj)")
+set(_trovati "")
+foreach(_f IN LISTS _file)
+  file(STRINGS "${_f}" _righe REGEX "#[ \t]*include")
+  foreach(_r IN LISTS _righe)
+    if(_r MATCHES "${_vietati}")
+      string(APPEND _trovati "\n  ${_f}: ${_r}")
+    endif()
+  endforeach()
+endforeach()
+if(_file STREQUAL "")
+  message(FATAL_ERROR "nessun file in ${CARTELLA}")
+endif()
+if(NOT _trovati STREQUAL "")
+  message(FATAL_ERROR "inclusioni fuori da trainer/logic:${_trovati}")
+endif()
