@@ -21,8 +21,10 @@
 //    test, as the trainer builds it (fit included);
 //  - copertura: share of simulated exams (days 1, 2, 3, 5, 7, 10, 14, 21,
 //    30, 37, 44) whose score falls inside the 80% interval; mae, bias: of
-//    the expected score against the true expected score; mae_dal_g2,
-//    bias_dal_g2: the same without day 1, when nothing has been answered;
+//    the expected score against the true expected score; all three on the
+//    days the estimate is shown (EvidenzaStima), esami_mostrati of them,
+//    the first on day primo_giorno_mostrato; copertura_tutti, mae_tutti,
+//    bias_tutti: the same on every day, shown or not;
 //  - consolidata: share of questions labelled "consolidata" on days 14,
 //    30 and 44 whose true recall a week later is at least 90%.
 
