@@ -439,8 +439,10 @@ struct cFigure {
 
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
 
-// ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights) and
-// every question labelled "consolidata" (with its history) on stderr.
+// ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights),
+// every question labelled "consolidata" (with its history) and every
+// review measured (answers so far, days since the last, prediction,
+// outcome) on stderr.
 const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
 void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
@@ -543,6 +545,10 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                     if (bMisura && ultimoGiorno[i] != g) {
                         const std::size_t k = g <= 7 ? 0 : 1;
                         f.modello[k].Aggiungi(storico->ProbabilitaEsatta(q, nOggi), bEsatta);
+                        if (bDettagli && nQ[i] > 0)
+                            std::fprintf(stderr, "R F%d n%d gap%d p %.4f y %d\n", nFamiglia, nQ[i],
+                                         g - ultimoGiorno[i], storico->ProbabilitaEsatta(q, nOggi),
+                                         bEsatta ? 1 : 0);
                         f.quesito[k].Aggiungi((esQ[i] + 1.0) / (nQ[i] + 2.0), bEsatta);
                         f.globale[k].Aggiungi((esG + 1.0) / (nG + 2.0), bEsatta);
                     }
