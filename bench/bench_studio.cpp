@@ -21,8 +21,10 @@
 //    test, as the trainer builds it (fit included);
 //  - copertura: share of simulated exams (days 1, 2, 3, 5, 7, 10, 14, 21,
 //    30, 37, 44) whose score falls inside the 80% interval; mae, bias: of
-//    the expected score against the true expected score; mae_dal_g2,
-//    bias_dal_g2: the same without day 1, when nothing has been answered;
+//    the expected score against the true expected score; all three on the
+//    days the estimate is shown (EvidenzaStima), esami_mostrati of them,
+//    the first on day primo_giorno_mostrato; copertura_tutti, mae_tutti,
+//    bias_tutti: the same on every day, shown or not;
 //  - consolidata: share of questions labelled "consolidata" on days 14,
 //    30 and 44 whose true recall a week later is at least 90%.
 
@@ -424,9 +426,12 @@ struct cCalibrazione {
 struct cFigure {
     std::array<double, kOrdini> vero30{}, vero44{};
     std::array<cCalibrazione, 2> modello, quesito, globale; // days 1-7, 8-30
+    // On the days the estimate is shown (EvidenzaStima: an exam's worth of
+    // questions answered).
     double nEsami = 0, nDentro = 0, dErroreAss = 0, dScarto = 0, dAmpiezza = 0;
-    // The same from day 2 on, once there is a first test's evidence.
-    double nEsamiDati = 0, dErroreAssDati = 0, dScartoDati = 0;
+    // On every day, shown or not, for comparison.
+    double nEsamiTutti = 0, dErroreAssTutti = 0, dScartoTutti = 0, nDentroTutti = 0;
+    int nPrimoGiornoMostrato = 1000; // the first day an estimate is shown, any learner
     double nConsolidate = 0, nConsolidateVere = 0;
     double nRisposteRipasso = 0, nNuoveRipasso = 0;
     int nStudenti = 0;
@@ -434,8 +439,10 @@ struct cFigure {
 
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
 
-// ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights) and
-// every question labelled "consolidata" (with its history) on stderr.
+// ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights),
+// every question labelled "consolidata" (with its history) and every
+// review measured (answers so far, days since the last, prediction,
+// outcome) on stderr.
 const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
 void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
@@ -482,15 +489,19 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                                  pp.w[0], pp.w[2], pp.w[8], pp.w[11], pp.dDecadimento,
                                  pp.dConoscenzaIniziale);
                 }
-                f.nEsami += 1;
-                f.nDentro += nPunti >= stima.nMinimo && nPunti <= stima.nMassimo ? 1 : 0;
-                f.dErroreAss += std::abs(stima.dAttese - dVero);
-                f.dScarto += stima.dAttese - dVero;
-                f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
-                if (g > 1) {
-                    f.nEsamiDati += 1;
-                    f.dErroreAssDati += std::abs(stima.dAttese - dVero);
-                    f.dScartoDati += stima.dAttese - dVero;
+                const bool bDentro = nPunti >= stima.nMinimo && nPunti <= stima.nMassimo;
+                f.nEsamiTutti += 1;
+                f.nDentroTutti += bDentro ? 1 : 0;
+                f.dErroreAssTutti += std::abs(stima.dAttese - dVero);
+                f.dScartoTutti += stima.dAttese - dVero;
+                if (EvidenzaStima(banco.doc, storico, kDomandeEsame).Sufficiente()) {
+                    f.nEsami += 1;
+                    f.nDentro += bDentro ? 1 : 0;
+                    f.dErroreAss += std::abs(stima.dAttese - dVero);
+                    f.dScarto += stima.dAttese - dVero;
+                    f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
+                    if (g < f.nPrimoGiornoMostrato)
+                        f.nPrimoGiornoMostrato = g;
                 }
                 if (g == 14 || g == 30 || g == 44) {
                     for (int q = 1; q <= banco.nQuesiti; ++q)
@@ -534,6 +545,10 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                     if (bMisura && ultimoGiorno[i] != g) {
                         const std::size_t k = g <= 7 ? 0 : 1;
                         f.modello[k].Aggiungi(storico->ProbabilitaEsatta(q, nOggi), bEsatta);
+                        if (bDettagli && nQ[i] > 0)
+                            std::fprintf(stderr, "R F%d n%d gap%d p %.4f y %d\n", nFamiglia, nQ[i],
+                                         g - ultimoGiorno[i], storico->ProbabilitaEsatta(q, nOggi),
+                                         bEsatta ? 1 : 0);
                         f.quesito[k].Aggiungi((esQ[i] + 1.0) / (nQ[i] + 2.0), bEsatta);
                         f.globale[k].Aggiungi((esG + 1.0) / (nG + 2.0), bEsatta);
                     }
@@ -591,8 +606,11 @@ void BM_Studio(benchmark::State& state) {
     state.counters["copertura"] = f.nDentro / f.nEsami;
     state.counters["mae"] = f.dErroreAss / f.nEsami;
     state.counters["bias"] = f.dScarto / f.nEsami;
-    state.counters["mae_dal_g2"] = f.dErroreAssDati / f.nEsamiDati;
-    state.counters["bias_dal_g2"] = f.dScartoDati / f.nEsamiDati;
+    state.counters["esami_mostrati"] = f.nEsami / f.nEsamiTutti;
+    state.counters["primo_giorno_mostrato"] = f.nPrimoGiornoMostrato;
+    state.counters["mae_tutti"] = f.dErroreAssTutti / f.nEsamiTutti;
+    state.counters["bias_tutti"] = f.dScartoTutti / f.nEsamiTutti;
+    state.counters["copertura_tutti"] = f.nDentroTutti / f.nEsamiTutti;
     state.counters["ampiezza"] = f.dAmpiezza / f.nEsami;
     state.counters["consolidata_vera"] = f.nConsolidate > 0 ? f.nConsolidateVere / f.nConsolidate : 0;
     state.counters["nuove_ripasso"] = f.nNuoveRipasso / f.nRisposteRipasso;

@@ -91,6 +91,26 @@ std::string TestoLettura(const cLettura& l) {
     return s;
 }
 
+cEvidenzaStima EvidenzaStima(const cDocumento& doc, const cStorico& storico, int nDomandeEsame) {
+    cEvidenzaStima e;
+    int nPool = 0;
+    for (const QuesitoPtr& q : doc.Quesiti()) {
+        if (q->Difficolta == 9)
+            continue;
+        ++nPool;
+        if (storico.Risposto(q->Codice))
+            ++e.nRisposti;
+    }
+    e.nServono = std::min(nPool, std::max(nDomandeEsame, 0));
+    return e;
+}
+
+std::string TestoStimaNonDisponibile(const cEvidenzaStima& e) {
+    return "non ancora disponibile: servono risposte ad almeno " + std::to_string(e.nServono) +
+           (e.nServono == 1 ? " quesito, tanti" : " quesiti diversi, tanti") +
+           " quanti ne ha l'esame (finora " + std::to_string(e.nRisposti) + ").";
+}
+
 cStimaEsame StimaEsameOggi(const cDocumento& doc, const cStorico& storico, int nOggi,
                            int nDomandeEsame) {
     std::vector<double> r;
@@ -281,6 +301,7 @@ cPadronanza CalcolaPadronanza(const cDocumento& doc, const cStorico& storico, in
         }
     }
     r.esame = StimaEsameOggi(doc, storico, nOggi, nDomandeEsame);
+    r.evidenza = EvidenzaStima(doc, storico, nDomandeEsame);
     return r;
 }
 

@@ -64,6 +64,25 @@ struct cFiguraPadronanza {
     int nEsatte = 0;
 };
 
+// The evidence "Se l'esame fosse oggi" rests on: questions of the exam
+// pool with any answer (in the log or only in the statistics' counts), and
+// how many it takes before the estimate is shown: as many as the exam has
+// (all of a smaller pool). Before that the estimate is mostly the prior of
+// unseen questions, drawn from a few first answers (40 first answers put
+// the share known within about 5 points of 70), and an estimate that far
+// off is worse than none.
+struct cEvidenzaStima {
+    int nRisposti = 0;
+    int nServono = 0;
+    bool Sufficiente() const { return nRisposti >= nServono; }
+};
+cEvidenzaStima EvidenzaStima(const cDocumento& doc, const cStorico& storico,
+                             int nDomandeEsame = kDomandeEsame);
+// Why no estimate is shown yet, in a few words (Windows-1252, no line
+// end), e.g. "non ancora disponibile: servono risposte ad almeno 70
+// quesiti diversi, tanti quanti ne ha l'esame (finora 12)."
+std::string TestoStimaNonDisponibile(const cEvidenzaStima& e);
+
 struct cPadronanza {
     std::vector<cFiguraPadronanza> argomenti; // bank order
     int nDaRipassare = 0;
@@ -75,6 +94,8 @@ struct cPadronanza {
     int nDaRiprendere = 0;
     int nErroriDomani = 0;
     int nArgomentoDebole = -1;
+    // Whether `esame` rests on enough answers to be shown.
+    cEvidenzaStima evidenza;
 };
 
 // The next session in one line (Windows-1252, no line end), e.g. "Domani

@@ -814,9 +814,12 @@ std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::
             out += CampoCsv(Cp1252::ToUtf8(a.sTitolo)) + ';' + std::to_string(a.nQuesiti) + ';' +
                    std::to_string(a.nNuove) + ';' + std::to_string(a.nInApprendimento) + ';' +
                    std::to_string(a.nConsolidate) + ';' + std::to_string(a.nDaRipassare) + "\r\n";
-        out += "Esame (" + std::to_string(e.nDomande) + " quesiti, " + std::string(sLingua) +
-               ");" + Decimale(e.dAttese) + ';' + std::to_string(e.nMinimo) + ';' +
-               std::to_string(e.nMassimo) + "\r\n";
+        // Without enough answers to rest on, no estimate: empty fields.
+        out += "Esame (" + std::to_string(e.nDomande) + " quesiti, " + std::string(sLingua) + ");" +
+               (p.evidenza.Sufficiente() ? Decimale(e.dAttese) + ';' + std::to_string(e.nMinimo) +
+                                               ';' + std::to_string(e.nMassimo)
+                                         : std::string(";;")) +
+               "\r\n";
         return out;
     }
     constexpr std::size_t kTitolo = 30;
@@ -846,9 +849,12 @@ std::string TestoPadronanza(const ModMemoria::cPadronanza& p, const ModMemoria::
     riga(totale, "Totale");
     out += "\nDa ripassare oggi: " + std::to_string(p.nDaRipassare) + '\n';
     out += "Se l'esame fosse oggi (" + std::to_string(e.nDomande) + " quesiti, " +
-           std::string(sLingua) + "): " + Decimale(e.dAttese) +
-           " risposte esatte attese, fra " + std::to_string(e.nMinimo) + " e " +
-           std::to_string(e.nMassimo) + " con l'80% di probabilit\xC3\xA0.\n";
+           std::string(sLingua) + "): " +
+           (p.evidenza.Sufficiente()
+                ? Decimale(e.dAttese) + " risposte esatte attese, fra " + std::to_string(e.nMinimo) +
+                      " e " + std::to_string(e.nMassimo) + " con l'80% di probabilit\xC3\xA0."
+                : Cp1252::ToUtf8(ModMemoria::TestoStimaNonDisponibile(p.evidenza))) +
+           '\n';
     if (storico.bRegistroMancante && storico.nDaStatistiche > 0)
         out += "Registro mancante: le stime vengono dalle sole statistiche, senza date.\n";
     else if (storico.nDaStatistiche > 0)

@@ -138,6 +138,8 @@ TEST(Padronanza, ExamSimulationScoreLiesInsideTheEstimateShownWithIt) {
         for (bool bAdatta : {false, true}) {
             const cStorico storico = StoricoDaEventi(eventi, doc, nullptr, bAdatta);
             const cStimaEsame e = StimaEsameOggi(doc, storico, kOggi);
+            // An exam's worth of answers: the estimate is shown.
+            EXPECT_TRUE(EvidenzaStima(doc, storico).Sufficiente()) << c.nQuesiti << " questions";
             EXPECT_LE(e.nMinimo, 47) << c.nQuesiti << " questions";
             EXPECT_GE(e.nMassimo, 47) << c.nQuesiti << " questions";
             // Consistent with the score, not only wide enough to hold it.
@@ -154,6 +156,63 @@ TEST(Padronanza, NoHistoryStartsNearChance) {
     const cStimaEsame e = StimaEsameOggi(doc, storico, kOggi);
     EXPECT_LT(e.dAttese, 25.0);
     EXPECT_LE(e.nMinimo, 17);
+}
+
+// The estimate is shown once as many different questions of the pool have
+// answers as the exam has (all of a smaller pool): answers to the same
+// question again, or to a cancelled one, do not count; questions known
+// only from the statistics' counts do.
+TEST(Padronanza, EstimateShownOnlyOnceAnExamsWorthOfQuestionsIsAnswered) {
+    struct Caso {
+        const char* nome;
+        int nQuesiti;     // bank size (BancoGrande)
+        int nDiverse;     // different questions answered once
+        int nRipetute;    // further answers, all to the first question answered
+        int nConteggi;    // questions known only from the statistics
+        int nRisposti;    // expected
+        int nServono;     // expected
+    };
+    const Caso casi[] = {
+        {"nothing answered", 3198, 0, 0, 0, 0, 70},
+        {"a first test of 40", 3198, 40, 0, 0, 40, 70},
+        {"one short, the rest repeats", 3198, 69, 30, 0, 69, 70},
+        {"an exam's worth", 3198, 70, 0, 0, 70, 70},
+        {"the counts count", 3198, 50, 0, 20, 70, 70},
+        {"a pool smaller than the exam", 30, 30, 0, 0, 30, 30},
+        {"a small pool, not all answered", 30, 29, 5, 0, 29, 30},
+    };
+    for (const Caso& c : casi) {
+        const cDocumento doc = BancoGrande(c.nQuesiti);
+        std::vector<cEvento> eventi;
+        for (int i = 0; i < c.nDiverse; ++i)
+            eventi.push_back({kOggi - 1, c.nQuesiti - i, i % 2 == 0});
+        for (int i = 0; i < c.nRipetute; ++i)
+            eventi.push_back({kOggi - 1 - i, c.nQuesiti, true});
+        std::stable_sort(eventi.begin(), eventi.end(),
+                         [](const cEvento& a, const cEvento& b) { return a.nGiorno < b.nGiorno; });
+        std::vector<cConteggio> conteggi(static_cast<std::size_t>(c.nQuesiti) + 1);
+        for (int i = 0; i < c.nConteggi; ++i)
+            conteggi[static_cast<std::size_t>(2 + i)] = cConteggio{1, 1};
+        const cStorico storico = StoricoDaEventi(eventi, doc, conteggi, false);
+        const cEvidenzaStima e = EvidenzaStima(doc, storico);
+        EXPECT_EQ(e.nRisposti, c.nRisposti) << c.nome;
+        EXPECT_EQ(e.nServono, c.nServono) << c.nome;
+        EXPECT_EQ(e.Sufficiente(), c.nRisposti >= c.nServono) << c.nome;
+        EXPECT_EQ(CalcolaPadronanza(doc, storico, kOggi).evidenza.nRisposti, c.nRisposti) << c.nome;
+        // Why not yet, with both counts.
+        const std::string t = TestoStimaNonDisponibile(e);
+        EXPECT_NE(t.find("almeno " + std::to_string(c.nServono) + " quesiti"), std::string::npos) << t;
+        EXPECT_NE(t.find("finora " + std::to_string(c.nRisposti) + ")"), std::string::npos) << t;
+    }
+    // A cancelled question's answer is not evidence about the exam.
+    const cDocumento doc = Banco(); // 11 in the pool, code 12 cancelled
+    std::vector<cEvento> eventi;
+    for (int c = 2; c <= 12; ++c)
+        eventi.push_back({kOggi - 1, c, true});
+    const cEvidenzaStima e = EvidenzaStima(doc, StoricoDaEventi(eventi, doc, nullptr, false));
+    EXPECT_EQ(e.nRisposti, 10);
+    EXPECT_EQ(e.nServono, 11);
+    EXPECT_FALSE(e.Sufficiente());
 }
 
 // The spread of the prior for unseen questions widens the interval and

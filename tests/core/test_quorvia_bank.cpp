@@ -926,6 +926,23 @@ TEST(Padronanza, CsvAsSpreadsheetsInItalianLocalesReadIt) {
               "Esame (15 quesiti, inglese);9,2;7;11\r\n");
 }
 
+// Too few questions answered for an estimate: the CSV leaves its fields
+// empty, the text says why instead of a figure.
+TEST(Padronanza, NoEstimateBeforeAnExamsWorthOfAnswers) {
+    const ModMemoria::cStorico storico(4);
+    ModMemoria::cPadronanza p = PadronanzaProva();
+    p.evidenza = {12, 15};
+    const std::string csv = BancoTool::TestoPadronanza(p, storico, "inglese", true);
+    EXPECT_NE(csv.find("\r\nEsame (15 quesiti, inglese);;;\r\n"), std::string::npos) << csv;
+    const std::string t = BancoTool::TestoPadronanza(p, storico, "inglese", false);
+    EXPECT_NE(t.find("Se l'esame fosse oggi (15 quesiti, inglese): non ancora disponibile: servono "
+                     "risposte ad almeno 15 quesiti diversi, tanti quanti ne ha l'esame (finora "
+                     "12).\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("9,2"), std::string::npos) << t;
+}
+
 TEST(Padronanza, TextGivesTheThreeFiguresAndWhereTheyCameFrom) {
     ModMemoria::cStorico storico(4);
     std::string t = BancoTool::TestoPadronanza(PadronanzaProva(), storico, "inglese", false);

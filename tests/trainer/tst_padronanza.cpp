@@ -302,6 +302,14 @@ private slots:
         QVERIFY2(riepilogo->text().contains(QStringLiteral("da ripassare oggi: 5")),
                  qPrintable(riepilogo->text()));
         QVERIFY(riepilogo->text().contains(QStringLiteral("Se l'esame fosse oggi: ")));
+        // Eleven questions answered of a pool smaller than the exam: too
+        // few for an estimate, and it says so.
+        QVERIFY2(riepilogo->text().contains(
+                     QStringLiteral("Se l'esame fosse oggi: non ancora disponibile: servono "
+                                    "risposte ad almeno ")) &&
+                     riepilogo->text().contains(QStringLiteral("(finora 11).")),
+                 qPrintable(riepilogo->text()));
+        QVERIFY(!riepilogo->text().contains(QStringLiteral("risposte esatte attese")));
         if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
             dlg.grab().save(QStringLiteral("%1/andamento_padronanza.png").arg(cartella));
     }
@@ -328,6 +336,10 @@ private slots:
                          QStringLiteral("Il giorno dell'esame (14/04/2024), studiando come finora: ")),
                      qPrintable(riepilogo->text()));
             QCOMPARE(ModRipasso::DataEsame(), std::optional<QDate>(m_oggi.addDays(40)));
+            // Too few answers for an estimate of today, so none for that day
+            // either.
+            QVERIFY(riepilogo->text().contains(
+                QStringLiteral("studiando come finora: non ancora disponibile.")));
             QVERIFY(riepilogo->text().contains(QStringLiteral("più debole")));
             auto* tab = dlg.findChild<QTabWidget*>(QStringLiteral("tbAndamento"));
             for (int i = 0; i < tab->count(); ++i)

@@ -54,7 +54,10 @@ QString TestoDaRipassare() {
 namespace {
 
 // "%1 risposte esatte attese su %2, fra %3 e %4 con l'80% di probabilità."
-QString Stima(const ModMemoria::cStimaEsame& stima) {
+// Without enough answers, why there is no estimate yet.
+QString Stima(const ModMemoria::cStimaEsame& stima, const ModMemoria::cEvidenzaStima& evidenza) {
+    if (!evidenza.Sufficiente())
+        return Testo::Qs(ModMemoria::TestoStimaNonDisponibile(evidenza));
     // One decimal with a comma, as Italian readers write it.
     const QString sAttese = QString::number(std::round(stima.dAttese * 10) / 10, 'f', 1)
                                 .replace(QLatin1Char('.'), QLatin1Char(','));
@@ -67,14 +70,18 @@ QString Stima(const ModMemoria::cStimaEsame& stima) {
 
 } // namespace
 
-QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima) {
-    return QStringLiteral("Se l'esame fosse oggi: ") + Stima(stima);
+QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima,
+                        const ModMemoria::cEvidenzaStima& evidenza) {
+    return QStringLiteral("Se l'esame fosse oggi: ") + Stima(stima, evidenza);
 }
 
-QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima) {
+QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima,
+                         const ModMemoria::cEvidenzaStima& evidenza) {
+    // Why not yet is said once, on the line before.
     return QStringLiteral("Il giorno dell'esame (%1), studiando come finora: ")
                .arg(data.toString(QStringLiteral("dd/MM/yyyy"))) +
-           Stima(stima);
+           (evidenza.Sufficiente() ? Stima(stima, evidenza)
+                                   : QStringLiteral("non ancora disponibile."));
 }
 
 std::optional<QDate> DataEsame() {
@@ -110,7 +117,8 @@ QString TestoDopoEsame() {
         g_oRecordBase && g_oRecordBase->Initialized() ? g_oRecordBase.get() : nullptr;
     const ModMemoria::cStorico storico = Storico(*g_oDocumento, pBase);
     return QStringLiteral("\r\n\r\n") +
-           TestoStimaEsame(ModMemoria::StimaEsameOggi(*g_oDocumento, storico, Oggi()));
+           TestoStimaEsame(ModMemoria::StimaEsameOggi(*g_oDocumento, storico, Oggi()),
+                           ModMemoria::EvidenzaStima(*g_oDocumento, storico));
 }
 
 QString TestoFonte(const ModMemoria::cStorico& storico) {

@@ -41,8 +41,10 @@ QString TestoDaRipassare();
 QString TestoDaRipassare(const cStato& stato);
 
 // "Se l'esame fosse oggi: ..." with the expected right answers, the 80%
-// interval and the number of questions.
-QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima);
+// interval and the number of questions; without enough evidence, why the
+// estimate is not shown yet.
+QString TestoStimaEsame(const ModMemoria::cStimaEsame& stima,
+                        const ModMemoria::cEvidenzaStima& evidenza = {});
 
 // The estimate shown beside the score of a finished exam simulation, from
 // the test's own bank (g_oDocumento, language marks applied) and statistics
@@ -62,8 +64,11 @@ void ImpostaDataEsame(std::optional<QDate> data);
 int GiornoEsame();
 
 // "Il giorno dell'esame (GG/MM/AAAA), studiando come finora: ..." with the
-// expected right answers and the 80% interval.
-QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima);
+// expected right answers and the 80% interval; without enough evidence,
+// "non ancora disponibile." (TestoStimaEsame, on the line before, says
+// why).
+QString TestoGiornoEsame(const QDate& data, const ModMemoria::cStimaEsame& stima,
+                         const ModMemoria::cEvidenzaStima& evidenza = {});
 
 // The next session in a line (ModMemoria::TestoProssimoPasso).
 QString TestoProssimoPasso(const ModMemoria::cPadronanza& p);

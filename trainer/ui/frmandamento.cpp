@@ -332,15 +332,19 @@ void frmAndamento::CaricaPadronanza() {
     }
     m_grafPadronanza->ImpostaDati(std::move(voci));
     QString sTesto = QStringLiteral("Domande da ripassare oggi: %1\n").arg(p.nDaRipassare) +
-                     ModRipasso::TestoStimaEsame(p.esame);
+                     ModRipasso::TestoStimaEsame(p.esame, p.evidenza);
     // With an exam date still to come, the estimate for that day too.
     if (const std::optional<QDate> data = ModRipasso::DataEsame()) {
         const int nGiorno = ModLog::NumeroGiorno(data->year(), data->month(), data->day());
         if (nGiorno > stato->nOggi)
             sTesto += QLatin1Char('\n') +
                       ModRipasso::TestoGiornoEsame(
-                          *data, ModMemoria::StimaGiornoEsame(*stato->documento, *stato->storico,
-                                                              stato->nOggi, nGiorno));
+                          *data,
+                          p.evidenza.Sufficiente()
+                              ? ModMemoria::StimaGiornoEsame(*stato->documento, *stato->storico,
+                                                             stato->nOggi, nGiorno)
+                              : ModMemoria::cStimaEsame{},
+                          p.evidenza);
     }
     sTesto += QLatin1Char('\n') + ModRipasso::TestoProssimoPasso(p);
     sTesto += QLatin1Char('\n') + ModRipasso::TestoLinguaContata();
