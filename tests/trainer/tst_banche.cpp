@@ -29,6 +29,7 @@
 #include "trainer/logic/impostazioni.h"
 #include "trainer/logic/registro.h"
 #include "trainer/logic/sessione.h"
+#include "tests/trainer/support/finestre.h"
 #include "tests/trainer/support/trainertest.h"
 #include "trainer/ui/frmbanche.h"
 #include "trainer/ui/frmstart.h"
@@ -37,13 +38,6 @@ using namespace ModGlobal;
 using namespace zel7test;
 
 namespace {
-
-template <typename T> T* W(QWidget* f, const char* nome) {
-    T* w = f->findChild<T*>(QString::fromLatin1(nome));
-    if (w == nullptr)
-        qFatal("widget %s not found", nome);
-    return w;
-}
 
 // Seven topics, no language block, an exam of 40 questions in 50 minutes,
 // at least 10 of them from each of the first two topics; 30 questions a
@@ -61,25 +55,6 @@ std::string BancaSetteArgomenti() {
     const std::size_t q = testo.find("QI:");
     testo.insert(q, "ED:Concorso di prova\r\nES:40,50\r\nEQ:1,0,10\r\nEQ:2,0,10\r\n");
     return testo;
-}
-
-QByteArray Impronta(const std::filesystem::path& p) {
-    QFile f(QString::fromStdString(p.string()));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// Runs `azione` on the modal list of banks as soon as it is open.
-void AllaLista(const std::function<void(frmBanche*)>& azione) {
-    QTimer::singleShot(0, [azione] {
-        auto* d = qobject_cast<frmBanche*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            QFAIL("the list of banks is not open");
-            return;
-        }
-        azione(d);
-    });
 }
 
 // Selects the row of the bank file `sFile` in the list.
@@ -153,7 +128,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QStringLiteral("Quorvia - Banca dati ZEL7"));
         int nRighe = -1;
-        AllaLista([&](frmBanche* d) {
+        AllaFinestra<frmBanche>([&](frmBanche* d) {
             nRighe = W<QTableWidget>(d, "tblBanche")->rowCount();
             QVERIFY(!W<QPushButton>(d, "cmdUsa")->isEnabled()); // already in use
             QVERIFY(!W<QPushButton>(d, "cmdTogli")->isEnabled());
@@ -203,7 +178,7 @@ private slots:
         frmStart* f = ApriStart();
         QVERIFY(f);
         W<QListWidget>(f, "lstArgomenti")->setCurrentRow(3);
-        AllaLista([](frmBanche* d) {
+        AllaFinestra<frmBanche>([](frmBanche* d) {
             Seleziona(d, QStringLiteral("prova.dat"));
             if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
                 d->grab().save(QStringLiteral("%1/banche_elenco.png").arg(cartella));
@@ -234,7 +209,7 @@ private slots:
         W<QListWidget>(g, "lstArgomenti")->setCurrentRow(5);
 
         // And back: the first bank's choice is still its own.
-        AllaLista([](frmBanche* d) {
+        AllaFinestra<frmBanche>([](frmBanche* d) {
             Seleziona(d, QStringLiteral("zel7.dat"));
             QTest::mouseClick(W<QPushButton>(d, "cmdUsa"), Qt::LeftButton);
         });
@@ -319,7 +294,7 @@ private slots:
         m_dialoghi->AccodaRisposta(Risposta::Si);  // remove it
         m_dialoghi->AccodaRisposta(Risposta::Ok);  // removed
         QStringList nomi;
-        AllaLista([&nomi](frmBanche* d) {
+        AllaFinestra<frmBanche>([&nomi](frmBanche* d) {
             QTest::mouseClick(W<QPushButton>(d, "cmdInstalla"), Qt::LeftButton);
             auto* t = W<QTableWidget>(d, "tblBanche");
             QCOMPARE(t->rowCount(), 2);
