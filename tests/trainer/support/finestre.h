@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace zel7test {
 
@@ -37,6 +38,28 @@ template <typename T> void AllaFinestra(const std::function<void(T*)>& azione) {
         }
         azione(d);
     });
+}
+
+// As AllaFinestra, for a dialog that opens a moment later: a key's mnemonic
+// clicks its button only after the button's short press animation. Looks
+// every few milliseconds, for at most `nAttesaMs`.
+template <typename T> void QuandoSiApre(const std::function<void(T*)>& azione, int nAttesaMs = 5000) {
+    auto* timer = new QTimer;
+    auto nResta = std::make_shared<int>(nAttesaMs / 10);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, nResta, azione] {
+        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (d == nullptr && --*nResta > 0)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (d == nullptr) {
+            QFAIL("the expected dialog did not open");
+            return;
+        }
+        azione(d);
+    });
+    timer->start();
 }
 
 // SHA-256 of the file's bytes; empty when it cannot be read.
