@@ -370,6 +370,9 @@ private slots:
             RegistraRisposta(q->Codice, bGiusta = !bGiusta);
         RilasciaTest();
         ModBancaCorrente::Usa("zel7.dat", false);
+        // Backups of a bank in the list are reached from its row, not as a
+        // removed bank.
+        ScriviFile(*m_amb / "zel7.dat.rec.20250101-000000.bak", std::string(20 * 60, '\x01'));
         const char* file[] = {"prova.dat", "prova.dat.rec", "prova.log"};
         QList<QByteArray> prima;
         for (const char* f : file) {

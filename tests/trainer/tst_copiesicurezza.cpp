@@ -356,6 +356,43 @@ private slots:
                  QCryptographicHash::hash(QByteArray(20 * 48, '\x03'), QCryptographicHash::Sha256));
     }
 
+    // An installed copy after an install and an uninstall: the data folder
+    // holds backups of the shipped bank (listed from elsewhere) and of a
+    // removed bank. Only the removed one counts as removed, and "Banche
+    // tolte" is offered only while there is one.
+    void bancheTolteNonContanoLaDistribuita() {
+        TempDir casa;
+        VariabileTemporanea variabile(kVariabileDatiUtente, Piattaforma::Utf8DaPercorso(casa.Path() / "dati"));
+        Cartelle::ImpostaVerificaScrittura(MaiScrivibile);
+        const fs::path dati = CartellaDati();
+        QVERIFY(dati != m_amb->Cartella());
+        fs::copy_file(*m_amb / "zel7.dat", dati / "zel7.dat.20240305-093000.bak");
+        ScriviFile(dati / "zel7.dat.rec.20240305-093000.bak", std::string(20 * 48, '\x03'));
+        const auto elencate = [] {
+            std::vector<std::string> file;
+            for (const ModBanche::cBanca& b : ModBancaCorrente::Elenco())
+                file.push_back(b.sFile);
+            return file;
+        };
+        QCOMPARE(elencate(), std::vector<std::string>{"zel7.dat"});
+        QVERIFY(ModCopieSicurezza::BancheTolte(elencate()).empty());
+        {
+            frmBanche banche;
+            QVERIFY(!W<QPushButton>(&banche, "cmdTolte")->isEnabled());
+        }
+        Copia("prova.dat", "20250101-120000", BancaDi(5), true, true);
+        fs::rename(*m_amb / "prova.dat.20250101-120000.bak", dati / "prova.dat.20250101-120000.bak");
+        fs::rename(*m_amb / "prova.dat.rec.20250101-120000.bak", dati / "prova.dat.rec.20250101-120000.bak");
+        fs::rename(*m_amb / "prova.log.20250101-120000.bak", dati / "prova.log.20250101-120000.bak");
+        const auto tolte = ModCopieSicurezza::BancheTolte(elencate());
+        QCOMPARE(tolte.size(), std::size_t{1});
+        QCOMPARE(tolte[0].sFile, std::string("prova.dat"));
+        QCOMPARE(tolte[0].sNome, QStringLiteral("Concorso di prova"));
+        QCOMPARE(tolte[0].sData, QStringLiteral("01/01/2025 12:00:00"));
+        frmBanche banche;
+        QVERIFY(W<QPushButton>(&banche, "cmdTolte")->isEnabled());
+    }
+
     // While another program holds the folder (an install running), a
     // restore is refused with who holds it, and nothing moves.
     void cartellaOccupata() {
