@@ -445,6 +445,123 @@ constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37,
 // outcome) on stderr.
 const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
+// ZEL7_STUDIO_GUADAGNI set: for every "Ripasso programmato" test, the
+// gain the order expects of its chosen reviews, its chosen new questions
+// and the questions it left out (the best reviews and some new ones),
+// against the gain the learner truly gets (the learner copied, the answer
+// given in expectation over its outcomes, true recall compared on the
+// horizon day and on day 44); summed per kind, on stderr.
+const bool bGuadagni = std::getenv("ZEL7_STUDIO_GUADAGNI") != nullptr;
+
+// True exam value (right-answer probability) of question q on day tH after
+// an answer at tOra, less without it, in expectation over the outcome.
+double VeroGuadagno(const cStudente& st, int q, double tOra, double tH) {
+    const auto esatta = [&](const cStudente& s) {
+        const double R = s.Richiamo(q, tH);
+        return R + (1 - R) / kRisposte;
+    };
+    const double dPrima = esatta(st);
+    const double R = st.Richiamo(q, tOra);
+    const std::array<std::array<double, 3>, 3> esiti = {
+        {{R, 1, 1}, {(1 - R) / kRisposte, 0, 1}, {(1 - R) * (kRisposte - 1) / kRisposte, 0, 0}}};
+    double dDopo = 0;
+    for (const auto& [p, ric, es] : esiti) {
+        if (p <= 0)
+            continue;
+        std::unique_ptr<cStudente> c = st.Copia();
+        c->Impara(q, tOra, ric > 0, es > 0);
+        dDopo += p * esatta(*c);
+    }
+    return dDopo - dPrima;
+}
+
+struct cSommaGuadagni {
+    // kinds: 0 chosen reviews, 1 chosen new, 2 best rejected reviews,
+    // 3 rejected new; per kind: count, model gain, true gain on the horizon
+    // day, true gain on day 44.
+    std::array<std::array<double, 4>, 4> v{};
+    double dIntervalli = 0; // days since the last answer, chosen reviews
+};
+std::array<std::array<cSommaGuadagni, 7>, 4> sommeGuadagni;
+
+// Second answers (the day after a question's first answer day), predicted
+// by the model as fitted now from the first answer alone, by gap.
+std::array<std::array<std::array<double, 3>, 6>, 4> seconde{};
+void SecondeRisposte(int nFamiglia, const cStorico& storico, const std::vector<cEvento>& eventi) {
+    const cModello& m = storico.Modello();
+    const cBanco& banco = Banco();
+    std::vector<int> primo(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
+    std::vector<char> esattoPrimo(primo.size(), 1), fatto(primo.size(), 0);
+    std::vector<int> secondo(primo.size(), 0);
+    std::vector<char> esattoSecondo(primo.size(), 1);
+    for (const cEvento& e : eventi) {
+        const auto i = static_cast<std::size_t>(e.nCodice);
+        if (primo[i] == 0 || primo[i] == e.nGiorno) {
+            primo[i] = e.nGiorno;
+            esattoPrimo[i] = esattoPrimo[i] && e.bEsatta;
+        } else if (secondo[i] == 0 || secondo[i] == e.nGiorno) {
+            if (secondo[i] == 0)
+                esattoSecondo[i] = e.bEsatta; // the first answer of that day
+            secondo[i] = e.nGiorno;
+        }
+    }
+    for (std::size_t i = 1; i < primo.size(); ++i) {
+        if (secondo[i] == 0)
+            continue;
+        cStatoMemoria s;
+        m.Aggiorna(s, primo[i], esattoPrimo[i] != 0);
+        const int t = secondo[i] - primo[i];
+        const int k = t <= 1 ? 0 : t <= 3 ? 1 : t <= 7 ? 2 : t <= 14 ? 3 : 4;
+        for (int kk : {k, 5}) {
+            auto& r = seconde[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(kk)];
+            r[0] += 1;
+            r[1] += m.ProbabilitaEsatta(s, secondo[i]);
+            r[2] += esattoSecondo[i] ? 1 : 0;
+        }
+    }
+}
+
+void MisuraGuadagni(int nFamiglia, int nOrdine, const cStudente& st, const cStorico& storico, int nOggi,
+                    double tOra, const std::vector<int>& scelte) {
+    // A draw of its own: the learner's answers must not depend on it.
+    std::mt19937_64 rng(static_cast<std::uint64_t>(nOggi) * 7919 + static_cast<std::uint64_t>(nFamiglia));
+    const cBanco& banco = Banco();
+    const int g = nOggi - kGiorno0;
+    const int nOrizzonte = nOggi + kOrizzontePredefinito;
+    std::vector<char> scelta(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
+    for (int q : scelte)
+        scelta[static_cast<std::size_t>(q)] = 1;
+    std::vector<std::pair<double, int>> ripassi;
+    std::vector<int> nuove;
+    for (int q = 1; q <= banco.nQuesiti; ++q) {
+        if (!banco.nelPool[static_cast<std::size_t>(q)] || scelta[static_cast<std::size_t>(q)])
+            continue;
+        if (storico.Risposto(q))
+            ripassi.emplace_back(GuadagnoAtteso(storico, q, nOggi, nOrizzonte), q);
+        else
+            nuove.push_back(q);
+    }
+    std::sort(ripassi.rbegin(), ripassi.rend());
+    std::shuffle(nuove.begin(), nuove.end(), rng);
+    cSommaGuadagni& s = sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(nOrdine)];
+    const auto aggiungi = [&](int k, int q) {
+        auto& r = s.v[static_cast<std::size_t>(k)];
+        r[0] += 1;
+        r[1] += GuadagnoAtteso(storico, q, nOggi, nOrizzonte);
+        r[2] += VeroGuadagno(st, q, tOra, g + kOrizzontePredefinito);
+        r[3] += VeroGuadagno(st, q, tOra, kGiorniStudio + kGiorniRiposo);
+    };
+    for (int q : scelte) {
+        aggiungi(storico.Risposto(q) ? 0 : 1, q);
+        if (storico.Risposto(q))
+            s.dIntervalli += nOggi - storico.Quesito(q)->stato.nUltimoGiorno;
+    }
+    for (std::size_t i = 0; i < ripassi.size() && i < 10; ++i)
+        aggiungi(2, ripassi[i].second);
+    for (std::size_t i = 0; i < nuove.size() && i < 10; ++i)
+        aggiungi(3, nuove[i]);
+}
+
 void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
     std::mt19937_64 rngStudente(nSeme);
     const std::unique_ptr<cStudente> inizio = NuovoStudente(nFamiglia, rngStudente);
@@ -535,9 +652,17 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
             for (int t = 0; t < kTestAlGiorno; ++t) {
                 const double dOra = g + 0.3 + 0.3 * t;
                 std::unique_ptr<cStorico> storico;
-                if (o == Ripasso)
+                const bool bMisuraGuadagni =
+                    bGuadagni && (o == Ripasso || o == Casuale || o == MenoProposti);
+                if (o == Ripasso || bMisuraGuadagni)
                     storico = std::make_unique<cStorico>(StoricoDaEventi(eventi, banco.doc, nullptr, true));
-                for (int q : Estrai(static_cast<eOrdine>(o), stat, storico.get(), nOggi, nProssimoID)) {
+                const std::vector<int> scelte =
+                    Estrai(static_cast<eOrdine>(o), stat, storico.get(), nOggi, nProssimoID);
+                if (bMisuraGuadagni)
+                    MisuraGuadagni(nFamiglia, o, *st, *storico, nOggi, dOra, scelte);
+                if (bGuadagni && o == Ripasso && g == kGiorniStudio)
+                    SecondeRisposte(nFamiglia, *storico, eventi);
+                for (int q : scelte) {
                     const double R = st->Richiamo(q, dOra);
                     const bool bRicordato = u(rng) < R;
                     const bool bEsatta = bRicordato || u(rng) < 1.0 / kRisposte;
@@ -588,6 +713,31 @@ void BM_Studio(benchmark::State& state) {
             StudiaUno(nFamiglia, 1000003ULL * static_cast<std::uint64_t>(nFamiglia + 1) + s, f);
     }
     cRandom::Shared().SetSeedSource({});
+    if (bGuadagni) {
+        static constexpr std::array<const char*, 4> kTipi = {"ripassi scelti", "nuove scelte",
+                                                            "ripassi scartati (i migliori)",
+                                                            "nuove scartate"};
+        static constexpr std::array<const char*, 6> kGap = {"1", "2-3", "4-7", "8-14", "15+", "tutte"};
+        for (std::size_t k = 0; k < 6; ++k) {
+            const auto& r = seconde[static_cast<std::size_t>(nFamiglia)][k];
+            if (r[0] > 0)
+                std::fprintf(stderr, "S F%d seconde risposte dopo %-5s giorni: n %5.0f previste %.3f vere %.3f\n",
+                             nFamiglia, kGap[k], r[0], r[1] / r[0], r[2] / r[0]);
+        }
+        for (int o : {Casuale, MenoProposti, Ripasso}) {
+            const cSommaGuadagni& sg = sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(o)];
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto& r = sg.v[k];
+                if (r[0] > 0)
+                    std::fprintf(stderr, "G F%d %-14s %-30s n %6.0f modello %.4f vero_orizzonte %.4f vero_g44 %.4f\n",
+                                 nFamiglia, kNomiOrdini[static_cast<std::size_t>(o)], kTipi[k], r[0],
+                                 r[1] / r[0], r[2] / r[0], r[3] / r[0]);
+            }
+            if (sg.v[0][0] > 0)
+                std::fprintf(stderr, "G F%d %-14s intervallo medio dei ripassi %.1f giorni\n", nFamiglia,
+                             kNomiOrdini[static_cast<std::size_t>(o)], sg.dIntervalli / sg.v[0][0]);
+        }
+    }
     for (int o = 0; o < kOrdini; ++o) {
         state.counters[std::string("vero30_") + kNomiOrdini[static_cast<std::size_t>(o)]] =
             f.vero30[static_cast<std::size_t>(o)] / f.nStudenti;
