@@ -19,9 +19,9 @@
 //    and both baselines, days 1-7 and days 8-30 apart: every answer that
 //    opens its question's day, predicted from the history built for that
 //    test, as the trainer builds it (fit included);
-//  - copertura: share of simulated exams (days 1, 2, 3, 5, 7, 10, 14, 21,
-//    30, 37, 44) whose score falls inside the 80% interval; mae, bias: of
-//    the expected score against the true expected score; all three on the
+//  - copertura: share of simulated exams (25 on each of days 1, 2, 3, 5,
+//    7, 10, 14, 21, 30, 37, 44) whose score falls inside the 80% interval;
+//    mae, bias: of the expected score against the true expected score; all three on the
 //    days the estimate is shown (EvidenzaStima), esami_mostrati of them,
 //    the first on day primo_giorno_mostrato; copertura_tutti, mae_tutti,
 //    bias_tutti: the same on every day, shown or not;
@@ -437,6 +437,7 @@ struct cFigure {
     int nStudenti = 0;
 };
 
+constexpr int kEsamiPerStima = 25;
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
 
 // ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights),
@@ -445,12 +446,15 @@ constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37,
 // outcome) on stderr.
 const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
-// ZEL7_STUDIO_GUADAGNI set: for every "Ripasso programmato" test, the
-// gain the order expects of its chosen reviews, its chosen new questions
-// and the questions it left out (the best reviews and some new ones),
-// against the gain the learner truly gets (the learner copied, the answer
-// given in expectation over its outcomes, true recall compared on the
-// horizon day and on day 44); summed per kind, on stderr.
+// ZEL7_STUDIO_GUADAGNI set: for every test of "Ripasso programmato",
+// "Casuale" and new questions first, the gain the model expects of the
+// chosen reviews, the chosen new questions and the questions left out (the
+// ten best reviews by the model, ten new ones at random), against the gain
+// the learner truly gets (the learner copied, the answer given in
+// expectation over its outcomes, true recall compared on the horizon day
+// and on day 44), and the mean days since the last answer of the reviews;
+// and, on day 30, the model's predictions of second answers by gap. Summed
+// per family, on stderr.
 const bool bGuadagni = std::getenv("ZEL7_STUDIO_GUADAGNI") != nullptr;
 
 // True exam value (right-answer probability) of question q on day tH after
@@ -491,7 +495,7 @@ void SecondeRisposte(int nFamiglia, const cStorico& storico, const std::vector<c
     const cModello& m = storico.Modello();
     const cBanco& banco = Banco();
     std::vector<int> primo(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
-    std::vector<char> esattoPrimo(primo.size(), 1), fatto(primo.size(), 0);
+    std::vector<char> esattoPrimo(primo.size(), 1);
     std::vector<int> secondo(primo.size(), 0);
     std::vector<char> esattoSecondo(primo.size(), 1);
     for (const cEvento& e : eventi) {
@@ -562,6 +566,23 @@ void MisuraGuadagni(int nFamiglia, int nOrdine, const cStudente& st, const cStor
         aggiungi(3, nuove[i]);
 }
 
+// A draw in [0, 1) fixed by learner, question, test and purpose: the same
+// for every order that asks that question in that test. Orders then differ
+// by what they ask, not by which draw an answer happened to get; with one
+// stream of draws, one question asked differently on one day gave every
+// later answer another draw, and the mean of 12 learners moved by up to 0.4
+// points for a change of the order's keys in the last digit.
+double Sorteggio(std::uint64_t nSeme, int q, int nTest, int nScopo) {
+    std::uint64_t x = nSeme * 0x9E3779B97F4A7C15ULL ^ (static_cast<std::uint64_t>(q) << 24) ^
+                      (static_cast<std::uint64_t>(nTest) << 4) ^ static_cast<std::uint64_t>(nScopo);
+    // splitmix64's finaliser.
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    return static_cast<double>(x >> 11) * 0x1.0p-53;
+}
+
 void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
     std::mt19937_64 rngStudente(nSeme);
     const std::unique_ptr<cStudente> inizio = NuovoStudente(nFamiglia, rngStudente);
@@ -586,17 +607,24 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                 const cStorico storico = StoricoDaEventi(eventi, banco.doc, nullptr, true);
                 const cStimaEsame stima = StimaEsameOggi(banco.doc, storico, nOggi, kDomandeEsame);
                 const double dVero = VeroEsame(*st, g);
-                // One exam drawn: 70 questions of the pool, answered by the truth.
+                // Exams drawn: 70 questions of the pool, answered by the
+                // truth. Several per estimate, so that the share inside the
+                // interval measures the interval, not the luck of one draw.
                 std::vector<int> pool;
                 for (int q = 1; q <= banco.nQuesiti; ++q)
                     if (banco.nelPool[static_cast<std::size_t>(q)])
                         pool.push_back(q);
-                std::shuffle(pool.begin(), pool.end(), rng);
-                int nPunti = 0;
-                for (int i = 0; i < kDomandeEsame; ++i) {
-                    const double R = st->Richiamo(pool[static_cast<std::size_t>(i)], g);
-                    nPunti += u(rng) < R + (1 - R) / kRisposte ? 1 : 0;
+                int nDentroStima = 0;
+                for (int e = 0; e < kEsamiPerStima; ++e) {
+                    std::shuffle(pool.begin(), pool.end(), rng);
+                    int nPunti = 0;
+                    for (int i = 0; i < kDomandeEsame; ++i) {
+                        const double R = st->Richiamo(pool[static_cast<std::size_t>(i)], g);
+                        nPunti += u(rng) < R + (1 - R) / kRisposte ? 1 : 0;
+                    }
+                    nDentroStima += nPunti >= stima.nMinimo && nPunti <= stima.nMassimo ? 1 : 0;
                 }
+                const double bDentro = static_cast<double>(nDentroStima) / kEsamiPerStima;
                 if (bDettagli) {
                     const cParametri& pp = storico.Modello().Parametri();
                     std::fprintf(stderr,
@@ -606,14 +634,13 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                                  pp.w[0], pp.w[2], pp.w[8], pp.w[11], pp.dDecadimento,
                                  pp.dConoscenzaIniziale);
                 }
-                const bool bDentro = nPunti >= stima.nMinimo && nPunti <= stima.nMassimo;
                 f.nEsamiTutti += 1;
-                f.nDentroTutti += bDentro ? 1 : 0;
+                f.nDentroTutti += bDentro;
                 f.dErroreAssTutti += std::abs(stima.dAttese - dVero);
                 f.dScartoTutti += stima.dAttese - dVero;
                 if (EvidenzaStima(banco.doc, storico, kDomandeEsame).Sufficiente()) {
                     f.nEsami += 1;
-                    f.nDentro += bDentro ? 1 : 0;
+                    f.nDentro += bDentro;
                     f.dErroreAss += std::abs(stima.dAttese - dVero);
                     f.dScarto += stima.dAttese - dVero;
                     f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
@@ -664,8 +691,9 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                     SecondeRisposte(nFamiglia, *storico, eventi);
                 for (int q : scelte) {
                     const double R = st->Richiamo(q, dOra);
-                    const bool bRicordato = u(rng) < R;
-                    const bool bEsatta = bRicordato || u(rng) < 1.0 / kRisposte;
+                    const bool bRicordato = Sorteggio(nSeme, q, g * kTestAlGiorno + t, 0) < R;
+                    const bool bEsatta =
+                        bRicordato || Sorteggio(nSeme, q, g * kTestAlGiorno + t, 1) < 1.0 / kRisposte;
                     const auto i = static_cast<std::size_t>(q);
                     if (bMisura && ultimoGiorno[i] != g) {
                         const std::size_t k = g <= 7 ? 0 : 1;
@@ -767,7 +795,7 @@ void BM_Studio(benchmark::State& state) {
     state.counters["consolidate"] = f.nConsolidate / f.nStudenti;
 }
 BENCHMARK(BM_Studio)
-    ->ArgsProduct({{0, 1, 2, 3}, {12}})
+    ->ArgsProduct({{0, 1, 2, 3}, {24}})
     ->ArgNames({"famiglia", "studenti"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
