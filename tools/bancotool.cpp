@@ -1,5 +1,6 @@
 #include "tools/bancotool.h"
 #include "bank/sostituzione.h"
+#include "bank/banche.h"
 
 #include "bank/cartelle.h"
 #include "bank/cp1252.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 
@@ -744,6 +746,52 @@ EsitoCartella PotaBackup(const std::filesystem::path& cartella, std::string_view
     if (elenco.size() <= nTenute)
         esito.righe.push_back("nessuna copia di sicurezza da rimuovere: sono " + std::to_string(elenco.size()));
     return esito;
+}
+
+std::vector<BancaTolta> BancheTolte(const std::filesystem::path& cartella) {
+    namespace fs = std::filesystem;
+    // The bank each backup name stands for; ElencaBackup then sorts out which
+    // names really are backups of it (a stamp, a regular file).
+    std::set<std::string> candidati;
+    std::error_code ec;
+    for (fs::directory_iterator it(cartella, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const std::string f = Nome(it->path().filename());
+        // "<x>.dat.<stamp>.bak", "<x>.dat.rec.<stamp>.bak", "<x>.log.<stamp>.bak"
+        constexpr std::size_t kCoda = 1 + 15 + 4; // ".AAAAMMGG-hhmmss.bak"
+        if (!f.ends_with(".bak") || f.size() <= kCoda)
+            continue;
+        std::string base = f.substr(0, f.size() - kCoda);
+        if (base.ends_with(".rec"))
+            base.resize(base.size() - 4);
+        else if (base.ends_with(".log"))
+            base = base.substr(0, base.size() - 4) + ".dat";
+        if (ModBanche::FileBancaValido(base))
+            candidati.insert(base);
+    }
+    std::vector<BancaTolta> tolte;
+    for (const std::string& file : candidati) {
+        std::error_code e;
+        if (fs::is_regular_file(cartella / file, e))
+            continue;
+        const auto elenco = ElencaBackup(cartella, file);
+        if (elenco.empty())
+            continue;
+        BancaTolta b;
+        b.file = file;
+        b.timbro = elenco.front().timbro;
+        b.nCopie = elenco.size();
+        // The head of the newest backup that holds a bank: its own name.
+        for (const CopiaSicurezza& c : elenco) {
+            if (!c.bBanco)
+                continue;
+            cDocumento testa;
+            if (testa.LoadArgomentiFromText(c.file.banco) && testa.Edizione().bPropria)
+                b.titolo = testa.Edizione().sNome;
+            break;
+        }
+        tolte.push_back(std::move(b));
+    }
+    return tolte;
 }
 
 std::string MostraBanco(const cDocumento& doc) {

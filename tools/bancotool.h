@@ -150,6 +150,22 @@ EsitoCartella RipristinaBackup(const std::filesystem::path& cartella, std::strin
 // Removes every backup of `nome` in `cartella` but the newest `nTenute`.
 EsitoCartella PotaBackup(const std::filesystem::path& cartella, std::string_view nome, std::size_t nTenute);
 
+// A bank of `cartella` that has dated backups but no file in use: one that
+// was removed (or whose only traces are backups). Its history lives in the
+// backups alone, until RipristinaBackup puts them back.
+struct BancaTolta {
+    std::string file;   // the bank's file, "prova.dat"
+    std::string titolo; // the edition's name (ED:) in its newest backup with a bank
+                        // (Windows-1252); empty when none names one
+    std::string timbro; // the newest backup's stamp
+    std::size_t nCopie = 0;
+};
+
+// Every bank with backups in `cartella` and no regular file of its name
+// there, by file name. Statistics or a log alone name their bank too
+// ("x.dat.rec.*.bak", "x.log.*.bak" -> "x.dat").
+std::vector<BancaTolta> BancheTolte(const std::filesystem::path& cartella);
+
 // The report of "padronanza" (UTF-8): per topic the questions new, in
 // learning and consolidated and those due today, the total due today and
 // the exam estimate, with a line on where the history came from when the

@@ -84,7 +84,8 @@ const std::vector<Comando>& Comandi() {
         {"banche",
          "  quorvia-bank banche [CARTELLA]      elenca le banche installate: nome, file, quesiti,\n"
          "                                      argomenti, esame, ultimo uso; \"*\" segna quella\n"
-         "                                      in uso nel trainer\n",
+         "                                      in uso nel trainer; poi le banche tolte di cui\n"
+         "                                      restano copie di sicurezza, con il NOME per backup\n",
          0, 1, "al pi\xC3\xB9 una CARTELLA", {}},
         {"estrai",
          "  quorvia-bank estrai [--ordine N] [--argomento N] [--lingua LINGUA] [--numero N]\n"
@@ -110,14 +111,19 @@ const std::vector<Comando>& Comandi() {
          "                                      uso il banco distribuito\n",
          0, 1, "al pi\xC3\xB9 una CARTELLA", {}},
         {"backup",
-         "  quorvia-bank backup [CARTELLA]      elenca le copie di sicurezza di CARTELLA, la pi\xC3\xB9\n"
+         "  quorvia-bank backup [--nome NOME] [CARTELLA]\n"
+         "                                      elenca le copie di sicurezza di CARTELLA, la pi\xC3\xB9\n"
          "                                      recente per prima\n"
-         "  quorvia-bank backup --restore AAAAMMGG-hhmmss [CARTELLA]\n"
+         "  quorvia-bank backup [--nome NOME] --restore AAAAMMGG-hhmmss [CARTELLA]\n"
          "                                      riporta in uso quella copia; quel che era in uso\n"
          "                                      diventa a sua volta una copia di sicurezza\n"
-         "  quorvia-bank backup --pota N [CARTELLA]\n"
-         "                                      tiene solo le N copie di sicurezza pi\xC3\xB9 recenti\n",
-         0, 1, "al pi\xC3\xB9 una CARTELLA", {{"--restore", true}, {"--pota", true}}},
+         "  quorvia-bank backup [--nome NOME] --pota N [CARTELLA]\n"
+         "                                      tiene solo le N copie di sicurezza pi\xC3\xB9 recenti\n"
+         "                                      Senza --nome: le copie del banco zel7.dat; con\n"
+         "                                      --nome quelle della banca NOME (file nome.dat),\n"
+         "                                      anche se tolta: ripristinandone una, la banca\n"
+         "                                      torna accanto alle altre\n",
+         0, 1, "al pi\xC3\xB9 una CARTELLA", {{"--nome", true}, {"--restore", true}, {"--pota", true}}},
         {"encode",
          "  quorvia-bank encode [--dashes]      cifra lo standard input sullo standard output\n"
          "                                      (--dashes: un \"-\" fra i gruppi)\n",
@@ -443,15 +449,16 @@ int StampaEsito(const BancoTool::EsitoCartella& esito) {
     return esito.ok ? kOk : kProblema;
 }
 
-// The bank the programs of `programma` use when `cartella` holds none:
-// the first other folder of the look-up order that holds one (the shipped
-// bank); empty when none does.
-fs::path BancoAltrove(const fs::path& programma, const fs::path& cartella) {
+// The bank the programs of `programma` use when `cartella` holds no file
+// `sFile`: the first other folder of the look-up order that holds one (the
+// shipped bank); empty when none does.
+fs::path BancoAltrove(const fs::path& programma, const fs::path& cartella,
+                      std::string_view sFile = Edizione::kFileDati) {
     for (const fs::path& c : Cartelle::CartelleBanco(programma)) {
         std::error_code ec;
         if (fs::equivalent(c, cartella, ec) || c.lexically_normal() == cartella.lexically_normal())
             continue;
-        const fs::path banco = c / Edizione::kFileDati;
+        const fs::path banco = c / sFile;
         if (fs::is_regular_file(banco, ec))
             return banco;
     }
@@ -470,20 +477,26 @@ bool Blocca(Cartelle::cBloccoDati& blocco, const fs::path& cartella) {
     return true;
 }
 
+// The bank file `--nome NOME` stands for, the built-in edition's without
+// one; nullopt after saying why the name will not do.
+std::optional<std::string> FileDellaBanca(const std::optional<std::string_view>& nome) {
+    if (!nome)
+        return std::string(Edizione::kFileDati);
+    auto file = ModBanche::FileDaNome(*nome);
+    if (!file)
+        std::cerr << "quorvia-bank: nome di banca non valido: \"" << *nome
+                  << "\" (lettere, cifre, \"-\" e \"_\", al pi\xC3\xB9 40)\n";
+    return file;
+}
+
 int Install(const fs::path& piano, const fs::path& cartella, const char* argv0,
             const std::optional<std::string_view>& nome = std::nullopt) {
     // A named bank gets its own file; without a name the bank replaces the
     // built-in edition's file, as it always did.
-    std::string sFile(Edizione::kFileDati);
-    if (nome) {
-        const auto file = ModBanche::FileDaNome(*nome);
-        if (!file) {
-            std::cerr << "quorvia-bank: nome di banca non valido: \"" << *nome
-                      << "\" (lettere, cifre, \"-\" e \"_\", al pi\xC3\xB9 40)\n";
-            return kUsoErrato;
-        }
-        sFile = *file;
-    }
+    const auto file = FileDellaBanca(nome);
+    if (!file)
+        return kUsoErrato;
+    const std::string& sFile = *file;
     const auto cifrato = PreparaPiano(piano);
     if (!cifrato)
         return kProblema;
@@ -532,13 +545,31 @@ std::string FileInUso(const fs::path& programma) {
     return std::string(Edizione::kFileDati);
 }
 
+// The lines on banks of `cartella` that only backups hold (removed ones),
+// other than those `banche` lists; empty when there are none.
+std::string BancheTolte(const fs::path& cartella, const std::vector<ModBanche::cBanca>& banche) {
+    std::string out;
+    for (const BancoTool::BancaTolta& t : BancoTool::BancheTolte(cartella)) {
+        if (std::any_of(banche.begin(), banche.end(), [&](const ModBanche::cBanca& b) { return b.sFile == t.file; }))
+            continue;
+        if (out.empty())
+            out = "banche tolte, di cui restano copie di sicurezza (quorvia-bank backup --nome NOME):\n";
+        const std::string nome = fs::path(t.file).stem().string();
+        out += "  " + (t.titolo.empty() ? nome : Cp1252::ToUtf8(t.titolo)) + " (" + t.file + "): --nome " +
+               nome + ", " + std::to_string(t.nCopie) +
+               (t.nCopie == 1 ? " copia" : " copie") + ", la pi\xC3\xB9 recente " + t.timbro + '\n';
+    }
+    return out;
+}
+
 int Banche(const fs::path& cartella, const char* argv0) {
     const fs::path programma = Cartelle::CartellaEseguibile(argv0);
     const std::string inUso = FileInUso(programma);
     const auto banche = ModBanche::Elenca(cartella, BancoAltrove(programma, cartella));
     const std::string nomeCartella = Piattaforma::Utf8DaPercorso(cartella);
+    const std::string tolte = BancheTolte(cartella, banche);
     if (banche.empty())
-        return ScriviStdout("nessuna banca installata in " + nomeCartella + '\n');
+        return ScriviStdout("nessuna banca installata in " + nomeCartella + '\n' + tolte);
     std::string out = "banche in " + nomeCartella + " (\"*\" = in uso nel trainer):\n";
     for (const ModBanche::cBanca& b : banche) {
         out += b.sFile == inUso ? "* " : "  ";
@@ -552,7 +583,7 @@ int Banche(const fs::path& cartella, const char* argv0) {
                std::to_string(b.nDomandeEsame) + " domande in " + std::to_string(b.nMinutiEsame) +
                " minuti, ultimo uso: " + (b.sUltimoUso.empty() ? "mai" : b.sUltimoUso) + '\n';
     }
-    return ScriviStdout(out);
+    return ScriviStdout(out + tolte);
 }
 
 // Which bank is in use after a change in `cartella`.
@@ -594,9 +625,9 @@ int Uninstall(const fs::path& cartella, const char* argv0) {
 
 int Backup(const Comando& comando, const Argomenti& a, const fs::path& cartella, const char* argv0) {
     const fs::path programma = Cartelle::CartellaEseguibile(argv0);
-    std::optional<std::string_view> timbro, pota;
+    std::optional<std::string_view> timbro, pota, nome;
     for (const auto& [opzione, valore] : a.opzioni)
-        (opzione == "--restore" ? timbro : pota) = valore;
+        (opzione == "--restore" ? timbro : opzione == "--pota" ? pota : nome) = valore;
     if (timbro && pota)
         return UsoErrato(comando, "backup: --restore e --pota non vanno insieme");
     std::size_t nTenute = 0;
@@ -606,25 +637,41 @@ int Backup(const Comando& comando, const Argomenti& a, const fs::path& cartella,
             return UsoErrato(comando, "backup: --pota vuole un numero, non " + n);
         nTenute = static_cast<std::size_t>(std::stoul(n));
     }
+    // The same names as install --nome: a removed bank's backups are found
+    // by the name it was installed with.
+    const auto file = FileDellaBanca(nome);
+    if (!file)
+        return kUsoErrato;
+    const std::string& sFile = *file;
+    const bool bIncorporata = sFile == Edizione::kFileDati;
     Cartelle::cBloccoDati blocco;
     std::error_code ec;
     if ((timbro || pota) && fs::is_directory(cartella, ec) && !Blocca(blocco, cartella))
         return kProblema;
     if (pota)
-        return StampaEsito(BancoTool::PotaBackup(cartella, Edizione::kFileDati, nTenute));
-    const fs::path altrove = BancoAltrove(programma, cartella);
+        return StampaEsito(BancoTool::PotaBackup(cartella, sFile, nTenute));
+    const fs::path altrove = BancoAltrove(programma, cartella, sFile);
     if (timbro) {
-        const int codice = StampaEsito(BancoTool::RipristinaBackup(cartella, Edizione::kFileDati, *timbro,
-                                                                   std::time(nullptr), altrove));
-        if (codice == kOk)
+        const int codice =
+            StampaEsito(BancoTool::RipristinaBackup(cartella, sFile, *timbro, std::time(nullptr), altrove));
+        if (codice != kOk)
+            return codice;
+        if (bIncorporata)
             BancoInUso(cartella, altrove, programma);
+        else if (fs::is_regular_file(cartella / sFile, ec))
+            std::cout << "banca di nuovo installata: " << Piattaforma::Utf8DaPercorso(cartella / sFile) << '\n';
+        else
+            std::cout << "attenzione: la copia non conteneva un banco: nessuna banca " << sFile << " in "
+                      << Piattaforma::Utf8DaPercorso(cartella) << '\n';
         return codice;
     }
-    const auto elenco = BancoTool::ElencaBackup(cartella, Edizione::kFileDati);
+    const auto elenco = BancoTool::ElencaBackup(cartella, sFile);
     const std::string nomeCartella = Piattaforma::Utf8DaPercorso(cartella);
+    // Without --nome the words stay as they always were.
+    const std::string di = bIncorporata ? std::string() : "di " + sFile + " ";
     if (elenco.empty())
-        return ScriviStdout("nessuna copia di sicurezza in " + nomeCartella + '\n');
-    std::string out = "copie di sicurezza in " + nomeCartella + ", la pi\xC3\xB9 recente per prima:\n";
+        return ScriviStdout("nessuna copia di sicurezza " + di + "in " + nomeCartella + '\n');
+    std::string out = "copie di sicurezza " + di + "in " + nomeCartella + ", la pi\xC3\xB9 recente per prima:\n";
     for (const auto& c : elenco) {
         out += c.timbro + "  ";
         out += !c.bBanco ? "senza banco"
@@ -636,7 +683,9 @@ int Backup(const Comando& comando, const Argomenti& a, const fs::path& cartella,
             out += ", registro";
         out += '\n';
     }
-    out += "per riportarne una in uso: quorvia-bank backup --restore AAAAMMGG-hhmmss\n";
+    out += "per riportarne una in uso: quorvia-bank backup " +
+           (bIncorporata ? std::string() : "--nome " + fs::path(sFile).stem().string() + " ") +
+           "--restore AAAAMMGG-hhmmss\n";
     return ScriviStdout(out);
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -310,6 +311,155 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---------------------------------------------------------------------------
+// The backups of a named bank, removed or in use: backup --nome
+
+// A bank of an edition of its own, named "Concorso di prova".
+std::string CifratoConNome(char variante) {
+    std::string piano = Piano(variante);
+    piano.insert(piano.find("QI:"), "ED:Concorso di prova\r\nES:10,15\r\n");
+    return BancoTool::PreparaBancoPiano(piano).banco;
+}
+
+// A data folder where the bank "prova" was removed (two backups left, the
+// newer with statistics and log), the bank "altra" is in use with one
+// older backup, and zel7.dat has a backup of its own.
+std::map<std::string, std::string> CartellaConBancaTolta() {
+    return {
+        {"prova.dat.20250101-100000.bak", Cifrato('p')},
+        {"prova.dat.rec.20250101-100000.bak", "statistiche vecchie"},
+        {"prova.dat.20260101-100000.bak", CifratoConNome('q')},
+        {"prova.dat.rec.20260101-100000.bak", "statistiche di prova"},
+        {"prova.log.20260101-100000.bak", "registro di prova\r\n"},
+        {"altra.dat", Cifrato('x')},
+        {"altra.dat.rec", "statistiche di altra"},
+        {"altra.dat.20230101-100000.bak", Cifrato('y')},
+        {"zel7.dat.20240101-100000.bak", Cifrato('z')},
+    };
+}
+
+// Every file of `cartella` with its content; a lock holder's own mark
+// (a hidden file) is no file of the user's.
+std::map<std::string, std::string> Fotografia(const fs::path& cartella) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(cartella))
+        if (!e.path().filename().string().starts_with(".quorvia-uso-"))
+            m[e.path().filename().string()] = LeggiFile(e.path());
+    return m;
+}
+
+constexpr const char* kAssente = "\x01assente";
+
+struct CasoNome {
+    const char* nome;
+    std::vector<std::string> argomenti; // the folder follows
+    int codice;
+    std::vector<std::string> detti;    // in the output or the errors
+    std::vector<std::string> nonDetti; // in neither
+    bool bInvariata;                   // the folder as it was
+    std::map<std::string, std::string> dopo; // file -> content (kAssente: none)
+    std::vector<std::string> nelleCopie;     // contents some backup holds after
+};
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const CasoNome& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
+class BackupConNome : public testing::TestWithParam<CasoNome> {};
+
+TEST_P(BackupConNome, ListsRestoresAndPrunesThatBankOnly) {
+    const CasoNome& caso = GetParam();
+    TempDir dir;
+    for (const auto& [nome, contenuto] : CartellaConBancaTolta())
+        ScriviFile(dir / nome, contenuto);
+    const auto prima = Fotografia(dir.Path());
+    auto argomenti = caso.argomenti;
+    argomenti.push_back(dir.Path().string());
+    const auto r = Esegui(argomenti);
+    EXPECT_EQ(r.codice, caso.codice) << r.out << r.err;
+    for (const std::string& d : caso.detti)
+        EXPECT_TRUE(Contiene(r.out + r.err, d)) << d << "\n" << r.out << r.err;
+    for (const std::string& d : caso.nonDetti)
+        EXPECT_FALSE(Contiene(r.out + r.err, d)) << d << "\n" << r.out << r.err;
+    const auto dopo = Fotografia(dir.Path());
+    // Compared whole, named on failure (contents are whole banks).
+    if (caso.bInvariata)
+        EXPECT_TRUE(dopo == prima) << Nomi(dir.Path()).size() << " file";
+    for (const auto& [nome, contenuto] : caso.dopo) {
+        const auto f = dopo.find(nome);
+        if (contenuto == kAssente)
+            EXPECT_TRUE(f == dopo.end()) << nome;
+        else
+            EXPECT_TRUE(f != dopo.end() && f->second == contenuto) << nome;
+    }
+    for (const std::string& contenuto : caso.nelleCopie)
+        EXPECT_TRUE(std::any_of(dopo.begin(), dopo.end(), [&](const auto& x) {
+            return x.first.ends_with(".bak") && x.second == contenuto;
+        })) << contenuto;
+    NienteAvanzi(dir.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, BackupConNome,
+    testing::Values(
+        CasoNome{"ListaDellaTolta", {"backup", "--nome", "prova"}, 0,
+                 {"copie di sicurezza di prova.dat in ", "20260101-100000  banco proprio, statistiche, registro\n",
+                  "20250101-100000  banco proprio, statistiche\n", "backup --nome prova --restore AAAAMMGG-hhmmss"},
+                 {"20240101", "20230101"}, true, {}, {}},
+        // The name as install takes it: any case, or with ".dat".
+        CasoNome{"NomeComeInstall", {"backup", "--nome=Prova"}, 0, {"20260101-100000", "20250101-100000"}, {"20240101"}, true, {}, {}},
+        CasoNome{"NomeConDat", {"backup", "--nome", "prova.dat"}, 0, {"20260101-100000"}, {"20240101"}, true, {}, {}},
+        CasoNome{"SenzaNomeComePrima", {"backup"}, 0,
+                 {"copie di sicurezza in ", "20240101-100000  banco proprio\n",
+                  "per riportarne una in uso: quorvia-bank backup --restore AAAAMMGG-hhmmss\n"},
+                 {"prova", "20260101", "--nome"}, true, {}, {}},
+        CasoNome{"BancheNominaLaTolta", {"banche"}, 0,
+                 {"Concorso di prova (prova.dat): --nome prova, 2 copie, la pi\xC3\xB9 recente 20260101-100000"},
+                 {"(altra.dat): --nome"}, true, {}, {}},
+        CasoNome{"NessunaCopia", {"backup", "--nome", "nessuna"}, 0,
+                 {"nessuna copia di sicurezza di nessuna.dat in "}, {}, true, {}, {}},
+        // Bank, statistics and log of the same stamp come back beside the
+        // others; nothing else moves.
+        CasoNome{"RipristinaLaTolta", {"backup", "--nome", "prova", "--restore", "20260101-100000"}, 0,
+                 {"banca di nuovo installata: "}, {}, false,
+                 {{"prova.dat", CifratoConNome('q')},
+                  {"prova.dat.rec", "statistiche di prova"},
+                  {"prova.log", "registro di prova\r\n"},
+                  {"prova.dat.20260101-100000.bak", kAssente},
+                  {"prova.dat.20250101-100000.bak", Cifrato('p')},
+                  {"prova.dat.rec.20250101-100000.bak", "statistiche vecchie"},
+                  {"altra.dat", Cifrato('x')},
+                  {"zel7.dat", kAssente},
+                  {"zel7.dat.20240101-100000.bak", Cifrato('z')}},
+                 {}},
+        // What is in use under that name becomes a backup first.
+        CasoNome{"RipristinaSopraQuellaInUso", {"backup", "--nome", "altra", "--restore", "20230101-100000"}, 0,
+                 {"copia di sicurezza: "}, {}, false,
+                 {{"altra.dat", Cifrato('y')}, {"altra.dat.rec", kAssente}, {"prova.dat", kAssente}},
+                 {Cifrato('x'), "statistiche di altra"}},
+        CasoNome{"PotaLaTolta", {"backup", "--nome", "prova", "--pota", "1"}, 0, {"rimossa: "}, {}, false,
+                 {{"prova.dat.20250101-100000.bak", kAssente},
+                  {"prova.dat.rec.20250101-100000.bak", kAssente},
+                  {"prova.dat.20260101-100000.bak", CifratoConNome('q')},
+                  {"prova.log.20260101-100000.bak", "registro di prova\r\n"},
+                  {"altra.dat.20230101-100000.bak", Cifrato('y')},
+                  {"zel7.dat.20240101-100000.bak", Cifrato('z')}},
+                 {}},
+        // Another bank's stamp is no backup of this one.
+        CasoNome{"TimbroDiUnAltraBanca", {"backup", "--nome", "prova", "--restore", "20240101-100000"}, 1,
+                 {"nessuna copia di sicurezza 20240101-100000"}, {}, true, {}, {}},
+        CasoNome{"NomeRipetuto", {"backup", "--nome", "prova", "--nome", "altra"}, 2, {"--nome ripetuta"}, {}, true, {}, {}},
+        CasoNome{"NomeRipetutoUguale", {"backup", "--nome", "prova", "--nome=prova", "--pota", "0"}, 2,
+                 {"--nome ripetuta"}, {}, true, {}, {}},
+        CasoNome{"NomeNonValido", {"backup", "--nome", "../prova", "--pota", "0"}, 2,
+                 {"nome di banca non valido: \"../prova\""}, {}, true, {}, {}},
+        CasoNome{"NomeVuoto", {"backup", "--nome=", "--pota", "0"}, 2, {"--nome vuole un valore non vuoto"}, {}, true, {}, {}},
+        CasoNome{"NomeEPotaNonNumero", {"backup", "--nome", "prova", "--pota", "uno"}, 2, {"--pota vuole un numero"}, {}, true, {}, {}},
+        CasoNome{"NomeRestoreEPota", {"backup", "--nome", "prova", "--restore", "20260101-100000", "--pota", "1"}, 2,
+                 {"non vanno insieme"}, {}, true, {}, {}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---------------------------------------------------------------------------
 // The bank beside the programs
 
 TEST(AccantoAiProgrammi, InstallThenUninstallAlwaysLeaveABankInUse) {
@@ -462,6 +612,31 @@ TEST(InstallazioniInsieme, InstallWaitsForATrainerThenRefusesAndItsBackupsStayAs
         trovato = trovato || LeggiFile(e.path()) == "risposta del banco b 1\r\nrisposta del banco b 2\r\n";
     EXPECT_TRUE(trovato);
     NienteAvanzi(dati);
+}
+
+// Restoring a removed bank writes the folder as install does: not while a
+// trainer holds it.
+TEST(InstallazioniInsieme, RestoringARemovedBankWaitsForTheTrainerLikeInstall) {
+    SOLO_CON_PROCESSI();
+    TempDir dir;
+    for (const auto& [nome, contenuto] : CartellaConBancaTolta())
+        ScriviFile(dir / nome, contenuto);
+    const auto prima = Fotografia(dir.Path());
+    const std::vector<std::string> ripristina = {"backup", "--nome", "prova", "--restore", "20260101-100000",
+                                                 dir.Path().string()};
+    {
+        zel7test::ProcessoAvviato trainer(ZEL7_TIENE_CARTELLA, {dir.Path().string(), "altra.log"});
+        ASSERT_EQ(trainer.LeggiRiga(), "pronto") << trainer.Errori();
+        const auto r = Esegui(ripristina);
+        EXPECT_EQ(r.codice, 1);
+        EXPECT_TRUE(Contiene(r.err, "in uso da Quorvia_ZEL7 (pid " + std::to_string(trainer.Pid()) + ")")) << r.err;
+        EXPECT_TRUE(Fotografia(dir.Path()) == prima);
+        trainer.ChiudiIngresso();
+        EXPECT_EQ(trainer.Attendi(), 0);
+    }
+    const auto r = Esegui(ripristina);
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(dir / "prova.log"), "registro di prova\r\n");
 }
 
 TEST(InstallazioniInsieme, AFullDiskLeavesNoEmptyBackupAndNoTemporary) {

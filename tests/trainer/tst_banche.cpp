@@ -8,7 +8,10 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -29,21 +32,17 @@
 #include "trainer/logic/impostazioni.h"
 #include "trainer/logic/registro.h"
 #include "trainer/logic/sessione.h"
+#include "tests/trainer/support/finestre.h"
 #include "tests/trainer/support/trainertest.h"
 #include "trainer/ui/frmbanche.h"
+#include "trainer/ui/frmbanchetolte.h"
+#include "trainer/ui/frmcopiesicurezza.h"
 #include "trainer/ui/frmstart.h"
 
 using namespace ModGlobal;
 using namespace zel7test;
 
 namespace {
-
-template <typename T> T* W(QWidget* f, const char* nome) {
-    T* w = f->findChild<T*>(QString::fromLatin1(nome));
-    if (w == nullptr)
-        qFatal("widget %s not found", nome);
-    return w;
-}
 
 // Seven topics, no language block, an exam of 40 questions in 50 minutes,
 // at least 10 of them from each of the first two topics; 30 questions a
@@ -63,25 +62,6 @@ std::string BancaSetteArgomenti() {
     return testo;
 }
 
-QByteArray Impronta(const std::filesystem::path& p) {
-    QFile f(QString::fromStdString(p.string()));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// Runs `azione` on the modal list of banks as soon as it is open.
-void AllaLista(const std::function<void(frmBanche*)>& azione) {
-    QTimer::singleShot(0, [azione] {
-        auto* d = qobject_cast<frmBanche*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            QFAIL("the list of banks is not open");
-            return;
-        }
-        azione(d);
-    });
-}
-
 // Selects the row of the bank file `sFile` in the list.
 void Seleziona(frmBanche* d, const QString& sFile) {
     auto* t = W<QTableWidget>(d, "tblBanche");
@@ -91,6 +71,30 @@ void Seleziona(frmBanche* d, const QString& sFile) {
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no row for ") + sFile));
+}
+
+// The mnemonic letters of the buttons and labelled fields of `finestra`,
+// lower case, one per control that has one.
+QStringList Mnemonici(QWidget* finestra) {
+    QStringList lettere;
+    const auto lettera = [&lettere](QString testo) {
+        testo.replace(QStringLiteral("&&"), QString());
+        const qsizetype i = testo.indexOf(QLatin1Char('&'));
+        if (i >= 0 && i + 1 < testo.size())
+            lettere << testo.mid(i + 1, 1).toLower();
+    };
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (b->window() == finestra)
+            lettera(b->text());
+    for (QLabel* l : finestra->findChildren<QLabel*>())
+        if (l->window() == finestra && l->buddy() != nullptr)
+            lettera(l->text());
+    return lettere;
+}
+
+void Immagine(QWidget* w, const QString& nome) {
+    if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+        w->grab().save(QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(cartella), nome));
 }
 
 } // namespace
@@ -153,7 +157,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QStringLiteral("Quorvia - Banca dati ZEL7"));
         int nRighe = -1;
-        AllaLista([&](frmBanche* d) {
+        AllaFinestra<frmBanche>([&](frmBanche* d) {
             nRighe = W<QTableWidget>(d, "tblBanche")->rowCount();
             QVERIFY(!W<QPushButton>(d, "cmdUsa")->isEnabled()); // already in use
             QVERIFY(!W<QPushButton>(d, "cmdTogli")->isEnabled());
@@ -203,7 +207,7 @@ private slots:
         frmStart* f = ApriStart();
         QVERIFY(f);
         W<QListWidget>(f, "lstArgomenti")->setCurrentRow(3);
-        AllaLista([](frmBanche* d) {
+        AllaFinestra<frmBanche>([](frmBanche* d) {
             Seleziona(d, QStringLiteral("prova.dat"));
             if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
                 d->grab().save(QStringLiteral("%1/banche_elenco.png").arg(cartella));
@@ -234,7 +238,7 @@ private slots:
         W<QListWidget>(g, "lstArgomenti")->setCurrentRow(5);
 
         // And back: the first bank's choice is still its own.
-        AllaLista([](frmBanche* d) {
+        AllaFinestra<frmBanche>([](frmBanche* d) {
             Seleziona(d, QStringLiteral("zel7.dat"));
             QTest::mouseClick(W<QPushButton>(d, "cmdUsa"), Qt::LeftButton);
         });
@@ -319,7 +323,7 @@ private slots:
         m_dialoghi->AccodaRisposta(Risposta::Si);  // remove it
         m_dialoghi->AccodaRisposta(Risposta::Ok);  // removed
         QStringList nomi;
-        AllaLista([&nomi](frmBanche* d) {
+        AllaFinestra<frmBanche>([&nomi](frmBanche* d) {
             QTest::mouseClick(W<QPushButton>(d, "cmdInstalla"), Qt::LeftButton);
             auto* t = W<QTableWidget>(d, "tblBanche");
             QCOMPARE(t->rowCount(), 2);
@@ -347,6 +351,124 @@ private slots:
                       e.path().extension() == ".bak";
         QCOMPARE(nCopie, 1);
         QCOMPARE(g_sFileDati, std::string("zel7.dat"));
+    }
+
+    // A bank taken out of the list comes back through "Banche tolte" and its
+    // backups: bank, statistics and log byte for byte as they were, and the
+    // bank in the list again, chosen.
+    void bancaToltaTornaConLaSuaStoria() {
+        InstallaProva();
+        // A history of its own: a test answered on it.
+        ModBancaCorrente::Usa("prova.dat", false);
+        cImpostazioniTest s;
+        s.nOrdine = OrdineCasuale;
+        s.nNumero = 6;
+        QVERIFY(EstraiQuesiti(s).empty());
+        RegistraEstrazione();
+        bool bGiusta = false;
+        for (const QuesitoPtr& q : *g_oQuesiti)
+            RegistraRisposta(q->Codice, bGiusta = !bGiusta);
+        RilasciaTest();
+        ModBancaCorrente::Usa("zel7.dat", false);
+        const char* file[] = {"prova.dat", "prova.dat.rec", "prova.log"};
+        QList<QByteArray> prima;
+        for (const char* f : file) {
+            prima << Impronta(*m_amb / f);
+            QVERIFY2(!prima.back().isEmpty(), f);
+        }
+
+        frmStart* f = ApriStart();
+        QVERIFY(f);
+        m_dialoghi->AccodaRisposta(Risposta::Si); // remove it
+        m_dialoghi->AccodaRisposta(Risposta::Ok); // removed
+        m_dialoghi->AccodaRisposta(Risposta::Si); // restore the backup
+        m_dialoghi->AccodaRisposta(Risposta::Ok); // restored
+        QStringList riga;
+        int nRigheDopo = -1;
+        bool bTolteAllInizio = true, bTolteDopo = true;
+        AllaFinestra<frmBanche>([&](frmBanche* d) {
+            auto* t = W<QTableWidget>(d, "tblBanche");
+            auto* tolte = W<QPushButton>(d, "cmdTolte");
+            bTolteAllInizio = tolte->isEnabled();
+            Seleziona(d, QStringLiteral("prova.dat"));
+            QTest::mouseClick(W<QPushButton>(d, "cmdTogli"), Qt::LeftButton);
+            QCOMPARE(t->rowCount(), 1);
+            QVERIFY(tolte->isEnabled());
+            Immagine(d, QStringLiteral("banche_con_tolte"));
+            d->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), d);
+            QuandoSiApre<frmBancheTolte>([&](frmBancheTolte* b) {
+                auto* tbl = W<QTableWidget>(b, "tblTolte");
+                QCOMPARE(tbl->rowCount(), 1);
+                for (int c = 0; c < tbl->columnCount(); ++c)
+                    riga << tbl->item(0, c)->text();
+                Immagine(b, QStringLiteral("banche_tolte"));
+                // The key goes to the window Qt takes as active.
+                b->activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), b);
+                QuandoSiApre<frmCopieSicurezza>([](frmCopieSicurezza* c) {
+                    QCOMPARE(W<QTableWidget>(c, "tblCopie")->rowCount(), 1);
+                    Immagine(c, QStringLiteral("banche_tolte_copie"));
+                    QTest::mouseClick(W<QPushButton>(c, "cmdRipristina"), Qt::LeftButton);
+                    c->reject();
+                });
+                // Alt+C, as a user without a mouse would.
+                QTest::keyClick(b, Qt::Key_C, Qt::AltModifier);
+                QTRY_COMPARE(tbl->rowCount(), 0);
+                QVERIFY(W<QLabel>(b, "lbSpiega")->text().contains(QStringLiteral("Non ci sono banche tolte")));
+                b->reject();
+            });
+            // Alt+O opens the removed banks.
+            QTest::keyClick(d, Qt::Key_O, Qt::AltModifier);
+            QTRY_COMPARE(t->rowCount(), 2);
+            nRigheDopo = t->rowCount();
+            QCOMPARE(t->item(t->currentRow(), 0)->toolTip(), QStringLiteral("prova.dat"));
+            bTolteDopo = tolte->isEnabled();
+            d->reject();
+        });
+        // Whatever fails, the dialogs close and the test goes on to report it.
+        QTimer::singleShot(20000, [] {
+            while (QWidget* m = QApplication::activeModalWidget())
+                m->close();
+        });
+        QTest::mouseClick(W<QPushButton>(f, "cmdBanche"), Qt::LeftButton);
+
+        QVERIFY(!bTolteAllInizio);
+        QCOMPARE(riga.size(), 3);
+        // Its own title from the backup, its file, the backup's date.
+        QCOMPARE(riga[0], QStringLiteral("Concorso di prova"));
+        QCOMPARE(riga[1], QStringLiteral("prova.dat"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                     .match(riga[2])
+                     .hasMatch(),
+                 qPrintable(riga[2]));
+        QCOMPARE(nRigheDopo, 2);
+        QVERIFY(!bTolteDopo);
+        QList<QByteArray> dopo;
+        for (const char* x : file)
+            dopo << Impronta(*m_amb / x);
+        QCOMPARE(dopo, prima);
+        // Nothing of it is left in backups, and the bank in use stayed.
+        for (const auto& e : std::filesystem::directory_iterator(m_amb->Cartella())) {
+            const std::string n = e.path().filename().string();
+            QVERIFY2(!(n.starts_with("prova.") && n.ends_with(".bak")), n.c_str());
+        }
+        QCOMPARE(g_sFileDati, std::string("zel7.dat"));
+    }
+
+    // Each key letter of "Banche dati" and of "Banche tolte" opens one
+    // control only.
+    void tastiSenzaDoppioni() {
+        InstallaProva();
+        ModBancaCorrente::Usa("zel7.dat", false);
+        frmBanche banche;
+        frmBancheTolte tolte({"zel7.dat", "prova.dat"});
+        for (QWidget* w : {static_cast<QWidget*>(&banche), static_cast<QWidget*>(&tolte)}) {
+            const QStringList lettere = Mnemonici(w);
+            QVERIFY2(lettere.size() >= 1, qPrintable(w->objectName()));
+            QCOMPARE(QSet<QString>(lettere.begin(), lettere.end()).size(), lettere.size());
+        }
+        QVERIFY(Mnemonici(&banche).contains(QStringLiteral("o")));
     }
 
     // A saved test of another installed bank offers to switch to it.

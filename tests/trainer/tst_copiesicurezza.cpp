@@ -29,6 +29,7 @@
 #include "trainer/logic/bancacorrente.h"
 #include "trainer/logic/copiesicurezza.h"
 #include "trainer/logic/globals.h"
+#include "tests/trainer/support/finestre.h"
 #include "tests/trainer/support/trainertest.h"
 #include "trainer/ui/frmbanche.h"
 #include "trainer/ui/frmcopiesicurezza.h"
@@ -39,13 +40,6 @@ using namespace zel7test;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T> T* W(QWidget* f, const char* nome) {
-    T* w = f->findChild<T*>(QString::fromLatin1(nome));
-    if (w == nullptr)
-        qFatal("widget %s not found", nome);
-    return w;
-}
 
 // A bank of an edition of its own with `nArgomenti` topics, three questions
 // each: told apart from the standard fixture by its topic count.
@@ -60,13 +54,6 @@ std::string BancaDi(int nArgomenti) {
     std::string testo = TestoBanca(argomenti, domande);
     testo.insert(testo.find("QI:"), "ED:Concorso di prova\r\n");
     return testo;
-}
-
-QByteArray Impronta(const fs::path& p) {
-    QFile f(QString::fromStdString(p.string()));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 // Every file of `cartella` by name, with its fingerprint.
@@ -84,18 +71,6 @@ QStringList Timbri(const std::string& sFile) {
     for (const ModCopieSicurezza::cCopia& c : ModCopieSicurezza::Elenco(sFile))
         t << QString::fromStdString(c.sTimbro);
     return t;
-}
-
-// Runs `azione` on the modal dialog of type T as soon as it is open.
-template <typename T> void AllaFinestra(const std::function<void(T*)>& azione) {
-    QTimer::singleShot(0, [azione] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            QFAIL("the expected dialog is not open");
-            return;
-        }
-        azione(d);
-    });
 }
 
 void Seleziona(frmBanche* d, const QString& sFile) {

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -321,6 +322,10 @@ private slots:
             }
         }
         QCOMPARE(nSottolineate, 1);
+        if (const char* cartella = std::getenv("ZEL7_IMMAGINI"))
+            m_runner->grab().save(QStringLiteral("%1/sottolineata_%2.png")
+                                      .arg(QString::fromLocal8Bit(cartella))
+                                      .arg(qRound(m_runner->devicePixelRatioF() * 100)));
         QVERIFY(W<QLabel>(QStringLiteral("lbQuesito"))->accessibleName().endsWith(
             QStringLiteral("Quale affermazione non \u00E8 corretta?")));
     }

@@ -21,6 +21,7 @@
 #include "trainer/logic/sistema.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/impostazioni.h"
+#include "tests/trainer/support/finestre.h"
 #include "tests/trainer/support/trainertest.h"
 #include "desktop/dialogservice.h"
 #include "trainer/ui/frmstart.h"
@@ -29,13 +30,6 @@ using namespace ModGlobal;
 using namespace zel7test;
 
 namespace {
-
-template <typename T> T* W(QWidget* f, const char* nome) {
-    T* w = f->findChild<T*>(QString::fromLatin1(nome));
-    if (w == nullptr)
-        qFatal("widget %s not found", nome);
-    return w;
-}
 
 void Clicca(QWidget* f, const char* nome) {
     QAbstractButton* b = W<QAbstractButton>(f, nome);

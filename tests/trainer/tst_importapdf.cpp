@@ -31,6 +31,7 @@
 #include "trainer/logic/bancacorrente.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/importapdf.h"
+#include "tests/trainer/support/finestre.h"
 #include "tests/trainer/support/trainertest.h"
 #include "trainer/ui/frmbanche.h"
 #include "trainer/ui/frmimporta.h"
@@ -40,13 +41,6 @@ using namespace zel7test;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T> T* W(QObject* f, const char* nome) {
-    T* w = f->findChild<T*>(QString::fromLatin1(nome));
-    if (w == nullptr)
-        qFatal("child %s not found", nome);
-    return w;
-}
 
 QString Fixture(const char* nome) { return QStringLiteral(ZEL7_PDF_PROVA "/") + QString::fromLatin1(nome); }
 

@@ -27,6 +27,7 @@
 #include "trainer/logic/bancacorrente.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/informazioni.h"
+#include "tests/trainer/support/finestre.h"
 #include "tests/trainer/support/trainertest.h"
 #include "trainer/ui/frmcopiesicurezza.h"
 #include "trainer/ui/frminformazioni.h"
@@ -39,20 +40,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename T> T* W(QWidget* f, const char* nome) {
-    T* w = f->findChild<T*>(QString::fromLatin1(nome));
-    if (w == nullptr)
-        qFatal("widget %s not found", nome);
-    return w;
-}
-
-void AllaFinestra(const std::function<void(frmInformazioni*)>& azione) {
-    QTimer::singleShot(0, [azione] {
-        auto* d = qobject_cast<frmInformazioni*>(QApplication::activeModalWidget());
-        if (d == nullptr) {
-            QFAIL("\"Informazioni e guida\" is not open");
-            return;
-        }
+// Answers "Informazioni e guida" as soon as it opens, then closes it.
+void AllaFinestraEChiudi(const std::function<void(frmInformazioni*)>& azione) {
+    AllaFinestra<frmInformazioni>([azione](frmInformazioni* d) {
         azione(d);
         d->reject();
     });
@@ -132,7 +122,7 @@ private slots:
         QVERIFY(f);
         int nVista = -1;
         QWidget* fuoco = nullptr;
-        AllaFinestra([&](frmInformazioni* d) {
+        AllaFinestraEChiudi([&](frmInformazioni* d) {
             nVista = W<QTabWidget>(d, "schede")->currentIndex();
             fuoco = d->focusWidget();
             Immagine(d, nPagina == frmInformazioni::PaginaGuida ? QStringLiteral("informazioni_guida")

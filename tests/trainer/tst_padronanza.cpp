@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -272,6 +273,42 @@ private slots:
         QCOMPARE(s.nuove.width(), s.traccia.width());
         QVERIFY(g.Descrizione().contains(
             QStringLiteral("Diritto costituzionale: 5 consolidate · 3 in apprendimento · 2 nuove")));
+    }
+
+    // A narrow picture (a 1366 x 768 screen at 200 %) cuts nothing: the
+    // legend and the counts take more lines, and the picture asks for the
+    // height they need.
+    void testPiccolo() {
+        cGraficoPadronanza g;
+        g.ImpostaDati({{QStringLiteral("Diritto costituzionale"), 120, 30, 50, 12},
+                       {QStringLiteral("Storia"), 10, 0, 0, 0}});
+        const int nLargo = 760;
+        const int nStretto = 420;
+        const auto largo = g.Geometria(QSizeF(nLargo, g.heightForWidth(nLargo)));
+        const auto stretto = g.Geometria(QSizeF(nStretto, g.heightForWidth(nStretto)));
+        QCOMPARE(largo.legenda.height(), Disegno::kLegenda);
+        QVERIFY(stretto.legenda.height() > Disegno::kLegenda);
+        QVERIFY(g.heightForWidth(nStretto) > g.heightForWidth(nLargo));
+        QCOMPARE(g.sizeHint().height(), g.heightForWidth(g.sizeHint().width()));
+        const QFont carattere = Disegno::Carattere(g.font(), 12);
+        const std::vector<QString> testi{QStringLiteral("Consolidate (note al 90% fra una settimana)"),
+                                         QStringLiteral("In apprendimento"),
+                                         QStringLiteral("Nuove (mai risposte)")};
+        for (const auto& posto : Disegno::PostiLegenda(carattere, stretto.legenda, testi)) {
+            QVERIFY(posto.testo.right() <= nStretto - Disegno::kMargine);
+            QVERIFY(stretto.legenda.contains(posto.testo));
+        }
+        const QFontMetricsF fm(carattere);
+        for (const auto& r : stretto.righe) {
+            QVERIFY(r.numeri.right() <= nStretto);
+            QVERIFY(r.numeri.bottom() <= g.heightForWidth(nStretto));
+        }
+        // The first row's counts need two lines there, and get them; the
+        // next row starts below them.
+        const QString numeri = g.Descrizione().section(QStringLiteral(": "), 1).section(QLatin1Char('.'), 0, 0);
+        QVERIFY(fm.horizontalAdvance(numeri) > stretto.righe[0].numeri.width());
+        QVERIFY(stretto.righe[0].numeri.height() >= 2 * fm.lineSpacing());
+        QVERIFY(stretto.righe[1].titolo.top() > stretto.righe[0].numeri.bottom());
     }
 
     void testPaginaAndamento() {

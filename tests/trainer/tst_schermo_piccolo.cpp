@@ -24,10 +24,12 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace ModGlobal;
@@ -87,6 +89,15 @@ private slots:
         // Its buttons stay on screen, below the pages.
         auto* chiudi = andamento.findChild<QPushButton*>(QStringLiteral("cmdChiudi"));
         QVERIFY(Area().contains(QRect(chiudi->mapToGlobal(QPoint(0, 0)), chiudi->size())));
+        if (const char* cartella = std::getenv("ZEL7_IMMAGINI")) {
+            auto* schede = andamento.findChild<QTabWidget*>(QStringLiteral("tbAndamento"));
+            for (int i = 0; i < schede->count(); ++i) {
+                schede->setCurrentIndex(i);
+                andamento.grab().save(QStringLiteral("%1/andamento_piccolo_%2.png")
+                                          .arg(QString::fromLocal8Bit(cartella))
+                                          .arg(i));
+            }
+        }
     }
 
     // "Informazioni e guida" and "Copie di sicurezza" give way to the screen,

@@ -3,14 +3,18 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <system_error>
 
 #include "bank/banche.h"
 #include "bank/bloccodati.h"
 #include "bank/cartelle.h"
+#include "bank/edizione.h"
 #include "platform/piattaforma.h"
 
 #include "trainer/logic/globals.h"
+#include "trainer/logic/testoqt.h"
 
 using namespace ModGlobal;
 
@@ -100,6 +104,26 @@ std::vector<cCopia> Elenco(const std::string& sFile) {
         elenco.push_back(std::move(copia));
     }
     return elenco;
+}
+
+std::vector<cBancaTolta> BancheTolte(const std::vector<std::string>& elencate) {
+    std::vector<cBancaTolta> tolte;
+    for (BancoTool::BancaTolta& t : BancoTool::BancheTolte(CartellaDati())) {
+        if (std::find(elencate.begin(), elencate.end(), t.file) != elencate.end())
+            continue;
+        cBancaTolta b;
+        // Named as the list names a bank without a name of its own.
+        b.sNome = !t.titolo.empty() ? Testo::Qs(t.titolo)
+                  : t.file == Edizione::kFileDati
+                      ? Testo::Qs(ModBanche::kNomeDistribuita)
+                      : QString::fromStdString(std::filesystem::path(t.file).stem().string());
+        b.sData = DataDelTimbro(t.timbro);
+        b.sTimbro = std::move(t.timbro);
+        b.nCopie = t.nCopie;
+        b.sFile = std::move(t.file);
+        tolte.push_back(std::move(b));
+    }
+    return tolte;
 }
 
 QString DomandaRipristino(const std::string& sFile, const cCopia& copia) {

@@ -70,6 +70,20 @@ struct cEsito {
     QString sTesto; // what was done, or why not, one line each
 };
 
+// A removed bank whose backups are left, for "Banche tolte".
+struct cBancaTolta {
+    std::string sFile; // "prova.dat"
+    QString sNome;     // its own title in the newest backup, else as the list would name it
+    QString sData;     // of the newest backup, "GG/MM/AAAA hh:mm:ss"
+    std::string sTimbro;
+    std::size_t nCopie = 0;
+};
+
+// Every bank of the data folder that only backups hold, other than those
+// `elencate` (the list "Banche dati" shows), by file name; the bank tool's
+// BancoTool::BancheTolte.
+std::vector<cBancaTolta> BancheTolte(const std::vector<std::string>& elencate);
+
 // Restoring and pruning hold the data folder's lock exclusively, as the bank
 // tool does, and refuse with who holds it when another program does.
 

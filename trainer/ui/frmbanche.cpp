@@ -21,9 +21,11 @@
 
 #include "desktop/dialogservice.h"
 #include "trainer/logic/bancacorrente.h"
+#include "trainer/logic/copiesicurezza.h"
 #include "trainer/logic/globals.h"
 #include "trainer/logic/importapdf.h"
 #include "trainer/logic/testoqt.h"
+#include "trainer/ui/frmbanchetolte.h"
 #include "trainer/ui/frmcopiesicurezza.h"
 #include "trainer/ui/frmimporta.h"
 #include "trainer/ui/frmmodal.h"
@@ -128,12 +130,16 @@ frmBanche::frmBanche(QWidget* parent)
                         QStringLiteral("Trasforma banca, statistiche e registro in copie di sicurezza"));
     cmdCopie = pulsante("cmdCopie", QStringLiteral("&Copie di sicurezza\u2026"),
                         QStringLiteral("Elenca, ripristina o elimina le copie di sicurezza della banca"));
+    cmdTolte = pulsante("cmdTolte", QStringLiteral("Banche t&olte\u2026"),
+                        QStringLiteral("Le banche tolte di cui restano copie di sicurezza: da l\u00ec "
+                                       "si rimettono fra le banche dati"));
     cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"), QStringLiteral("Chiude l'elenco"));
     connect(cmdUsa, &QPushButton::clicked, this, [this] { Usa(); });
     connect(cmdInstalla, &QPushButton::clicked, this, [this] { Installa(); });
     connect(cmdRinomina, &QPushButton::clicked, this, [this] { Rinomina(); });
     connect(cmdTogli, &QPushButton::clicked, this, [this] { Togli(); });
     connect(cmdCopie, &QPushButton::clicked, this, [this] { Copie(); });
+    connect(cmdTolte, &QPushButton::clicked, this, [this] { Tolte(); });
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* pulsanti = new QHBoxLayout;
@@ -143,6 +149,7 @@ frmBanche::frmBanche(QWidget* parent)
     pulsanti->addWidget(cmdRinomina);
     pulsanti->addWidget(cmdTogli);
     pulsanti->addWidget(cmdCopie);
+    pulsanti->addWidget(cmdTolte);
     pulsanti->addStretch(1);
     pulsanti->addWidget(cmdChiudi);
     auto* layout = new QVBoxLayout(this);
@@ -191,6 +198,7 @@ void frmBanche::Riempi(const std::string& sSeleziona) {
         if (b.sFile == sSeleziona)
             nSeleziona = r;
     }
+    m_bTolte = !ModCopieSicurezza::BancheTolte(FileElencati()).empty();
     if (nSeleziona >= 0)
         tblBanche->selectRow(nSeleziona);
     else if (!m_banche.empty())
@@ -212,6 +220,7 @@ void frmBanche::AggiornaPulsanti() {
     cmdRinomina->setEnabled(b != nullptr);
     cmdTogli->setEnabled(b && !bInUso);
     cmdCopie->setEnabled(b != nullptr);
+    cmdTolte->setEnabled(m_bTolte);
 }
 
 void frmBanche::Copie() {
@@ -226,6 +235,25 @@ void frmBanche::Copie() {
     if (sFile == g_sFileDati)
         m_bInUsoCambiata = true;
     Riempi(sFile);
+}
+
+std::vector<std::string> frmBanche::FileElencati() const {
+    std::vector<std::string> file;
+    for (const ModBanche::cBanca& b : m_banche)
+        file.push_back(b.sFile);
+    return file;
+}
+
+void frmBanche::Tolte() {
+    const ModBanche::cBanca* b = Selezionata();
+    const std::string sSelezionata = b ? b->sFile : g_sFileDati;
+    frmBancheTolte dlg(FileElencati(), this);
+    dlg.exec();
+    const std::string& sTornata = dlg.Ripristinata();
+    if (!sTornata.empty() && sTornata == g_sFileDati)
+        m_bInUsoCambiata = true;
+    // Pruning there may have left no removed bank, a restore brings one back.
+    Riempi(sTornata.empty() ? sSelezionata : sTornata);
 }
 
 void frmBanche::Usa() {

@@ -10,10 +10,14 @@
 // (ui/frmcopiesicurezza.h); when one of the bank in use came back, the
 // set-up screen reopens on it once the list closes.
 //
+// "Banche tolte..." (enabled while a removed bank has backups left) lists
+// those banks (ui/frmbanchetolte.h) and opens the backups of the chosen one;
+// a restore there puts it back in this list, selected.
+//
 // Child widgets carry the names used in tests: tblBanche, cmdUsa,
 // cmdInstalla, cmdImporta (its menu's actions actImportaFile and
-// actImportaCartella), cmdRinomina, cmdTogli, cmdCopie, cmdChiudi; while PDFs
-// are read, the progress dialog dlgAvanzamentoImport.
+// actImportaCartella), cmdRinomina, cmdTogli, cmdCopie, cmdTolte, cmdChiudi;
+// while PDFs are read, the progress dialog dlgAvanzamentoImport.
 
 #include <QDialog>
 
@@ -60,6 +64,8 @@ private:
     void Rinomina();
     void Togli();
     void Copie();
+    void Tolte();
+    std::vector<std::string> FileElencati() const;
 
     QTableWidget* tblBanche;
     QPushButton* cmdUsa;
@@ -68,8 +74,10 @@ private:
     QPushButton* cmdRinomina;
     QPushButton* cmdTogli;
     QPushButton* cmdCopie;
+    QPushButton* cmdTolte;
     QPushButton* cmdChiudi;
     std::vector<ModBanche::cBanca> m_banche;
     std::optional<std::string> m_scelta;
     bool m_bInUsoCambiata = false;
+    bool m_bTolte = false; // some removed bank has backups left
 };

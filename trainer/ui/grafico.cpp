@@ -66,22 +66,45 @@ void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo,
     p.restore();
 }
 
+std::vector<cPostoLegenda> PostiLegenda(const QFont& font, const QRectF& r,
+                                        const std::vector<QString>& testi) {
+    std::vector<cPostoLegenda> posti;
+    const QFontMetricsF fm(font);
+    qreal x = r.left();
+    qreal yRiga = r.top();
+    for (const QString& t : testi) {
+        const qreal wTesto = fm.horizontalAdvance(t) + 2;
+        // A narrow picture (a small screen at 200 %) would cut the legend:
+        // the entry moves to a new line instead.
+        if (x > r.left() && x + 32 + wTesto > r.right()) {
+            x = r.left();
+            yRiga += kLegenda;
+        }
+        const qreal y = yRiga + kLegenda / 2;
+        cPostoLegenda posto;
+        posto.campione = QRectF(x, y - 7, 26, 14);
+        posto.testo = QRectF(x + 32, yRiga, wTesto, kLegenda);
+        posti.push_back(posto);
+        x += 32 + wTesto + 20;
+    }
+    return posti;
+}
+
+qreal AltezzaLegenda(const QFont& font, qreal dLarghezza, const std::vector<QString>& testi) {
+    const auto posti = PostiLegenda(font, QRectF(0, 0, dLarghezza, kLegenda), testi);
+    return posti.empty() ? kLegenda : posti.back().testo.bottom();
+}
+
 void Legenda(QPainter& p, const QRectF& r, const std::vector<QString>& testi,
              const std::function<void(QPainter&, const QRectF&, std::size_t)>& campione) {
-    qreal x = r.left();
-    const qreal y = r.center().y();
-    const QFontMetricsF fm(p.font());
-    for (std::size_t i = 0; i < testi.size(); ++i) {
-        const QRectF riquadro(x, y - 7, 26, 14);
-        campione(p, riquadro, i);
+    const auto posti = PostiLegenda(p.font(), r, testi);
+    for (std::size_t i = 0; i < posti.size(); ++i) {
+        campione(p, posti[i].campione, i);
         p.setPen(QPen(QColor(90, 90, 90), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(riquadro);
-        x += 32;
+        p.drawRect(posti[i].campione);
         p.setPen(Aspetto::Testo());
-        p.drawText(QRectF(x, r.top(), fm.horizontalAdvance(testi[i]) + 2, r.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, testi[i]);
-        x += fm.horizontalAdvance(testi[i]) + 22;
+        p.drawText(posti[i].testo, Qt::AlignLeft | Qt::AlignVCenter, testi[i]);
     }
 }
 

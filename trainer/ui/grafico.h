@@ -78,8 +78,19 @@ QSize DimensioneARighe(std::size_t nRighe, qreal dRiga);
 // Diagonal lines across `r`, clipped to it: the texture that tells a series
 // apart without colour.
 void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo, bool bIncrociato);
-// Legend entries side by side in `r`: a framed sample, drawn by `campione`
-// for entry i, and its text.
+// Where each legend entry goes in a strip starting at `r`'s top left, in
+// `font`: its framed sample and its text, side by side; an entry that would
+// run past `r`'s right edge starts a line of its own below, kLegenda high.
+struct cPostoLegenda {
+    QRectF campione;
+    QRectF testo;
+};
+std::vector<cPostoLegenda> PostiLegenda(const QFont& font, const QRectF& r,
+                                        const std::vector<QString>& testi);
+// The height of that legend: kLegenda per line.
+qreal AltezzaLegenda(const QFont& font, qreal dLarghezza, const std::vector<QString>& testi);
+// Legend entries placed as PostiLegenda says, in the painter's font: a framed
+// sample, drawn by `campione` for entry i, and its text.
 void Legenda(QPainter& p, const QRectF& r, const std::vector<QString>& testi,
              const std::function<void(QPainter&, const QRectF&, std::size_t)>& campione);
 } // namespace Disegno

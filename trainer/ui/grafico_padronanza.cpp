@@ -1,8 +1,12 @@
 #include "trainer/ui/grafico_padronanza.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QSizePolicy>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Disegno;
 
@@ -63,6 +67,15 @@ void Conteggio(QPainter& p, const QRectF& parte, int n) {
     p.restore();
 }
 
+const std::vector<QString>& TestiLegenda() {
+    static const std::vector<QString> testi{QStringLiteral("Consolidate (note al 90% fra una settimana)"),
+                                            QStringLiteral("In apprendimento"),
+                                            QStringLiteral("Nuove (mai risposte)")};
+    return testi;
+}
+
+constexpr int kFlagNumeri = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
 QString Numeri(const cVocePadronanza& v) {
     return QStringLiteral("%1 consolidate · %2 in apprendimento · %3 nuove · da ripassare oggi: %4")
         .arg(v.nConsolidate)
@@ -71,11 +84,25 @@ QString Numeri(const cVocePadronanza& v) {
         .arg(v.nDaRipassare);
 }
 
+// The counts as drawn: a narrow picture wraps them between the parts, never
+// inside one ("da ripassare oggi: 4" stays whole).
+QString NumeriDisegnati(const cVocePadronanza& v) {
+    QStringList parti = Numeri(v).split(QStringLiteral(" · "));
+    for (QString& parte : parti)
+        parte.replace(QLatin1Char(' '), QChar(0x00A0));
+    return parti.join(QStringLiteral(" · "));
+}
+
 } // namespace
 
 cGraficoPadronanza::cGraficoPadronanza(QWidget* parent) : cGrafico(parent) {
     setObjectName(QStringLiteral("grafPadronanza"));
     setAccessibleName(QStringLiteral("Padronanza per argomento"));
+    // Narrower, the legend and the counts take more lines: the scroll area
+    // asks the height for the width it gives.
+    QSizePolicy politica = sizePolicy();
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
 }
 
 void cGraficoPadronanza::ImpostaDati(std::vector<cVocePadronanza> voci) {
@@ -86,10 +113,14 @@ void cGraficoPadronanza::ImpostaDati(std::vector<cVocePadronanza> voci) {
 
 cGraficoPadronanza::cGeometria cGraficoPadronanza::Geometria(const QSizeF& dim) const {
     cGeometria g;
+    const QFont carattere = Carattere(font(), 12);
     g.legenda = StrisciaLegenda(dim);
+    g.legenda.setHeight(AltezzaLegenda(carattere, g.legenda.width(), TestiLegenda()));
     const qreal nTitolo = std::clamp<qreal>(dim.width() * 0.3, 120, 260);
     const qreal x0 = kMargine + nTitolo + 10;
     const qreal w = std::max<qreal>(0, dim.width() - x0 - kMargine);
+    const QFontMetricsF fm(carattere);
+    const qreal hNumeri = kRiga - kBarra - 10; // one line, and room to spare
     qreal y = g.legenda.bottom() + 8;
     for (const cVocePadronanza& v : m_voci) {
         cRiga r;
@@ -103,13 +134,16 @@ cGraficoPadronanza::cGeometria cGraficoPadronanza::Geometria(const QSizeF& dim) 
         r.apprendimento = QRectF(x0 + wc, r.traccia.top(), wa, kBarra);
         r.nuove = QRectF(x0 + wc + wa, r.traccia.top(),
                          v.Totale() > 0 ? std::max<qreal>(0, w - wc - wa) : 0, kBarra);
-        r.numeri = QRectF(x0, r.traccia.bottom() + 2, w, kRiga - kBarra - 10);
+        // The counts wrap under the bar where one line is too short for them.
+        const qreal hTesto =
+            std::ceil(fm.boundingRect(QRectF(0, 0, std::max<qreal>(1, w), 1e6), kFlagNumeri, NumeriDisegnati(v)).height());
+        r.numeri = QRectF(x0, r.traccia.bottom() + 2, w, std::max(hNumeri, hTesto));
         g.righe.push_back(r);
-        y += kRiga;
+        y += kRiga + (r.numeri.height() - hNumeri);
     }
+    g.dAltezza = std::max<qreal>(y, g.legenda.bottom() + 8 + kRiga) + kMargine;
     return g;
 }
-
 void cGraficoPadronanza::Disegna(QPainter& p, const QRectF& area) const {
     p.fillRect(area, Aspetto::Sfondo());
     const QFont base = p.font();
@@ -117,9 +151,7 @@ void cGraficoPadronanza::Disegna(QPainter& p, const QRectF& area) const {
     const cGeometria g = Geometria(area.size());
 
     // Legend: a sample of each part and its name.
-    Legenda(p, g.legenda,
-            {QStringLiteral("Consolidate (note al 90% fra una settimana)"),
-             QStringLiteral("In apprendimento"), QStringLiteral("Nuove (mai risposte)")},
+    Legenda(p, g.legenda, TestiLegenda(),
             [](QPainter& q, const QRectF& riquadro, std::size_t i) {
                 Parte(q, riquadro, static_cast<int>(i));
             });
@@ -154,7 +186,7 @@ void cGraficoPadronanza::Disegna(QPainter& p, const QRectF& area) const {
         Conteggio(p, r.nuove, v.nNuove);
 
         p.setPen(Aspetto::Testo());
-        p.drawText(r.numeri, Qt::AlignLeft | Qt::AlignTop, Numeri(v));
+        p.drawText(r.numeri, kFlagNumeri, NumeriDisegnati(v));
     }
 }
 
@@ -170,9 +202,18 @@ QString cGraficoPadronanza::SuggerimentoIn(const QPointF& punto) const {
 }
 
 QSize cGraficoPadronanza::sizeHint() const {
-    return DimensioneARighe(m_voci.size(), kRiga);
+    const QSize base = DimensioneARighe(m_voci.size(), kRiga);
+    return QSize(base.width(), heightForWidth(base.width()));
 }
 
 QSize cGraficoPadronanza::minimumSizeHint() const {
-    return QSize(420, sizeHint().height());
+    return QSize(420, heightForWidth(420));
+}
+
+int cGraficoPadronanza::heightForWidth(int nLarghezza) const {
+    return static_cast<int>(std::ceil(Geometria(QSizeF(nLarghezza, 0)).dAltezza));
+}
+
+bool cGraficoPadronanza::hasHeightForWidth() const {
+    return true;
 }

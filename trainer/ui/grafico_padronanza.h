@@ -34,6 +34,7 @@ public:
     struct cGeometria {
         QRectF legenda;
         std::vector<cRiga> righe;
+        qreal dAltezza = 0; // what the picture needs, margins included
     };
     cGeometria Geometria(const QSizeF& dimensione) const;
 
@@ -42,6 +43,8 @@ public:
     QString SuggerimentoIn(const QPointF& punto) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int nLarghezza) const override;
+    bool hasHeightForWidth() const override;
 
 private:
     std::vector<cVocePadronanza> m_voci;
