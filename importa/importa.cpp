@@ -69,6 +69,50 @@ void Accoda(std::string& s, const std::string& t) {
     s += t;
 }
 
+// A narrow table cell breaks a word too long for it without a hyphen
+// ("amministrazion" / "e"). Such a line break is kept as kSpezzata until the
+// whole table is read; then the two pieces are one word where the table
+// shows that word whole elsewhere and the first piece is no word of its
+// own, and a blank otherwise.
+constexpr char kSpezzata = '\x01';
+
+void AccodaInCella(std::string& s, const std::string& t, bool bForseSpezzata) {
+    if (t.empty())
+        return;
+    if (!s.empty())
+        s += bForseSpezzata ? kSpezzata : ' ';
+    s += t;
+}
+
+std::string Ricomponi(const std::string& s, const std::set<std::string>& parole) {
+    if (s.find(kSpezzata) == std::string::npos)
+        return s;
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != kSpezzata) {
+            out += s[i];
+            continue;
+        }
+        const std::size_t spazio = out.find_last_of(' ');
+        const std::string primo = out.substr(spazio == std::string::npos ? 0 : spazio + 1);
+        std::size_t j = i + 1;
+        while (j < s.size() && s[j] != ' ' && s[j] != kSpezzata)
+            ++j;
+        const std::string secondo = s.substr(i + 1, j - i - 1);
+        const bool bUna = parole.count(Normale(primo + secondo)) > 0 && parole.count(Normale(primo)) == 0;
+        if (!bUna)
+            out += ' ';
+    }
+    return out;
+}
+
+// Whether a cell's next line may go on a word cut at the line before: it
+// starts with a small letter.
+bool ComincaMinuscola(const std::string& t) {
+    const unsigned char c = t.empty() ? 0 : static_cast<unsigned char>(t[0]);
+    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
+}
+
 // Takes a difficulty in brackets or after "Difficoltà:" off the end or the
 // start of a question's text.
 int DifficoltaNelTesto(std::string& s) {
@@ -392,6 +436,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
     int nUltimo = 0;
     int nDifficoltaSospesa = 0;
     bool bChiave = false;
+    std::string sChiaveSospesa; // a key's pair cut at the end of a line
     const auto completa = [&]() { return b && b->risposte.size() >= 2; };
 
     for (std::size_t i = da; i < righe.size(); ++i) {
@@ -399,7 +444,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
         const std::string n = Normale(r.sTesto);
         std::vector<std::pair<int, int>> coppie;
         if (bChiave) {
-            if (R::SoloCoppie(r.sTesto, coppie)) {
+            if (R::CoppieACapo(r.sTesto, sChiaveSospesa, coppie)) {
                 for (auto [num, l] : coppie)
                     m_chiave[num] = l;
                 continue;
@@ -425,7 +470,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
             bChiave = true;
             continue;
         }
-        if (completa() && R::SoloCoppie(r.sTesto, coppie)) {
+        if (completa() && R::CoppieACapo(r.sTesto, sChiaveSospesa, coppie)) {
             Chiudi(b);
             for (auto [num, l] : coppie)
                 m_chiave[num] = l;
@@ -688,7 +733,12 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
     struct cCella {
         std::string sTesto;
         int nGrassetto = 0, nTotale = 0;
+        bool bUnaParola = false; // its last line held one word
     };
+    // Words a cell shows whole: every one but the last of a cell's line.
+    std::set<std::string> paroleIntere;
+    const std::size_t nPrimaBozza = m_bozze.size();
+    std::string sChiaveSospesa; // a key's pair cut at the end of a line
     std::optional<cBozza> b;
     std::vector<cCella> celle;
     int nUltimo = 0;
@@ -901,7 +951,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         }
         std::vector<std::pair<int, int>> coppie;
         if (bChiave) {
-            if (R::SoloCoppie(r.sTesto, coppie)) {
+            if (R::CoppieACapo(r.sTesto, sChiaveSospesa, coppie)) {
                 for (auto [num, l] : coppie)
                     m_chiave[num] = l;
             } else if (!R::IntestazioneChiave(n)) {
@@ -978,7 +1028,12 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                 continue;
             char32_t rif = 0;
             const std::string t = TestoBanco(UnisciParole(perColonna[k]), &rif);
-            Accoda(celle[k].sTesto, t);
+            const bool bTesto = colonne[k].tipo == eColonna::Quesito || colonne[k].tipo == eColonna::Risposta ||
+                                colonne[k].tipo == eColonna::Esatta;
+            AccodaInCella(celle[k].sTesto, t, bTesto && celle[k].bUnaParola && ComincaMinuscola(t));
+            celle[k].bUnaParola = perColonna[k].size() == 1;
+            for (std::size_t q = 0; q + 1 < perColonna[k].size(); ++q)
+                paroleIntere.insert(Normale(TestoBanco(perColonna[k][q].sTesto)));
             for (const auto& w : perColonna[k]) {
                 celle[k].nTotale += static_cast<int>(w.sTesto.size());
                 if (w.bGrassetto)
@@ -990,6 +1045,11 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
     }
     chiudi();
     (void)nUltimo;
+    for (std::size_t i = nPrimaBozza; i < m_bozze.size(); ++i) {
+        m_bozze[i].sTesto = Ricomponi(m_bozze[i].sTesto, paroleIntere);
+        for (std::string& r : m_bozze[i].risposte)
+            r = Ricomponi(r, paroleIntere);
+    }
 }
 
 void cParser::Componi() {

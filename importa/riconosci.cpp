@@ -227,6 +227,33 @@ bool SoloCoppie(std::string_view s, std::vector<std::pair<int, int>>& coppie) {
     return true;
 }
 
+bool CoppieACapo(std::string_view riga, std::string& sSospesa, std::vector<std::pair<int, int>>& coppie) {
+    const std::string s = sSospesa + std::string(riga);
+    sSospesa.clear();
+    std::vector<std::pair<int, int>> trovate;
+    if (SoloCoppie(s, trovate)) {
+        coppie.insert(coppie.end(), trovate.begin(), trovate.end());
+        return true;
+    }
+    // the line's last piece: a number and what parts it from its letter
+    const std::size_t spazio = s.find_last_of(' ');
+    const std::string testa = spazio == std::string::npos ? std::string() : s.substr(0, spazio);
+    const std::string coda = spazio == std::string::npos ? s : s.substr(spazio + 1);
+    std::size_t i = 0;
+    while (i < coda.size() && Cifra(coda[i]))
+        ++i;
+    if (i == 0 || i == coda.size() || i > 6)
+        return false;
+    for (std::size_t j = i; j < coda.size(); ++j)
+        if (std::string_view("-.):=\x96").find(coda[j]) == std::string_view::npos)
+            return false;
+    if (!testa.empty() && !SoloCoppie(testa, trovate))
+        return false;
+    coppie.insert(coppie.end(), trovate.begin(), trovate.end());
+    sSospesa = coda;
+    return true;
+}
+
 bool Intervallo(std::string_view s, int& nDa, int& nA, std::string& sTitolo) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (!Cifra(s[i]) || (i > 0 && (Cifra(s[i - 1]) || s[i - 1] == '.')))

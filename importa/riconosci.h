@@ -29,6 +29,10 @@ bool IntestazioneChiave(std::string_view sNormale);
 
 // A line made only of number and letter pairs ("1 A 2 C", "1-B", "12) D").
 bool SoloCoppie(std::string_view s, std::vector<std::pair<int, int>>& coppie);
+// The same for one line of a key that runs on over lines, where a pair may
+// be cut after its number ("... 12-" / "D 13-B ..."): the cut piece is kept
+// in `sSospesa` and put before the next line.
+bool CoppieACapo(std::string_view riga, std::string& sSospesa, std::vector<std::pair<int, int>>& coppie);
 
 // A range of official numbers in a line ("1.061-1.120", "dal n. 1001 al n.
 // 2000") and the title beside it.

@@ -217,6 +217,74 @@ bool NumeroPagina(const std::string& sTesto, bool bMargine) {
     return false;
 }
 
+// The page's own number, where the writer put it a little above the strip
+// the margin test looks at (some programs draw it inside the text area,
+// close under the last line): a line that is only a number, the last or
+// first line of its page, not touching the text, whose number follows the
+// pages (page index plus one offset) at the same height on two pages or
+// more. A number alone on a wrapped line ("1948.") does not follow the
+// pages at a fixed height.
+std::set<std::size_t> NumeriInSequenza(const std::vector<cRiga>& righe) {
+    struct cCandidato {
+        std::size_t i;
+        long nScarto; // number printed less page index
+        double y0;
+    };
+    std::vector<cCandidato> candidati;
+    std::size_t inizio = 0;
+    while (inizio < righe.size()) {
+        std::size_t fine = inizio;
+        while (fine < righe.size() && righe[fine].nPagina == righe[inizio].nPagina)
+            ++fine;
+        // the lowest and the highest line of the page, and the blank each
+        // leaves to the rest
+        std::size_t basso = inizio, alto = inizio;
+        for (std::size_t j = inizio; j < fine; ++j) {
+            if (righe[j].y1 > righe[basso].y1)
+                basso = j;
+            if (righe[j].y0 < righe[alto].y0)
+                alto = j;
+        }
+        const auto prova = [&](std::size_t k, bool bInBasso) {
+            const cRiga& r = righe[k];
+            if (fine - inizio < 2 || !NumeroPagina(r.sTesto, true))
+                return;
+            const double h = std::max(1.0, r.y1 - r.y0);
+            double vuoto = 1e9;
+            for (std::size_t j = inizio; j < fine; ++j)
+                if (j != k)
+                    vuoto = std::min(vuoto, bInBasso ? r.y0 - righe[j].y1 : righe[j].y0 - r.y1);
+            if (vuoto < 0.3 * h)
+                return;
+            // the first number of the line is the page's
+            long n = -1;
+            for (char c : r.sTesto) {
+                if (Testo::Cifra(c)) {
+                    n = (n < 0 ? 0 : n * 10) + (c - '0');
+                    if (n > 100000)
+                        return;
+                } else if (n >= 0) {
+                    break;
+                }
+            }
+            if (n >= 0)
+                candidati.push_back({k, n - static_cast<long>(r.nPagina), r.y0});
+        };
+        prova(basso, true);
+        if (alto != basso)
+            prova(alto, false);
+        inizio = fine;
+    }
+    std::set<std::size_t> via;
+    for (std::size_t a = 0; a < candidati.size(); ++a)
+        for (std::size_t b = a + 1; b < candidati.size(); ++b)
+            if (candidati[a].nScarto == candidati[b].nScarto && std::abs(candidati[a].y0 - candidati[b].y0) <= 2) {
+                via.insert(candidati[a].i);
+                via.insert(candidati[b].i);
+            }
+    return via;
+}
+
 } // namespace
 
 std::string UnisciParole(const std::vector<cParola>& parole, std::size_t da, std::size_t a) {
@@ -338,12 +406,13 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
                 pagine.insert(nPagina);
         return pagine.size() >= 3;
     };
+    const std::set<std::size_t> numeriInSequenza = NumeriInSequenza(out.righe);
     std::vector<cRiga> tenute;
     tenute.reserve(out.righe.size());
     for (std::size_t i = 0; i < out.righe.size(); ++i) {
         cRiga& r = out.righe[i];
         const bool bMargine = margine(r);
-        bool bVia = NumeroPagina(r.sTesto, bMargine);
+        bool bVia = NumeroPagina(r.sTesto, bMargine) || numeriInSequenza.count(i) > 0;
         if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r))) {
             const std::size_t volte = ripetute[Impronta(r.sTesto)].size();
             bVia = (volte >= 2 && volte * 2 >= nPagine) || ripetutaStaccata(i);

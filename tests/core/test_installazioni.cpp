@@ -360,6 +360,30 @@ struct CasoNome {
     std::vector<std::string> nelleCopie;     // contents some backup holds after
 };
 
+// Which banks only backups hold: named by any of their three backups, a
+// bank in use or a name that is no backup is none of them.
+TEST(BancheTolte, EveryBankWithBackupsAndNoFileInUse) {
+    TempDir dir;
+    for (const auto& [nome, contenuto] : CartellaConBancaTolta())
+        ScriviFile(dir / nome, contenuto);
+    ScriviFile(dir / "solo.log.20260301-080000.bak", "registro\r\n");        // a log alone
+    ScriviFile(dir / "conti.dat.rec.20260302-080000.bak", "statistiche");     // statistics alone
+    fs::create_directory(dir / "cartella.dat.20260303-080000.bak");          // a folder
+    ScriviFile(dir / "note.dat.vecchio.bak", "x");                            // no stamp
+    const auto tolte = BancoTool::BancheTolte(dir.Path());
+    std::vector<std::string> file;
+    for (const auto& t : tolte)
+        file.push_back(t.file);
+    EXPECT_EQ(file, (std::vector<std::string>{"conti.dat", "prova.dat", "solo.dat", "zel7.dat"}));
+    const auto prova = std::find_if(tolte.begin(), tolte.end(), [](const auto& t) { return t.file == "prova.dat"; });
+    ASSERT_NE(prova, tolte.end());
+    EXPECT_EQ(prova->titolo, "Concorso di prova");
+    EXPECT_EQ(prova->timbro, "20260101-100000");
+    EXPECT_EQ(prova->nCopie, 2u);
+    // The built-in edition names no competition of its own.
+    EXPECT_EQ(tolte.back().titolo, "");
+}
+
 // A failing case is named, not dumped as bytes.
 void PrintTo(const CasoNome& caso, std::ostream* os) {
     *os << caso.nome;

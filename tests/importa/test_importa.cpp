@@ -285,6 +285,46 @@ const cCaso kCasi[] = {
      "QI:3,1,0,1\nQD:Terza domanda che parte a sinistra e continua?\nR1:primo\nR2:secondo\nR3:terzo\n"
      "QI:4,1,0,1\nQD:Quarta domanda a destra con testo?\nR1:x\nR2:y\nR3:z\n",
      {"due colonne: 1"}},
+    {"NumeroDiPaginaSottoIlTesto",
+     // some writers put the page number inside the text area, just under
+     // the last line and far from the margin strip: it follows the pages
+     // at one height, so it goes; a year alone on the last line of a
+     // wrapped answer stays
+     {{{"La risposta esatta è sempre la A.", "1. Uno?", "A) a", "B) b", "2. Due?", "A) a", "B) b",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@400 1"}},
+      {{"3. Tre?", "A) a", "B) b", "4. In che anno?", "A) nell'anno", "@12 1948", "B) mai", "@0 ", "@0 ", "@0 ",
+        "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@0 ", "@400 2"}},
+      {{"5. Cinque?", "A) a", "B) la legge del", "@12 1990"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a\nR2:b\n"
+     "QI:3,1,0,1\nQD:Tre?\nR1:a\nR2:b\n"
+     "QI:4,1,0,1\nQD:In che anno?\nR1:nell'anno 1948\nR2:mai\n"
+     "QI:5,1,0,1\nQD:Cinque?\nR1:a\nR2:la legge del 1990\n",
+     {"numeri di pagina tolti: 2 righe"}},
+    {"ChiaveCheVaACapoDentroUnaCoppia",
+     // a key in running text breaks after a pair's number: "3-" / "B"
+     {{{"1) Uno?", "a) a1", "b) b1", "2) Due?", "a) a2", "b) b2", "3) Tre?", "a) a3", "b) b3", "4) Quattro?",
+        "a) a4", "b) b4", "Chiave delle risposte", "1-B 2-A 3-", "B 4-A"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,2\nQD:Uno?\nR1:a1\nR2:b1\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a2\nR2:b2\n"
+     "QI:3,1,0,2\nQD:Tre?\nR1:a3\nR2:b3\n"
+     "QI:4,1,0,1\nQD:Quattro?\nR1:a4\nR2:b4\n",
+     {"chiave delle risposte"},
+     {"Testo non collocato"}},
+    {"TabellaConParolaSpezzataNellaCella",
+     // a narrow cell breaks a word too long for it with no hyphen: the
+     // pieces join where the table shows the word whole elsewhere; a real
+     // word before an ordinary line break keeps its blank
+     {{{"| N. | Quesito | Risposta esatta | Risposta 2 | Risposta 3",
+        "| 1 | Chi ha l'amministrazione qui? | Il | Il segretario | L'amministrazion",
+        "| | | sindaco | | e regionale", "| 2 | Chi approva il bilancio? | Il consiglio | La giunta | Il revisore"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,1\nQD:Chi ha l'amministrazione qui?\nR1:Il sindaco\nR2:Il segretario\n"
+     "R3:L'amministrazione regionale\n"
+     "QI:2,1,0,1\nQD:Chi approva il bilancio?\nR1:Il consiglio\nR2:La giunta\nR3:Il revisore\n",
+     {"quesiti in tabella"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Importa, Famiglie, ::testing::ValuesIn(kCasi),

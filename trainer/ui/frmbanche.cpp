@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -142,24 +144,38 @@ frmBanche::frmBanche(QWidget* parent)
     connect(cmdTolte, &QPushButton::clicked, this, [this] { Tolte(); });
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The banks on one row, their backups on the next: one row of all of
+    // them would not fit a small screen at 200 %.
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdUsa);
     pulsanti->addWidget(cmdInstalla);
     pulsanti->addWidget(cmdImporta);
     pulsanti->addWidget(cmdRinomina);
     pulsanti->addWidget(cmdTogli);
-    pulsanti->addWidget(cmdCopie);
-    pulsanti->addWidget(cmdTolte);
     pulsanti->addStretch(1);
-    pulsanti->addWidget(cmdChiudi);
+    auto* copie = new QHBoxLayout;
+    copie->addWidget(cmdCopie);
+    copie->addWidget(cmdTolte);
+    copie->addStretch(1);
+    copie->addWidget(cmdChiudi);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(spiega);
     layout->addWidget(tblBanche, 1);
     layout->addLayout(pulsanti);
+    layout->addLayout(copie);
 
     Riempi(g_sFileDati);
-    // Room for the columns without growing past a small screen (1024 x 600).
-    resize(fontMetrics().averageCharWidth() * 95, fontMetrics().height() * 22);
+    // Room for the columns without growing past a small screen (1024 x 600):
+    // every column as wide as its texts, the names not wrapped.
+    int nTabella = 2 * tblBanche->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QAbstractItemView* vista = tblBanche; // where the column's hint is public
+    for (int c = 0; c < NumColonne; ++c)
+        nTabella += std::max(vista->sizeHintForColumn(c), tblBanche->horizontalHeader()->sectionSizeHint(c));
+    const QMargins m = layout->contentsMargins();
+    int nLarghezza = std::max(fontMetrics().averageCharWidth() * 95, nTabella + m.left() + m.right());
+    if (const QScreen* schermo = screen())
+        nLarghezza = std::min(nLarghezza, schermo->availableGeometry().width() * 9 / 10);
+    resize(nLarghezza, fontMetrics().height() * 22);
 }
 
 frmBanche::~frmBanche() = default;
