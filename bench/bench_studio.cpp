@@ -525,10 +525,11 @@ void SecondeRisposte(int nFamiglia, const cStorico& storico, const std::vector<c
     }
 }
 
-void MisuraGuadagni(int nFamiglia, int nOrdine, const cStudente& st, const cStorico& storico, int nOggi,
-                    double tOra, const std::vector<int>& scelte) {
+void MisuraGuadagni(int nFamiglia, int nOrdine, const cStudente& st, const cStorico& storico,
+                    int nOggi, double tOra, const std::vector<int>& scelte) {
     // A draw of its own: the learner's answers must not depend on it.
-    std::mt19937_64 rng(static_cast<std::uint64_t>(nOggi) * 7919 + static_cast<std::uint64_t>(nFamiglia));
+    std::mt19937_64 rng(static_cast<std::uint64_t>(nOggi) * 7919 +
+                        static_cast<std::uint64_t>(nFamiglia));
     const cBanco& banco = Banco();
     const int g = nOggi - kGiorno0;
     const int nOrizzonte = nOggi + kOrizzontePredefinito;
@@ -547,7 +548,8 @@ void MisuraGuadagni(int nFamiglia, int nOrdine, const cStudente& st, const cStor
     }
     std::sort(ripassi.rbegin(), ripassi.rend());
     std::shuffle(nuove.begin(), nuove.end(), rng);
-    cSommaGuadagni& s = sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(nOrdine)];
+    cSommaGuadagni& s =
+        sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(nOrdine)];
     const auto aggiungi = [&](int k, int q) {
         auto& r = s.v[static_cast<std::size_t>(k)];
         r[0] += 1;
@@ -682,7 +684,8 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                 const bool bMisuraGuadagni =
                     bGuadagni && (o == Ripasso || o == Casuale || o == MenoProposti);
                 if (o == Ripasso || bMisuraGuadagni)
-                    storico = std::make_unique<cStorico>(StoricoDaEventi(eventi, banco.doc, nullptr, true));
+                    storico = std::make_unique<cStorico>(
+                        StoricoDaEventi(eventi, banco.doc, nullptr, true));
                 const std::vector<int> scelte =
                     Estrai(static_cast<eOrdine>(o), stat, storico.get(), nOggi, nProssimoID);
                 if (bMisuraGuadagni)
@@ -691,9 +694,10 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                     SecondeRisposte(nFamiglia, *storico, eventi);
                 for (int q : scelte) {
                     const double R = st->Richiamo(q, dOra);
-                    const bool bRicordato = Sorteggio(nSeme, q, g * kTestAlGiorno + t, 0) < R;
+                    const int nTest = g * kTestAlGiorno + t;
+                    const bool bRicordato = Sorteggio(nSeme, q, nTest, 0) < R;
                     const bool bEsatta =
-                        bRicordato || Sorteggio(nSeme, q, g * kTestAlGiorno + t, 1) < 1.0 / kRisposte;
+                        bRicordato || Sorteggio(nSeme, q, nTest, 1) < 1.0 / kRisposte;
                     const auto i = static_cast<std::size_t>(q);
                     if (bMisura && ultimoGiorno[i] != g) {
                         const std::size_t k = g <= 7 ? 0 : 1;
@@ -742,28 +746,34 @@ void BM_Studio(benchmark::State& state) {
     }
     cRandom::Shared().SetSeedSource({});
     if (bGuadagni) {
-        static constexpr std::array<const char*, 4> kTipi = {"ripassi scelti", "nuove scelte",
-                                                            "ripassi scartati (i migliori)",
-                                                            "nuove scartate"};
-        static constexpr std::array<const char*, 6> kGap = {"1", "2-3", "4-7", "8-14", "15+", "tutte"};
+        static constexpr std::array<const char*, 4> kTipi = {
+            "ripassi scelti", "nuove scelte", "ripassi scartati (i migliori)", "nuove scartate"};
+        static constexpr std::array<const char*, 6> kGap = {"1",    "2-3", "4-7",
+                                                            "8-14", "15+", "tutte"};
         for (std::size_t k = 0; k < 6; ++k) {
             const auto& r = seconde[static_cast<std::size_t>(nFamiglia)][k];
             if (r[0] > 0)
-                std::fprintf(stderr, "S F%d seconde risposte dopo %-5s giorni: n %5.0f previste %.3f vere %.3f\n",
+                std::fprintf(stderr,
+                             "S F%d seconde risposte dopo %-5s giorni: n %5.0f previste %.3f "
+                             "vere %.3f\n",
                              nFamiglia, kGap[k], r[0], r[1] / r[0], r[2] / r[0]);
         }
         for (int o : {Casuale, MenoProposti, Ripasso}) {
-            const cSommaGuadagni& sg = sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(o)];
+            const cSommaGuadagni& sg =
+                sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(o)];
             for (std::size_t k = 0; k < 4; ++k) {
                 const auto& r = sg.v[k];
                 if (r[0] > 0)
-                    std::fprintf(stderr, "G F%d %-14s %-30s n %6.0f modello %.4f vero_orizzonte %.4f vero_g44 %.4f\n",
-                                 nFamiglia, kNomiOrdini[static_cast<std::size_t>(o)], kTipi[k], r[0],
-                                 r[1] / r[0], r[2] / r[0], r[3] / r[0]);
+                    std::fprintf(stderr,
+                                 "G F%d %-14s %-30s n %6.0f modello %.4f vero_orizzonte %.4f "
+                                 "vero_g44 %.4f\n",
+                                 nFamiglia, kNomiOrdini[static_cast<std::size_t>(o)], kTipi[k],
+                                 r[0], r[1] / r[0], r[2] / r[0], r[3] / r[0]);
             }
             if (sg.v[0][0] > 0)
-                std::fprintf(stderr, "G F%d %-14s intervallo medio dei ripassi %.1f giorni\n", nFamiglia,
-                             kNomiOrdini[static_cast<std::size_t>(o)], sg.dIntervalli / sg.v[0][0]);
+                std::fprintf(stderr, "G F%d %-14s intervallo medio dei ripassi %.1f giorni\n",
+                             nFamiglia, kNomiOrdini[static_cast<std::size_t>(o)],
+                             sg.dIntervalli / sg.v[0][0]);
         }
     }
     for (int o = 0; o < kOrdini; ++o) {
