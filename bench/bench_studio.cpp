@@ -19,9 +19,9 @@
 //    and both baselines, days 1-7 and days 8-30 apart: every answer that
 //    opens its question's day, predicted from the history built for that
 //    test, as the trainer builds it (fit included);
-//  - copertura: share of simulated exams (days 1, 2, 3, 5, 7, 10, 14, 21,
-//    30, 37, 44) whose score falls inside the 80% interval; mae, bias: of
-//    the expected score against the true expected score; all three on the
+//  - copertura: share of simulated exams (25 on each of days 1, 2, 3, 5,
+//    7, 10, 14, 21, 30, 37, 44) whose score falls inside the 80% interval;
+//    mae, bias: of the expected score against the true expected score; all three on the
 //    days the estimate is shown (EvidenzaStima), esami_mostrati of them,
 //    the first on day primo_giorno_mostrato; copertura_tutti, mae_tutti,
 //    bias_tutti: the same on every day, shown or not;
@@ -437,6 +437,7 @@ struct cFigure {
     int nStudenti = 0;
 };
 
+constexpr int kEsamiPerStima = 25;
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
 
 // ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights),
@@ -444,6 +445,145 @@ constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37,
 // review measured (answers so far, days since the last, prediction,
 // outcome) on stderr.
 const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
+
+// ZEL7_STUDIO_GUADAGNI set: for every test of "Ripasso programmato",
+// "Casuale" and new questions first, the gain the model expects of the
+// chosen reviews, the chosen new questions and the questions left out (the
+// ten best reviews by the model, ten new ones at random), against the gain
+// the learner truly gets (the learner copied, the answer given in
+// expectation over its outcomes, true recall compared on the horizon day
+// and on day 44), and the mean days since the last answer of the reviews;
+// and, on day 30, the model's predictions of second answers by gap. Summed
+// per family, on stderr.
+const bool bGuadagni = std::getenv("ZEL7_STUDIO_GUADAGNI") != nullptr;
+
+// True exam value (right-answer probability) of question q on day tH after
+// an answer at tOra, less without it, in expectation over the outcome.
+double VeroGuadagno(const cStudente& st, int q, double tOra, double tH) {
+    const auto esatta = [&](const cStudente& s) {
+        const double R = s.Richiamo(q, tH);
+        return R + (1 - R) / kRisposte;
+    };
+    const double dPrima = esatta(st);
+    const double R = st.Richiamo(q, tOra);
+    const std::array<std::array<double, 3>, 3> esiti = {
+        {{R, 1, 1}, {(1 - R) / kRisposte, 0, 1}, {(1 - R) * (kRisposte - 1) / kRisposte, 0, 0}}};
+    double dDopo = 0;
+    for (const auto& [p, ric, es] : esiti) {
+        if (p <= 0)
+            continue;
+        std::unique_ptr<cStudente> c = st.Copia();
+        c->Impara(q, tOra, ric > 0, es > 0);
+        dDopo += p * esatta(*c);
+    }
+    return dDopo - dPrima;
+}
+
+struct cSommaGuadagni {
+    // kinds: 0 chosen reviews, 1 chosen new, 2 best rejected reviews,
+    // 3 rejected new; per kind: count, model gain, true gain on the horizon
+    // day, true gain on day 44.
+    std::array<std::array<double, 4>, 4> v{};
+    double dIntervalli = 0; // days since the last answer, chosen reviews
+};
+std::array<std::array<cSommaGuadagni, 7>, 4> sommeGuadagni;
+
+// Second answers (the day after a question's first answer day), predicted
+// by the model as fitted now from the first answer alone, by gap.
+std::array<std::array<std::array<double, 3>, 6>, 4> seconde{};
+void SecondeRisposte(int nFamiglia, const cStorico& storico, const std::vector<cEvento>& eventi) {
+    const cModello& m = storico.Modello();
+    const cBanco& banco = Banco();
+    std::vector<int> primo(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
+    std::vector<char> esattoPrimo(primo.size(), 1);
+    std::vector<int> secondo(primo.size(), 0);
+    std::vector<char> esattoSecondo(primo.size(), 1);
+    for (const cEvento& e : eventi) {
+        const auto i = static_cast<std::size_t>(e.nCodice);
+        if (primo[i] == 0 || primo[i] == e.nGiorno) {
+            primo[i] = e.nGiorno;
+            esattoPrimo[i] = esattoPrimo[i] && e.bEsatta;
+        } else if (secondo[i] == 0 || secondo[i] == e.nGiorno) {
+            if (secondo[i] == 0)
+                esattoSecondo[i] = e.bEsatta; // the first answer of that day
+            secondo[i] = e.nGiorno;
+        }
+    }
+    for (std::size_t i = 1; i < primo.size(); ++i) {
+        if (secondo[i] == 0)
+            continue;
+        cStatoMemoria s;
+        m.Aggiorna(s, primo[i], esattoPrimo[i] != 0);
+        const int t = secondo[i] - primo[i];
+        const int k = t <= 1 ? 0 : t <= 3 ? 1 : t <= 7 ? 2 : t <= 14 ? 3 : 4;
+        for (int kk : {k, 5}) {
+            auto& r = seconde[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(kk)];
+            r[0] += 1;
+            r[1] += m.ProbabilitaEsatta(s, secondo[i]);
+            r[2] += esattoSecondo[i] ? 1 : 0;
+        }
+    }
+}
+
+void MisuraGuadagni(int nFamiglia, int nOrdine, const cStudente& st, const cStorico& storico,
+                    int nOggi, double tOra, const std::vector<int>& scelte) {
+    // A draw of its own: the learner's answers must not depend on it.
+    std::mt19937_64 rng(static_cast<std::uint64_t>(nOggi) * 7919 +
+                        static_cast<std::uint64_t>(nFamiglia));
+    const cBanco& banco = Banco();
+    const int g = nOggi - kGiorno0;
+    const int nOrizzonte = nOggi + kOrizzontePredefinito;
+    std::vector<char> scelta(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
+    for (int q : scelte)
+        scelta[static_cast<std::size_t>(q)] = 1;
+    std::vector<std::pair<double, int>> ripassi;
+    std::vector<int> nuove;
+    for (int q = 1; q <= banco.nQuesiti; ++q) {
+        if (!banco.nelPool[static_cast<std::size_t>(q)] || scelta[static_cast<std::size_t>(q)])
+            continue;
+        if (storico.Risposto(q))
+            ripassi.emplace_back(GuadagnoAtteso(storico, q, nOggi, nOrizzonte), q);
+        else
+            nuove.push_back(q);
+    }
+    std::sort(ripassi.rbegin(), ripassi.rend());
+    std::shuffle(nuove.begin(), nuove.end(), rng);
+    cSommaGuadagni& s =
+        sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(nOrdine)];
+    const auto aggiungi = [&](int k, int q) {
+        auto& r = s.v[static_cast<std::size_t>(k)];
+        r[0] += 1;
+        r[1] += GuadagnoAtteso(storico, q, nOggi, nOrizzonte);
+        r[2] += VeroGuadagno(st, q, tOra, g + kOrizzontePredefinito);
+        r[3] += VeroGuadagno(st, q, tOra, kGiorniStudio + kGiorniRiposo);
+    };
+    for (int q : scelte) {
+        aggiungi(storico.Risposto(q) ? 0 : 1, q);
+        if (storico.Risposto(q))
+            s.dIntervalli += nOggi - storico.Quesito(q)->stato.nUltimoGiorno;
+    }
+    for (std::size_t i = 0; i < ripassi.size() && i < 10; ++i)
+        aggiungi(2, ripassi[i].second);
+    for (std::size_t i = 0; i < nuove.size() && i < 10; ++i)
+        aggiungi(3, nuove[i]);
+}
+
+// A draw in [0, 1) fixed by learner, question, test and purpose: the same
+// for every order that asks that question in that test. Orders then differ
+// by what they ask, not by which draw an answer happened to get; with one
+// stream of draws, one question asked differently on one day gave every
+// later answer another draw, and the mean of 12 learners moved by up to 0.4
+// points for a change of the order's keys in the last digit.
+double Sorteggio(std::uint64_t nSeme, int q, int nTest, int nScopo) {
+    std::uint64_t x = nSeme * 0x9E3779B97F4A7C15ULL ^ (static_cast<std::uint64_t>(q) << 24) ^
+                      (static_cast<std::uint64_t>(nTest) << 4) ^ static_cast<std::uint64_t>(nScopo);
+    // splitmix64's finaliser.
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    return static_cast<double>(x >> 11) * 0x1.0p-53;
+}
 
 void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
     std::mt19937_64 rngStudente(nSeme);
@@ -469,17 +609,24 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                 const cStorico storico = StoricoDaEventi(eventi, banco.doc, nullptr, true);
                 const cStimaEsame stima = StimaEsameOggi(banco.doc, storico, nOggi, kDomandeEsame);
                 const double dVero = VeroEsame(*st, g);
-                // One exam drawn: 70 questions of the pool, answered by the truth.
+                // Exams drawn: 70 questions of the pool, answered by the
+                // truth. Several per estimate, so that the share inside the
+                // interval measures the interval, not the luck of one draw.
                 std::vector<int> pool;
                 for (int q = 1; q <= banco.nQuesiti; ++q)
                     if (banco.nelPool[static_cast<std::size_t>(q)])
                         pool.push_back(q);
-                std::shuffle(pool.begin(), pool.end(), rng);
-                int nPunti = 0;
-                for (int i = 0; i < kDomandeEsame; ++i) {
-                    const double R = st->Richiamo(pool[static_cast<std::size_t>(i)], g);
-                    nPunti += u(rng) < R + (1 - R) / kRisposte ? 1 : 0;
+                int nDentroStima = 0;
+                for (int e = 0; e < kEsamiPerStima; ++e) {
+                    std::shuffle(pool.begin(), pool.end(), rng);
+                    int nPunti = 0;
+                    for (int i = 0; i < kDomandeEsame; ++i) {
+                        const double R = st->Richiamo(pool[static_cast<std::size_t>(i)], g);
+                        nPunti += u(rng) < R + (1 - R) / kRisposte ? 1 : 0;
+                    }
+                    nDentroStima += nPunti >= stima.nMinimo && nPunti <= stima.nMassimo ? 1 : 0;
                 }
+                const double bDentro = static_cast<double>(nDentroStima) / kEsamiPerStima;
                 if (bDettagli) {
                     const cParametri& pp = storico.Modello().Parametri();
                     std::fprintf(stderr,
@@ -489,14 +636,13 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                                  pp.w[0], pp.w[2], pp.w[8], pp.w[11], pp.dDecadimento,
                                  pp.dConoscenzaIniziale);
                 }
-                const bool bDentro = nPunti >= stima.nMinimo && nPunti <= stima.nMassimo;
                 f.nEsamiTutti += 1;
-                f.nDentroTutti += bDentro ? 1 : 0;
+                f.nDentroTutti += bDentro;
                 f.dErroreAssTutti += std::abs(stima.dAttese - dVero);
                 f.dScartoTutti += stima.dAttese - dVero;
                 if (EvidenzaStima(banco.doc, storico, kDomandeEsame).Sufficiente()) {
                     f.nEsami += 1;
-                    f.nDentro += bDentro ? 1 : 0;
+                    f.nDentro += bDentro;
                     f.dErroreAss += std::abs(stima.dAttese - dVero);
                     f.dScarto += stima.dAttese - dVero;
                     f.dAmpiezza += stima.nMassimo - stima.nMinimo + 1;
@@ -535,12 +681,23 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
             for (int t = 0; t < kTestAlGiorno; ++t) {
                 const double dOra = g + 0.3 + 0.3 * t;
                 std::unique_ptr<cStorico> storico;
-                if (o == Ripasso)
-                    storico = std::make_unique<cStorico>(StoricoDaEventi(eventi, banco.doc, nullptr, true));
-                for (int q : Estrai(static_cast<eOrdine>(o), stat, storico.get(), nOggi, nProssimoID)) {
+                const bool bMisuraGuadagni =
+                    bGuadagni && (o == Ripasso || o == Casuale || o == MenoProposti);
+                if (o == Ripasso || bMisuraGuadagni)
+                    storico = std::make_unique<cStorico>(
+                        StoricoDaEventi(eventi, banco.doc, nullptr, true));
+                const std::vector<int> scelte =
+                    Estrai(static_cast<eOrdine>(o), stat, storico.get(), nOggi, nProssimoID);
+                if (bMisuraGuadagni)
+                    MisuraGuadagni(nFamiglia, o, *st, *storico, nOggi, dOra, scelte);
+                if (bGuadagni && o == Ripasso && g == kGiorniStudio)
+                    SecondeRisposte(nFamiglia, *storico, eventi);
+                for (int q : scelte) {
                     const double R = st->Richiamo(q, dOra);
-                    const bool bRicordato = u(rng) < R;
-                    const bool bEsatta = bRicordato || u(rng) < 1.0 / kRisposte;
+                    const int nTest = g * kTestAlGiorno + t;
+                    const bool bRicordato = Sorteggio(nSeme, q, nTest, 0) < R;
+                    const bool bEsatta =
+                        bRicordato || Sorteggio(nSeme, q, nTest, 1) < 1.0 / kRisposte;
                     const auto i = static_cast<std::size_t>(q);
                     if (bMisura && ultimoGiorno[i] != g) {
                         const std::size_t k = g <= 7 ? 0 : 1;
@@ -588,6 +745,37 @@ void BM_Studio(benchmark::State& state) {
             StudiaUno(nFamiglia, 1000003ULL * static_cast<std::uint64_t>(nFamiglia + 1) + s, f);
     }
     cRandom::Shared().SetSeedSource({});
+    if (bGuadagni) {
+        static constexpr std::array<const char*, 4> kTipi = {
+            "ripassi scelti", "nuove scelte", "ripassi scartati (i migliori)", "nuove scartate"};
+        static constexpr std::array<const char*, 6> kGap = {"1",    "2-3", "4-7",
+                                                            "8-14", "15+", "tutte"};
+        for (std::size_t k = 0; k < 6; ++k) {
+            const auto& r = seconde[static_cast<std::size_t>(nFamiglia)][k];
+            if (r[0] > 0)
+                std::fprintf(stderr,
+                             "S F%d seconde risposte dopo %-5s giorni: n %5.0f previste %.3f "
+                             "vere %.3f\n",
+                             nFamiglia, kGap[k], r[0], r[1] / r[0], r[2] / r[0]);
+        }
+        for (int o : {Casuale, MenoProposti, Ripasso}) {
+            const cSommaGuadagni& sg =
+                sommeGuadagni[static_cast<std::size_t>(nFamiglia)][static_cast<std::size_t>(o)];
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto& r = sg.v[k];
+                if (r[0] > 0)
+                    std::fprintf(stderr,
+                                 "G F%d %-14s %-30s n %6.0f modello %.4f vero_orizzonte %.4f "
+                                 "vero_g44 %.4f\n",
+                                 nFamiglia, kNomiOrdini[static_cast<std::size_t>(o)], kTipi[k],
+                                 r[0], r[1] / r[0], r[2] / r[0], r[3] / r[0]);
+            }
+            if (sg.v[0][0] > 0)
+                std::fprintf(stderr, "G F%d %-14s intervallo medio dei ripassi %.1f giorni\n",
+                             nFamiglia, kNomiOrdini[static_cast<std::size_t>(o)],
+                             sg.dIntervalli / sg.v[0][0]);
+        }
+    }
     for (int o = 0; o < kOrdini; ++o) {
         state.counters[std::string("vero30_") + kNomiOrdini[static_cast<std::size_t>(o)]] =
             f.vero30[static_cast<std::size_t>(o)] / f.nStudenti;
@@ -617,7 +805,7 @@ void BM_Studio(benchmark::State& state) {
     state.counters["consolidate"] = f.nConsolidate / f.nStudenti;
 }
 BENCHMARK(BM_Studio)
-    ->ArgsProduct({{0, 1, 2, 3}, {12}})
+    ->ArgsProduct({{0, 1, 2, 3}, {24}})
     ->ArgNames({"famiglia", "studenti"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -1,5 +1,6 @@
 #include "estrazione/estrai.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "bank/documento.h"
@@ -114,6 +115,18 @@ cEsito Estrai(cDocumento& doc, cImpostazioniTest& impostazioni, const cContesto&
             return vuoto;
         }();
         ModMemoria::cRipassoSorter sorter(storico, contesto.nOggi, contesto.nGiornoEsame);
+        // Each question weighs what it weighs in the exam: its chance of
+        // being drawn under the exam's quotas, over the whole bank even when
+        // one topic is studied. A topic the exam never draws from, studied
+        // on purpose, keeps every question alike.
+        sorter.pesi = ModMemoria::PesiEsame(doc.Quesiti(), contesto.quote);
+        const bool bPesa = std::any_of(quesiti.begin(), quesiti.end(), [&](const QuesitoPtr& q) {
+            return !q->Escluso() && q->Codice >= 0 &&
+                   static_cast<std::size_t>(q->Codice) < sorter.pesi.size() &&
+                   sorter.pesi[static_cast<std::size_t>(q->Codice)] > 0;
+        });
+        if (!bPesa)
+            sorter.pesi.clear();
         quesiti = Ordina(quesiti, &sorter, errori);
         break;
     }

@@ -48,7 +48,8 @@ inline constexpr std::array<std::string_view, 7> kVociOrdine = {
 struct cContesto {
     // The bank's statistics; null or closed reads every counter as zero.
     cRecordBase* pStatistiche = nullptr;
-    // The exam simulation's quotas, in order.
+    // The exam simulation's quotas, in order; "Ripasso programmato" weighs
+    // each question by its chance of being drawn under them.
     std::vector<cSetEsame> quote;
     // The answer history of the bank as it stands (language marks applied),
     // asked for only by "Ripasso programmato", and the day it takes as today.

@@ -313,6 +313,39 @@ int DaRipassareOggi(const cQuesiti& quesiti, const cStorico& storico, int nOggi)
     return n;
 }
 
+std::vector<double> PesiEsame(const cQuesiti& quesiti, const std::vector<cSetEsame>& quote) {
+    if (quote.empty())
+        return {};
+    int nMax = 0;
+    for (const QuesitoPtr& q : quesiti)
+        nMax = std::max(nMax, q->Codice);
+    // The chance that each question is already in the exam.
+    std::vector<double> preso(static_cast<std::size_t>(std::max(nMax, 0)) + 1, 0.0);
+    std::vector<std::size_t> ammessi;
+    for (const cSetEsame& quota : quote) {
+        // The quota's own rule, as the exam simulation applies it.
+        cEsaSorter regola;
+        regola.SetEsame = &quota;
+        ammessi.clear();
+        double dLiberi = 0;
+        for (const QuesitoPtr& q : quesiti) {
+            if (q->Escluso() || q->Codice < 0 || regola.GetOrder(*q) == kSkip)
+                continue;
+            const auto c = static_cast<std::size_t>(q->Codice);
+            ammessi.push_back(c);
+            dLiberi += 1.0 - preso[c];
+        }
+        if (dLiberi <= 0 || quota.NumeroDomande <= 0)
+            continue;
+        // A random order of the quota's questions, the first NumeroDomande
+        // not yet taken: each free one is drawn with the same chance.
+        const double p = std::min(1.0, quota.NumeroDomande / dLiberi);
+        for (std::size_t c : ammessi)
+            preso[c] += (1.0 - preso[c]) * p;
+    }
+    return preso;
+}
+
 namespace {
 
 // A fixed scramble of a question's code: the order in which a topic's new

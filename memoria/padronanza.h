@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memoria/esame.h"
+#include "bank/edizione.h"
 #include "bank/sorter.h"
 #include "memoria/storico.h"
 
@@ -138,6 +139,15 @@ inline constexpr int kOrizzontePredefinito = 30;
 // answered right on day `nOrizzonte`: the chance after today's answer,
 // right or wrong as the model now expects, less the chance without it.
 double GuadagnoAtteso(const cStorico& storico, int nCodice, int nOggi, int nOrizzonte);
+
+// Each question's chance of being drawn in the exam, by Codice: the quotas
+// taken in turn as the exam simulation takes them, a question already
+// taken by an earlier quota not counting for a later one (exact for
+// quotas that share no question, a close approximation for a remainder
+// open to every topic). Questions left out (another language's, difficulty
+// 9) weigh 0. Empty without quotas: every question alike. These are
+// cRipassoSorter::pesi for the exam the user will sit.
+std::vector<double> PesiEsame(const cQuesiti& quesiti, const std::vector<cSetEsame>& quote);
 
 // "Ripasso programmato": first the questions answered wrong today and not
 // right since (as learning steps, until one right answer); then every

@@ -6,6 +6,7 @@
 #include "bank/documento.h"
 #include "bank/edizione.h"
 #include "estrazione/estrai.h"
+#include "memoria/padronanza.h"
 #include "data/lingue.h"
 #include "bank/linguebanco.h"
 #include "tests/core/support/testsupport.h"
@@ -230,6 +231,64 @@ TEST(EstrazioneEdizione, LEsameDiUnEdizionePropriaSegueLeSueQuote) {
     EXPECT_GE(perArgomento[2], 10);
     std::sort(codici.begin(), codici.end());
     EXPECT_EQ(std::adjacent_find(codici.begin(), codici.end()), codici.end()) << "repeated question";
+}
+
+// "Ripasso programmato" studies for the exam the user will sit. Here the
+// quotas take a third of topics 1 and 2 and about a tenth of the others,
+// so a fresh user's new questions must come from those two topics about
+// four times as often as from any other (weighing every question alike
+// gives each topic three of the first twenty).
+TEST(EstrazioneEdizione, IlRipassoProgrammatoPesaIQuesitiComeLeQuoteDellEsame) {
+    zel7test::SemeFisso seme(11, true);
+    cDocumento doc = Carica(Banco(7, 30, {"ED:X", "ES:40,50", "EQ:1,0,10", "EQ:2,0,10"}));
+    ModEstrazione::cImpostazioniTest scelte;
+    scelte.nOrdine = ModEstrazione::OrdineRipasso;
+    scelte.nNumero = 20;
+    ModEstrazione::cContesto contesto;
+    contesto.quote = doc.Edizione().QuoteEsame();
+    contesto.nOggi = 20000;
+    const ModEstrazione::cEsito esito = ModEstrazione::Estrai(doc, scelte, contesto);
+    EXPECT_TRUE(esito.errori.empty());
+    ASSERT_EQ(esito.quesiti.Count(), 20);
+    std::map<int, int> perArgomento;
+    for (const QuesitoPtr& q : esito.quesiti)
+        ++perArgomento[q->Argomento()->Codice];
+    EXPECT_GE(perArgomento[1], 5);
+    EXPECT_GE(perArgomento[2], 5);
+    for (int t = 3; t <= 7; ++t)
+        EXPECT_LE(perArgomento[t], 2) << "argomento " << t;
+}
+
+// A topic the exam never draws from, studied on purpose, is ordered as if
+// there were no quotas (weighing nothing, its reviews would all tie and
+// come in a random order).
+TEST(EstrazioneEdizione, IlRipassoDiUnArgomentoFuoriDalleQuoteNonPerdeIlSuoOrdine) {
+    cDocumento doc = Carica(Banco(7, 30, {"ED:X", "ES:40,50", "EQ:1,0,20", "EQ:2,0,20"}));
+    // Topic 3 is 61-90: ten of its questions answered over the last days,
+    // right and wrong, so that their gains differ.
+    std::vector<ModMemoria::cEvento> eventi;
+    for (int c = 61; c <= 70; ++c)
+        eventi.push_back({20000 - 1 - (c - 61), c, c % 3 != 0});
+    const auto estrai = [&doc, &eventi](const std::vector<cSetEsame>& quote, int nSeme) {
+        zel7test::SemeFisso seme(nSeme, true);
+        ModEstrazione::cImpostazioniTest scelte;
+        scelte.nOrdine = ModEstrazione::OrdineRipasso;
+        scelte.nArgomento = 3;
+        scelte.nNumero = 10;
+        ModEstrazione::cContesto contesto;
+        contesto.quote = quote;
+        contesto.nOggi = 20000;
+        contesto.storico = [&eventi](const cDocumento& d, const cRecordBase*) {
+            return ModMemoria::StoricoDaEventi(eventi, d, nullptr, false);
+        };
+        std::vector<int> codici;
+        for (const QuesitoPtr& q : ModEstrazione::Estrai(doc, scelte, contesto).quesiti)
+            codici.push_back(q->Codice);
+        return codici;
+    };
+    const std::vector<int> senzaQuote = estrai({}, 3);
+    ASSERT_EQ(senzaQuote.size(), 10u);
+    EXPECT_EQ(estrai(doc.Edizione().QuoteEsame(), 3), senzaQuote);
 }
 
 } // namespace

@@ -338,6 +338,45 @@ TEST(Padronanza, NewQuestionsSpreadAcrossTopicsByExamWeight) {
     }
 }
 
+// A question's weight is its chance of being drawn under the exam's
+// quotas, taken in turn, a question taken by one quota not counting for a
+// later one: topic quotas weigh their topic's questions, a remainder open
+// to every topic shares what is left, and the weights add up to the exam.
+TEST(Padronanza, ExamWeightsFollowTheQuotasInTurn) {
+    const cDocumento doc = BancoGrande(1000); // ten topics of 100
+    struct Caso {
+        const char* nome;
+        std::vector<cSetEsame> quote;
+        double dArgomento1, dArgomento2, dArgomento5; // weight of one question
+        double dSomma;
+    };
+    const double dResto = 30.0 / (70 + 90 + 800); // the remainder over what is free
+    const std::vector<Caso> casi = {
+        {"70 from any topic", {{0, 0, 70}}, 0.07, 0.07, 0.07, 70},
+        {"two topic quotas and a remainder",
+         {{1, 0, 30}, {2, 0, 10}, {0, 0, 30}},
+         0.3 + 0.7 * dResto,
+         0.1 + 0.9 * dResto,
+         dResto,
+         70},
+        {"a quota larger than its topic", {{1, 0, 150}}, 1.0, 0.0, 0.0, 100},
+        {"a difficulty no question has", {{0, 5, 70}}, 0.0, 0.0, 0.0, 0},
+    };
+    for (const Caso& c : casi) {
+        const std::vector<double> pesi = PesiEsame(doc.Quesiti(), c.quote);
+        ASSERT_EQ(pesi.size(), 1001u) << c.nome;
+        EXPECT_NEAR(pesi[1], c.dArgomento1, 1e-12) << c.nome;
+        EXPECT_NEAR(pesi[150], c.dArgomento2, 1e-12) << c.nome;
+        EXPECT_NEAR(pesi[500], c.dArgomento5, 1e-12) << c.nome;
+        double dSomma = 0;
+        for (double p : pesi)
+            dSomma += p;
+        EXPECT_NEAR(dSomma, c.dSomma, 1e-9) << c.nome;
+    }
+    // No quotas: every question alike.
+    EXPECT_TRUE(PesiEsame(doc.Quesiti(), {}).empty());
+}
+
 // What to do next, in one line: the errors that come back and the weakest
 // topic by its share of right answers.
 TEST(Padronanza, NextStepNamesTheErrorsThatComeBackAndTheWeakestTopic) {
