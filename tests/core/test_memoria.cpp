@@ -39,8 +39,9 @@ TEST(Modello, RightAnswersOnSpacedDaysLengthenTheInterval) {
         EXPECT_LE(m.ProbabilitaRichiamo(s, nGiorno), kRitenzioneObiettivo + 1e-9);
         // The answer day itself is what the answer showed (a right first
         // answer may be a guess); the days after follow the curve.
-        if (nGiorno - 1 > s.nUltimoGiorno)
+        if (nGiorno - 1 > s.nUltimoGiorno) {
             EXPECT_GT(m.ProbabilitaRichiamo(s, nGiorno - 1), kRitenzioneObiettivo);
+        }
     }
     EXPECT_GT(nPrecedente, 60); // six spaced successes: months, not days
     EXPECT_TRUE(m.Consolidata(s, s.nUltimoGiorno));
