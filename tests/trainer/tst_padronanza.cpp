@@ -298,6 +298,11 @@ private slots:
             QVERIFY(posto.testo.right() <= nStretto - Disegno::kMargine);
             QVERIFY(stretto.legenda.contains(posto.testo));
         }
+        // A picture that keeps a strip of one line (the other pictures)
+        // never gets legend entries below it, over its first row.
+        const QRectF unaRiga(Disegno::kMargine, Disegno::kMargine, 300, Disegno::kLegenda);
+        for (const auto& posto : Disegno::PostiLegenda(carattere, unaRiga, testi))
+            QVERIFY(posto.testo.bottom() <= unaRiga.bottom());
         const QFontMetricsF fm(carattere);
         for (const auto& r : stretto.righe) {
             QVERIFY(r.numeri.right() <= nStretto);

@@ -75,8 +75,9 @@ std::vector<cPostoLegenda> PostiLegenda(const QFont& font, const QRectF& r,
     for (const QString& t : testi) {
         const qreal wTesto = fm.horizontalAdvance(t) + 2;
         // A narrow picture (a small screen at 200 %) would cut the legend:
-        // the entry moves to a new line instead.
-        if (x > r.left() && x + 32 + wTesto > r.right()) {
+        // the entry moves to a new line instead, where the strip has room
+        // for one (a picture that keeps a strip of one line cuts as before).
+        if (x > r.left() && x + 32 + wTesto > r.right() && yRiga + 2 * kLegenda <= r.bottom() + 0.5) {
             x = r.left();
             yRiga += kLegenda;
         }
@@ -91,7 +92,7 @@ std::vector<cPostoLegenda> PostiLegenda(const QFont& font, const QRectF& r,
 }
 
 qreal AltezzaLegenda(const QFont& font, qreal dLarghezza, const std::vector<QString>& testi) {
-    const auto posti = PostiLegenda(font, QRectF(0, 0, dLarghezza, kLegenda), testi);
+    const auto posti = PostiLegenda(font, QRectF(0, 0, dLarghezza, 1e9), testi);
     return posti.empty() ? kLegenda : posti.back().testo.bottom();
 }
 

@@ -80,7 +80,8 @@ QSize DimensioneARighe(std::size_t nRighe, qreal dRiga);
 void Tratteggia(QPainter& p, const QRectF& r, const QColor& colore, qreal passo, bool bIncrociato);
 // Where each legend entry goes in a strip starting at `r`'s top left, in
 // `font`: its framed sample and its text, side by side; an entry that would
-// run past `r`'s right edge starts a line of its own below, kLegenda high.
+// run past `r`'s right edge starts a line of its own below, kLegenda high,
+// where `r` is tall enough for it.
 struct cPostoLegenda {
     QRectF campione;
     QRectF testo;
