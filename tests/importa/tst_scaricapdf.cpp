@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "importa/scarica/scaricapdf.h"
+#include "tests/core/support/testsupport.h"
 
 using namespace ModScaricaPdf;
 
@@ -285,6 +286,11 @@ void tst_ScaricaPdf::AnnullatoNonLasciaNulla() {
 void tst_ScaricaPdf::Tls() {
     if (!QSslSocket::supportsSsl())
         QSKIP("questa installazione di Qt non ha TLS");
+    // Wine's secure channel cannot serve TLS (its server side fails with
+    // "The requested data were not available"): the test's server never
+    // answers there. The client side runs in every other case of this file.
+    if (zel7test::SottoWine())
+        QSKIP("sotto Wine il canale sicuro non fa da server TLS");
     const QByteArray pdf = Pdf();
     cServer server(true);
     server.m_percorsi = {
@@ -353,6 +359,9 @@ void tst_ScaricaPdf::ComandoRifiutaSenzaScrivere() {
         {QStringLiteral("https://esempio.invalid/bando.pdf"), "proxy indicato nelle impostazioni di rete del sistema chiede una password", proxy.Url("")},
     };
     for (const cCaso& c : casi) {
+        // See Tls(): under Wine the test's TLS server cannot answer.
+        if (zel7test::SottoWine() && c.indirizzo.startsWith(tls.Url("")))
+            continue;
         QTemporaryDir dir;
         QProcess p;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
