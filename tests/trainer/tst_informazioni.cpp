@@ -121,10 +121,12 @@ private slots:
         frmStart* f = ApriStart();
         QVERIFY(f);
         int nVista = -1;
-        QWidget* fuoco = nullptr;
+        // The name, not the widget: the dialog is gone once it closes.
+        QString sFuoco;
         AllaFinestraEChiudi([&](frmInformazioni* d) {
             nVista = W<QTabWidget>(d, "schede")->currentIndex();
-            fuoco = d->focusWidget();
+            if (QWidget* fuoco = d->focusWidget())
+                sFuoco = fuoco->objectName();
             Immagine(d, nPagina == frmInformazioni::PaginaGuida ? QStringLiteral("informazioni_guida")
                                                                 : QStringLiteral("informazioni_info"));
         });
@@ -135,9 +137,8 @@ private slots:
         QCOMPARE(m_nav->Chiamate, QStringList{QStringLiteral("ApriInformazioni")});
         QCOMPARE(nVista, nPagina);
         // The page's text has the focus, so that a screen reader reads it.
-        QVERIFY(fuoco);
-        QCOMPARE(fuoco->objectName(), nPagina == frmInformazioni::PaginaGuida ? QStringLiteral("txtGuida")
-                                                                             : QStringLiteral("txtInformazioni"));
+        QCOMPARE(sFuoco, nPagina == frmInformazioni::PaginaGuida ? QStringLiteral("txtGuida")
+                                                                : QStringLiteral("txtInformazioni"));
         // The "?" key sits in the corner left free, inside the window, apart
         // from every other control.
         auto* punto = W<QPushButton>(f, "cmdInformazioni");
