@@ -225,6 +225,7 @@ private:
     std::vector<cIntervallo> m_intervalli;
     std::vector<std::string> m_titoliIntervalli;
     int m_nPagineDueColonne = 0, m_nRimosse = 0, m_nFiligrana = 0;
+    int m_nAffiancate = 0; // lines of answers side by side, cut into one per answer
     bool m_bTabella = false, m_bTitoli = false, m_bDifficolta = false;
     std::vector<cBozza> m_bozze;
     int m_nArgomento = 0; // the current heading's topic
@@ -1211,6 +1212,9 @@ void cParser::Componi() {
                       " righe");
     if (m_nFiligrana)
         imp.push_back("lettere di filigrana tolte: " + std::to_string(m_nFiligrana));
+    if (m_nAffiancate)
+        imp.push_back("risposte affiancate su una riga: " +
+                      (m_nAffiancate == 1 ? std::string("1 riga") : std::to_string(m_nAffiancate) + " righe"));
 
     // Official numbers missing from the sequence.
     std::vector<int> numeri;
@@ -1245,6 +1249,77 @@ void cParser::Componi() {
     }
 }
 
+// Some banks print a question's answers side by side, set apart by tabs or
+// wide blanks ("A) uno      B) due      C) tre"). Such a line is cut into one
+// line per answer before the parse: at each word that starts the next label
+// in sequence after a blank of two spaces or more, so that a label inside
+// running text ("la lettera B) del comma") never cuts. Returns the lines cut.
+int RisposteAffiancate(std::vector<cRiga>& righe) {
+    int nTagliate = 0;
+    std::vector<cRiga> out;
+    out.reserve(righe.size());
+    // A line of answers side by side too long for the page wraps: the next
+    // line goes on with the last answer, then the next label follows.
+    char attesa = 0;
+    for (cRiga& r : righe) {
+        char c = 0;
+        int n = 0;
+        std::string resto;
+        std::vector<std::size_t> tagli{0};
+        const bool bEtichetta = R::EtichettaRisposta(r.sTesto, c, resto);
+        if (bEtichetta || R::InizioDomanda(r.sTesto, n, resto))
+            attesa = 0;
+        if ((bEtichetta && r.parole.size() >= 4) || (attesa && r.parole.size() >= 3)) {
+            char prossima = bEtichetta ? static_cast<char>(c + 1) : attesa;
+            for (std::size_t k = 1; k < r.parole.size(); ++k) {
+                const cParola& p = r.parole[k - 1];
+                const cParola& w = r.parole[k];
+                const double h = std::max(1.0, std::min(p.y1 - p.y0, w.y1 - w.y0));
+                if (w.x0 - p.x1 < 0.6 * h)
+                    continue;
+                char l = 0;
+                std::string t;
+                if (R::EtichettaRisposta(TestoBanco(UnisciParole(r.parole, k, r.parole.size())), l, t) &&
+                    l == prossima) {
+                    tagli.push_back(k);
+                    ++prossima;
+                }
+            }
+        }
+        if (tagli.size() < 2) {
+            attesa = 0;
+            out.push_back(std::move(r));
+            continue;
+        }
+        ++nTagliate;
+        {
+            char l = 0;
+            std::string t;
+            R::EtichettaRisposta(TestoBanco(UnisciParole(r.parole, tagli.back(), r.parole.size())), l, t);
+            attesa = static_cast<char>(l + 1);
+        }
+        tagli.push_back(r.parole.size());
+        for (std::size_t j = 0; j + 1 < tagli.size(); ++j) {
+            cRiga q;
+            q.nPagina = r.nPagina;
+            q.nRiga = r.nRiga;
+            q.nColonna = r.nColonna;
+            q.dSpazioSopra = j == 0 ? r.dSpazioSopra : 0;
+            q.parole.assign(r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j]),
+                            r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j + 1]));
+            q.x0 = q.parole.front().x0;
+            q.x1 = q.parole.back().x1;
+            q.y0 = r.y0;
+            q.y1 = r.y1;
+            q.sTesto = TestoBanco(UnisciParole(q.parole), &q.nRifiutato);
+            q.bGrassetto = std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bGrassetto; });
+            out.push_back(std::move(q));
+        }
+    }
+    righe = std::move(out);
+    return nTagliate;
+}
+
 cRisultato cParser::Esegui() {
     // Lines once without columns to find a table; a table's gaps are no
     // gutter, so columns are looked for only when there is none.
@@ -1262,8 +1337,10 @@ cRisultato cParser::Esegui() {
         }
     }
     m_bTabella = inizioTabella < lr.righe.size();
-    if (!m_bTabella)
+    if (!m_bTabella) {
         lr = Righe(m_pagine, true);
+        m_nAffiancate = RisposteAffiancate(lr.righe);
+    }
     m_nPagineDueColonne = lr.nPagineDueColonne;
     m_nRimosse = lr.nRimosse;
     m_nFiligrana = lr.nFiligrana;

@@ -313,6 +313,15 @@ const cCaso kCasi[] = {
      "QI:4,1,0,1\nQD:Quattro?\nR1:a4\nR2:b4\n",
      {"chiave delle risposte"},
      {"Testo non collocato"}},
+    {"RisposteAffiancate",
+     // answers side by side, parted by wide blanks, are one answer each; a
+     // label inside an answer's running text cuts nothing
+     {{{"1) Uno?", "A) alfa      B) beta *      C) gamma", "2) Due?", "A) vedi la lettera B) del comma *",
+        "B) altro", "C) altro ancora"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,2\nQD:Uno?\nR1:alfa\nR2:beta\nR3:gamma\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:vedi la lettera B) del comma\nR2:altro\nR3:altro ancora\n",
+     {"risposte affiancate su una riga: 1 riga", "segnata da \"*\""}},
     {"TabellaConParolaSpezzataNellaCella",
      // a narrow cell breaks a word too long for it with no hyphen: the
      // pieces join where the table shows the word whole elsewhere; a real

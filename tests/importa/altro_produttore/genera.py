@@ -2,7 +2,8 @@
 """Makes the fixtures qt_*.pdf and qt_*.atteso of the import tests with a
 second PDF producer, Qt's own writer (html_in_pdf.cpp, built as its first
 lines say): bold right answers under topic headings, a key whose pairs
-break across lines, a table whose narrow cells cut words without a hyphen;
+break across lines, a table whose narrow cells cut words without a hyphen, answers side
+by side on one line with the right one marked by "*";
 page numbers sit just under the text, inside the text area.
 
     tests/importa/altro_produttore/genera.py WRITER OUT_DIR"""
@@ -19,7 +20,7 @@ def frase(r, n):
     return s[0].upper() + s[1:]
 
 
-def banca(seme, temi, per_tema):
+def banca(seme, temi, per_tema, brevi=False):
     r = random.Random(seme)
     qs, n = [], 1
     for t in temi:
@@ -27,7 +28,7 @@ def banca(seme, temi, per_tema):
             testo = frase(r, r.choice([6, 12, 30])) + "?"
             risp = []
             while len(risp) < 4:
-                a = frase(r, r.choice([1, 3, 8, 20]))
+                a = frase(r, r.choice([1, 2] if brevi else [1, 3, 8, 20]))
                 if a not in risp:
                     risp.append(a)
             qs.append(dict(n=n, tema=t, testo=testo, risp=risp, esatta=r.randint(0, 3)))
@@ -36,10 +37,16 @@ def banca(seme, temi, per_tema):
 
 
 def documento(stile, qs):
-    corpo = {"grassetto": "11pt", "chiave": "11pt", "tabella": "6pt"}[stile]
+    corpo = {"grassetto": "11pt", "chiave": "11pt", "tabella": "6pt", "affiancate": "10pt"}[stile]
     out = ['<html><body style="font-family:DejaVu Serif; font-size:%s">' % corpo,
            '<p align="center"><b>Concorso pubblico per 100 posti – Banca dati dei quesiti</b></p>']
-    if stile == "tabella":
+    if stile == "affiancate":
+        out.append("<p>La risposta esatta è segnata da un asterisco.</p>")
+        for q in qs:
+            out.append("<p>%d) %s<br>%s</p>" % (q["n"], html.escape(q["testo"]), "&nbsp;&nbsp;&nbsp;&nbsp;".join(
+                "%s) %s%s" % ("ABCD"[i], html.escape(a), " *" if i == q["esatta"] else "")
+                for i, a in enumerate(q["risp"]))))
+    elif stile == "tabella":
         out.append("<p>La risposta esatta è sempre la A.</p>")
         out.append('<table border="1" cellspacing="0" cellpadding="3" width="100%"><tr>'
                    '<th width="5%">N.</th><th width="35%">Domanda</th>' +
@@ -74,7 +81,7 @@ def documento(stile, qs):
 def atteso(stile, qs):
     righe = []
     for q in qs:
-        tema = "Quesiti" if stile == "tabella" else q["tema"]
+        tema = "Quesiti" if stile in ("tabella", "affiancate") else q["tema"]
         righe.append("QI:%d|%s|0|%d" % (q["n"], tema, q["esatta"] + 1))
         righe.append("QD:" + q["testo"])
         righe += ["R%d:%s" % (i + 1, a) for i, a in enumerate(q["risp"])]
@@ -84,8 +91,8 @@ def atteso(stile, qs):
 def main():
     scrittore, cartella = os.path.abspath(sys.argv[1]), sys.argv[2]
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella")]:
-        qs = banca(seme, TEMI, 12)
+    for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate")]:
+        qs = banca(seme, TEMI, 12, brevi=stile == "affiancate")
         if stile == "tabella":
             for q in qs:  # the first column holds the right answer
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
