@@ -362,6 +362,12 @@ void tst_ScaricaPdf::ComandoRifiutaSenzaScrivere() {
         // See Tls(): under Wine the test's TLS server cannot answer.
         if (zel7test::SottoWine() && c.indirizzo.startsWith(tls.Url("")))
             continue;
+#ifdef Q_OS_WIN
+        // Windows takes its proxy from the system's settings, not from
+        // the *_proxy variables these cases set.
+        if (!c.proxy.isEmpty())
+            continue;
+#endif
         QTemporaryDir dir;
         QProcess p;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -382,7 +388,9 @@ void tst_ScaricaPdf::ComandoRifiutaSenzaScrivere() {
         QCOMPARE(Contenuto(dir.path()), QStringList());
     }
     QCOMPARE(http.m_richieste, 0);
+#ifndef Q_OS_WIN
     QCOMPARE(proxy.m_richieste, 1);
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_ScaricaPdf)
