@@ -54,10 +54,10 @@ std::vector<cParola> Corpo(const cPagina& p, int& nFiligrana) {
 // The gutter of a two-column page: an empty vertical strip near the middle
 // that the body's words never cross, with text on both sides of most of
 // the page's height. Returns its middle, or a negative value.
-double Solco(const std::vector<cParola>& parole, double dLarghezza, double dAltezza) {
+double SolcoDa(const std::vector<cParola>& parole, double dLarghezza, double dAltezza, double alto) {
     if (parole.size() < 20 || dLarghezza <= 0 || dLarghezza > 20000)
         return -1;
-    const double alto = dAltezza * 0.08, basso = dAltezza * 0.92;
+    const double basso = dAltezza * 0.92;
     const int n = static_cast<int>(dLarghezza) + 1;
     std::vector<int> occupato(static_cast<std::size_t>(n), 0);
     int nCorpo = 0;
@@ -127,6 +127,33 @@ double Solco(const std::vector<cParola>& parole, double dLarghezza, double dAlte
     if (hS < (basso - alto) * 0.2 || hD < (basso - alto) * 0.1)
         return -1;
     return migliore;
+}
+
+// The gutter of a two-column page, or -1. A first page often opens with a
+// title or a notice across both columns: then the columns are looked for
+// below it, and `dTaglio` says where they start (0 when they fill the page).
+double Solco(const std::vector<cParola>& parole, double dLarghezza, double dAltezza, double& dTaglio) {
+    dTaglio = 0;
+    const double alto = dAltezza * 0.08;
+    const double solco = SolcoDa(parole, dLarghezza, dAltezza, alto);
+    if (solco > 0)
+        return solco;
+    // the words across the page's middle, all in its upper third
+    const double mezzo = dLarghezza / 2;
+    double fine = -1;
+    for (const auto& w : parole) {
+        if (w.y0 < alto || w.x0 >= mezzo || w.x1 <= mezzo)
+            continue;
+        if (w.y1 > dAltezza * 0.35)
+            return -1;
+        fine = std::max(fine, w.y1);
+    }
+    if (fine < 0)
+        return -1;
+    const double sotto = SolcoDa(parole, dLarghezza, dAltezza, fine + 0.5);
+    if (sotto > 0)
+        dTaglio = fine + 0.5;
+    return sotto;
 }
 
 // Words into lines: a word joins a line when its vertical middle falls
@@ -306,21 +333,65 @@ std::string UnisciParole(const std::vector<cParola>& parole, std::size_t da, std
 cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
              const std::function<bool(const cRiga&)>& bProtetta) {
     cRighe out;
+    struct cCorpo {
+        std::vector<cParola> parole;
+        double solco = -1, taglio = 0;
+    };
+    std::vector<cCorpo> corpi(pagine.size());
+    std::vector<double> solchi;
+    for (std::size_t ip = 0; ip < pagine.size(); ++ip) {
+        corpi[ip].parole = Corpo(pagine[ip], out.nFiligrana);
+        if (bColonne && !corpi[ip].parole.empty())
+            corpi[ip].solco =
+                Solco(corpi[ip].parole, pagine[ip].dLarghezza, pagine[ip].dAltezza, corpi[ip].taglio);
+        if (corpi[ip].solco > 0)
+            solchi.push_back(corpi[ip].solco);
+    }
+    // A page of a two-column document whose columns are too short to show
+    // their gutter by themselves (the last page, a left column of one line)
+    // keeps the document's gutter, where no word of its body crosses it.
+    if (!solchi.empty()) {
+        std::nth_element(solchi.begin(), solchi.begin() + static_cast<std::ptrdiff_t>(solchi.size() / 2), solchi.end());
+        const double g = solchi[solchi.size() / 2];
+        for (std::size_t ip = 0; ip < pagine.size(); ++ip) {
+            cCorpo& c = corpi[ip];
+            if (c.solco > 0 || c.parole.empty())
+                continue;
+            const double alto = pagine[ip].dAltezza * 0.08, basso = pagine[ip].dAltezza * 0.92;
+            bool bAttraversa = false, bSinistra = false, bDestra = false;
+            for (const auto& w : c.parole) {
+                if (w.y0 < alto || w.y1 > basso)
+                    continue;
+                bAttraversa = bAttraversa || (w.x0 < g && w.x1 > g);
+                (w.x1 <= g ? bSinistra : bDestra) = true;
+            }
+            if (!bAttraversa && bSinistra && bDestra)
+                c.solco = g;
+        }
+    }
     for (std::size_t ip = 0; ip < pagine.size(); ++ip) {
         const cPagina& p = pagine[ip];
-        auto parole = Corpo(p, out.nFiligrana);
+        auto parole = std::move(corpi[ip].parole);
         if (parole.empty())
             continue;
         std::vector<std::vector<cParola>> colonne;
-        const double solco = bColonne ? Solco(parole, p.dLarghezza, p.dAltezza) : -1;
+        const double taglio = corpi[ip].taglio;
+        const double solco = corpi[ip].solco;
         if (solco > 0) {
             ++out.nPagineDueColonne;
-            // The left column, then the right; a line in the header strip
-            // that crosses the gutter goes with the right one (and is a
-            // header the removal below takes out).
-            std::vector<cParola> sinistra, destra;
-            for (auto& w : parole)
-                (w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
+            // The opening across both columns first, if any; then the left
+            // column, then the right; a line in the header strip that
+            // crosses the gutter goes with the right one (and is a header
+            // the removal below takes out).
+            std::vector<cParola> sopra, sinistra, destra;
+            for (auto& w : parole) {
+                if (taglio > 0 && w.y1 <= taglio && w.y0 >= p.dAltezza * 0.08)
+                    sopra.push_back(std::move(w));
+                else
+                    (w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
+            }
+            if (!sopra.empty())
+                colonne.push_back(std::move(sopra));
             colonne.push_back(std::move(sinistra));
             colonne.push_back(std::move(destra));
         } else {

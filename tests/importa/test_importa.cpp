@@ -313,6 +313,56 @@ const cCaso kCasi[] = {
      "QI:4,1,0,1\nQD:Quattro?\nR1:a4\nR2:b4\n",
      {"chiave delle risposte"},
      {"Testo non collocato"}},
+    {"DueColonneSottoUnTitoloIntero",
+     // a first page that opens with a title across both columns: the
+     // columns are found below it, and the title is read first
+     {{{"BANCA DATI DEL CONCORSO PUBBLICO PER ESAMI - PROVA PRESELETTIVA", "@0 ",
+        "La risposta esatta è sempre la A.", "1. Prima domanda?", "A) la risposta giusta",
+        "B) una risposta errata", "2. Seconda domanda?", "A) la risposta giusta", "B) una risposta errata",
+        "3. Terza domanda?", "A) la risposta giusta", "B) una risposta errata", "4. Quarta domanda?",
+        "A) la risposta giusta", "B) una risposta errata",
+        "@0 ", "@0 ", "@0 ", "5. Quinta domanda?", "A) la risposta giusta", "B) una risposta errata",
+        "6. Sesta domanda?", "A) la risposta giusta", "B) una risposta errata", "7. Settima domanda?",
+        "A) la risposta giusta", "B) una risposta errata", "8. Ottava domanda?", "A) la risposta giusta",
+        "B) una risposta errata"},
+       true}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Prima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:2,1,0,1\nQD:Seconda domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:3,1,0,1\nQD:Terza domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:4,1,0,1\nQD:Quarta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:5,1,0,1\nQD:Quinta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:6,1,0,1\nQD:Sesta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:7,1,0,1\nQD:Settima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:8,1,0,1\nQD:Ottava domanda?\nR1:la risposta giusta\nR2:una risposta errata\n",
+     {"due colonne: 1", "testo iniziale: BANCA DATI DEL CONCORSO"}},
+    {"DueColonneUltimaPaginaCorta",
+     // the last page's left column holds one line, too little to show the
+     // gutter by itself: the document's gutter holds there too
+     {{{
+        "La risposta esatta è sempre la A.", "1. Prima domanda?", "A) la risposta giusta", "B) una risposta errata",
+        "2. Seconda domanda?",
+        "A) la risposta giusta", "B) una risposta errata", "3. Terza domanda?", "A) la risposta giusta",
+        "B) una risposta errata", "4. Quarta domanda?", "A) la risposta giusta", "B) una risposta errata",
+        "5. Quinta domanda?", "A) la risposta giusta", "B) una risposta errata", "6. Sesta domanda?",
+        "A) la risposta giusta", "B) una risposta errata", "7. Settima domanda?", "A) la risposta giusta",
+        "B) una risposta errata", "8. Ottava domanda?", "A) la risposta giusta", "@0 ", "@0 "},
+       true},
+      {{
+        "B) una risposta errata", "@0 ", "@0 ", "9. Nona domanda?", "A) la risposta giusta",
+        "B) una risposta errata"},
+       true}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Prima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:2,1,0,1\nQD:Seconda domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:3,1,0,1\nQD:Terza domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:4,1,0,1\nQD:Quarta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:5,1,0,1\nQD:Quinta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:6,1,0,1\nQD:Sesta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:7,1,0,1\nQD:Settima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:8,1,0,1\nQD:Ottava domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
+     "QI:9,1,0,1\nQD:Nona domanda?\nR1:la risposta giusta\nR2:una risposta errata\n",
+     {"due colonne: 2"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
