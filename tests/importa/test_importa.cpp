@@ -133,6 +133,16 @@ TEST_P(Famiglie, DannoIlBancoAtteso) {
         EXPECT_EQ(rapporto.find(f), std::string::npos) << "di troppo: " << f << "\n" << rapporto;
 }
 
+// The bank of the two-column cases: eight questions, the right answer first.
+const std::string kOttoDomande = [] {
+    const char* nomi[] = {"Prima", "Seconda", "Terza", "Quarta", "Quinta", "Sesta", "Settima", "Ottava"};
+    std::string s;
+    for (int i = 0; i < 8; ++i)
+        s += "QI:" + std::to_string(i + 1) + ",1,0,1\nQD:" + nomi[i] +
+             " domanda?\nR1:la risposta giusta\nR2:una risposta errata\n";
+    return s;
+}();
+
 const cCaso kCasi[] = {
     {"SempreA",
      {{{"BANCA DATI", "La risposta esatta è sempre la A.", "", "DIRITTO AMMINISTRATIVO", "1. Chi firma l'atto?",
@@ -326,15 +336,7 @@ const cCaso kCasi[] = {
         "A) la risposta giusta", "B) una risposta errata", "8. Ottava domanda?", "A) la risposta giusta",
         "B) una risposta errata"},
        true}},
-     "AM:Quesiti\nNR:2\n"
-     "QI:1,1,0,1\nQD:Prima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:2,1,0,1\nQD:Seconda domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:3,1,0,1\nQD:Terza domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:4,1,0,1\nQD:Quarta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:5,1,0,1\nQD:Quinta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:6,1,0,1\nQD:Sesta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:7,1,0,1\nQD:Settima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:8,1,0,1\nQD:Ottava domanda?\nR1:la risposta giusta\nR2:una risposta errata\n",
+     "AM:Quesiti\nNR:2\n" + kOttoDomande,
      {"due colonne: 1", "testo iniziale: BANCA DATI DEL CONCORSO"}},
     {"DueColonneUltimaPaginaCorta",
      // the last page's left column holds one line, too little to show the
@@ -352,16 +354,8 @@ const cCaso kCasi[] = {
         "B) una risposta errata", "@0 ", "@0 ", "9. Nona domanda?", "A) la risposta giusta",
         "B) una risposta errata"},
        true}},
-     "AM:Quesiti\nNR:2\n"
-     "QI:1,1,0,1\nQD:Prima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:2,1,0,1\nQD:Seconda domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:3,1,0,1\nQD:Terza domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:4,1,0,1\nQD:Quarta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:5,1,0,1\nQD:Quinta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:6,1,0,1\nQD:Sesta domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:7,1,0,1\nQD:Settima domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:8,1,0,1\nQD:Ottava domanda?\nR1:la risposta giusta\nR2:una risposta errata\n"
-     "QI:9,1,0,1\nQD:Nona domanda?\nR1:la risposta giusta\nR2:una risposta errata\n",
+     "AM:Quesiti\nNR:2\n" + kOttoDomande +
+         "QI:9,1,0,1\nQD:Nona domanda?\nR1:la risposta giusta\nR2:una risposta errata\n",
      {"due colonne: 2"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
