@@ -2,6 +2,7 @@
 
 #include "trainer/ui/testoschermo.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -507,9 +508,14 @@ void cGraficoGiorni::Disegna(QPainter& p, const QRectF& area) const {
     for (const cVoceGiorno& v : m_voci)
         bRisposte = bRisposte || v.nRisposte > 0;
     if (!bRisposte) {
-        p.setPen(Aspetto::Testo());
         p.setFont(Carattere(base, 13));
-        p.drawText(r, Qt::AlignCenter, QStringLiteral("Nessuna risposta registrata nel periodo."));
+        const QString sVuoto = QStringLiteral("Nessuna risposta registrata nel periodo.");
+        // On a plate of the background, so that the grid's dashed lines do
+        // not run through the words.
+        const QRectF testo = QFontMetricsF(p.font()).boundingRect(r, Qt::AlignCenter, sVuoto);
+        p.fillRect(testo.adjusted(-8, -4, 8, 4), Aspetto::Sfondo());
+        p.setPen(Aspetto::Testo());
+        p.drawText(r, Qt::AlignCenter, sVuoto);
     }
 
     // Stacked bars: right answers at the bottom, wrong ones on top, each
