@@ -106,10 +106,13 @@ const std::vector<Comando>& Comandi() {
           {"--da", true}, {"--seme", true}, {"--oggi", true}, {"--log", true},
           {"--statistiche", true}}},
         {"uninstall",
-         "  quorvia-bank uninstall [CARTELLA]   trasforma in copie di sicurezza il banco, le\n"
+         "  quorvia-bank uninstall [--nome NOME] [CARTELLA]\n"
+         "                                      trasforma in copie di sicurezza il banco, le\n"
          "                                      statistiche e il registro di CARTELLA: torna in\n"
-         "                                      uso il banco distribuito\n",
-         0, 1, "al pi\xC3\xB9 una CARTELLA", {}},
+         "                                      uso il banco distribuito; con --nome quelli della\n"
+         "                                      banca NOME (file nome.dat), che esce dall'elenco\n"
+         "                                      delle banche (backup --nome la riporta)\n",
+         0, 1, "al pi\xC3\xB9 una CARTELLA", {{"--nome", true}}},
         {"backup",
          "  quorvia-bank backup [--nome NOME] [CARTELLA]\n"
          "                                      elenca le copie di sicurezza di CARTELLA, la pi\xC3\xB9\n"
@@ -608,12 +611,30 @@ bool CartellaDeiProgrammi(const fs::path& programma, const fs::path& cartella) {
     return false;
 }
 
-int Uninstall(const fs::path& cartella, const char* argv0) {
+int Uninstall(const Argomenti& a, const fs::path& cartella, const char* argv0) {
     const fs::path programma = Cartelle::CartellaEseguibile(argv0);
+    std::optional<std::string_view> nome;
+    for (const auto& [opzione, valore] : a.opzioni)
+        if (opzione == "--nome")
+            nome = valore;
+    const auto file = FileDellaBanca(nome);
+    if (!file)
+        return kUsoErrato;
     Cartelle::cBloccoDati blocco;
     std::error_code ec;
     if (fs::is_directory(cartella, ec) && !Blocca(blocco, cartella))
         return kProblema;
+    if (*file != Edizione::kFileDati) {
+        // A named bank leaves the list of banks as "Togli…" in the trainer
+        // takes it out: its files become backups, and the name the user
+        // gave it goes (a trainer that remembered it falls back to the
+        // built-in edition's bank).
+        const int codice = StampaEsito(BancoTool::DisinstallaBanco(cartella, *file, std::time(nullptr),
+                                                                   BancoAltrove(programma, cartella, *file)));
+        if (codice == kOk)
+            ModBanche::ScriviNome(cartella, *file, {});
+        return codice;
+    }
     const fs::path altrove = BancoAltrove(programma, cartella);
     const int codice = StampaEsito(BancoTool::DisinstallaBanco(
         cartella, Edizione::kFileDati, std::time(nullptr), altrove,
@@ -954,7 +975,7 @@ int Esegui(const std::vector<std::string>& argv) {
     if (nome == "estrai")
         return Estrai(*c, *a, argv0);
     if (nome == "uninstall")
-        return Uninstall(CartellaScelta(arg, 0, argv0), argv0);
+        return Uninstall(*a, CartellaScelta(arg, 0, argv0), argv0);
     if (nome == "backup")
         return Backup(*c, *a, CartellaScelta(arg, 0, argv0), argv0);
     if (nome == "padronanza")

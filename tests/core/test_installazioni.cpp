@@ -391,7 +391,7 @@ void PrintTo(const CasoNome& caso, std::ostream* os) {
 
 class BackupConNome : public testing::TestWithParam<CasoNome> {};
 
-TEST_P(BackupConNome, ListsRestoresAndPrunesThatBankOnly) {
+TEST_P(BackupConNome, TouchesThatBankOnly) {
     const CasoNome& caso = GetParam();
     TempDir dir;
     for (const auto& [nome, contenuto] : CartellaConBancaTolta())
@@ -481,6 +481,25 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNome{"NomeEPotaNonNumero", {"backup", "--nome", "prova", "--pota", "uno"}, 2, {"--pota vuole un numero"}, {}, true, {}, {}},
         CasoNome{"NomeRestoreEPota", {"backup", "--nome", "prova", "--restore", "20260101-100000", "--pota", "1"}, 2,
                  {"non vanno insieme"}, {}, true, {}, {}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// uninstall --nome takes a named bank out of the list, as "Togli…" does in
+// the trainer: its files become backups, backup --nome brings them back.
+INSTANTIATE_TEST_SUITE_P(
+    Uninstall, BackupConNome,
+    testing::Values(
+        CasoNome{"TogliLaBanca", {"uninstall", "--nome", "altra"}, 0, {"copia di sicurezza: "}, {}, false,
+                 {{"altra.dat", kAssente},
+                  {"altra.dat.rec", kAssente},
+                  {"altra.dat.20230101-100000.bak", Cifrato('y')},
+                  {"prova.dat.20260101-100000.bak", CifratoConNome('q')},
+                  {"zel7.dat", kAssente},
+                  {"zel7.dat.20240101-100000.bak", Cifrato('z')}},
+                 {Cifrato('x'), "statistiche di altra"}},
+        CasoNome{"BancaGiaTolta", {"uninstall", "--nome", "prova"}, 1, {"nessun banco prova.dat in "}, {}, true, {}, {}},
+        CasoNome{"NomeRipetuto", {"uninstall", "--nome", "altra", "--nome", "prova"}, 2, {"--nome ripetuta"}, {},
+                 true, {}, {}},
+        CasoNome{"NomeNonValido", {"uninstall", "--nome", "../altra"}, 2, {"nome di banca non valido"}, {}, true, {}, {}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---------------------------------------------------------------------------
