@@ -52,6 +52,7 @@ struct cBozza {
     int nArgomento = 0;
     int nDifficolta = 0;
     int nEsattaTabella = 0; // from a table column; 0 none
+    int nEsattaDetta = 0;   // stated after the answers ("Risposta esatta: B"); 0 none
     std::string sTesto;
     std::vector<std::string> risposte;
     std::vector<int> grassetto, totale; // characters in bold / in all, per answer
@@ -433,7 +434,7 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
 
 void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
     std::optional<cBozza> b;
-    int campo = 0; // 0 the question's text, k the k-th answer
+    int campo = 0; // 0 the question's text, k the k-th answer, -1 after its stated right answer
     int nUltimo = 0;
     int nDifficoltaSospesa = 0;
     bool bChiave = false;
@@ -465,6 +466,14 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
                 continue;
             }
             bChiave = false;
+        }
+        // "Risposta esatta: B" after the answers gives this question's; a
+        // heading with no letter starts a key.
+        if (int nDetta = 0; completa() && R::RispostaIndicata(n, nDetta) &&
+                            nDetta <= static_cast<int>(b->risposte.size())) {
+            b->nEsattaDetta = nDetta;
+            campo = -1; // nothing runs on into the answers after it
+            continue;
         }
         if ((!b || completa()) && R::IntestazioneChiave(n)) {
             Chiudi(b);
@@ -557,6 +566,11 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
             continue;
         }
         if (!b) {
+            NonCollocato(r);
+            continue;
+        }
+        // after "Risposta esatta: B" (a comment, a source): not the answer's
+        if (campo < 0) {
             NonCollocato(r);
             continue;
         }
@@ -1070,7 +1084,7 @@ void cParser::Componi() {
     }
     const bool bSegni = nSegnate * 5 >= m_bozze.size() && nSegnate > 0;
     const bool bGrassetto = m_bFont && nGrassetto * 5 >= m_bozze.size() && nGrassetto > 0;
-    bool bUsataTabella = false, bUsataChiave = false;
+    bool bUsataTabella = false, bUsataChiave = false, bUsataDetta = false;
 
     std::map<int, std::size_t> visti;
     std::map<int, int> perRisposte;
@@ -1110,6 +1124,9 @@ void cParser::Componi() {
         if (b.nEsattaTabella) {
             nEsatta = b.nEsattaTabella;
             bUsataTabella = true;
+        } else if (b.nEsattaDetta) {
+            nEsatta = b.nEsattaDetta;
+            bUsataDetta = true;
         } else if (m_bSempreA) {
             nEsatta = 1;
         } else if (auto k = m_chiave.find(b.nNumero); k != m_chiave.end()) {
@@ -1197,6 +1214,8 @@ void cParser::Componi() {
         imp.push_back("la risposta esatta in una colonna della tabella");
     if (bUsataChiave)
         imp.push_back("la risposta esatta dalla chiave delle risposte");
+    if (bUsataDetta)
+        imp.push_back("la risposta esatta indicata dopo le risposte di ogni quesito");
     if (bSegni && !m_bSempreA)
         imp.push_back("la risposta esatta segnata da \"*\"");
     if (bGrassetto && !m_bSempreA && !bSegni)

@@ -177,6 +177,19 @@ bool SempreA(std::string_view n) {
     return false;
 }
 
+bool RispostaIndicata(std::string_view n, int& nLettera) {
+    const auto p = Parole(n);
+    if (p.size() < 2 || !ParolaIn(p[0], {"risposta", "risp", "soluzione", "esatta", "corretta"}))
+        return false;
+    std::size_t i = 1;
+    while (i + 1 < p.size() && ParolaIn(p[i], {"esatta", "corretta", "giusta", "e", "la", "lettera"}))
+        ++i;
+    if (i + 1 != p.size() || p[i].size() != 1 || p[i][0] < 'a' || p[i][0] > 'e')
+        return false;
+    nLettera = p[i][0] - 'a' + 1;
+    return true;
+}
+
 bool IntestazioneChiave(std::string_view n) {
     const auto p = Parole(n);
     if (p.empty() || p.size() > 6)

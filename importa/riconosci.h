@@ -27,6 +27,11 @@ bool SempreA(std::string_view sNormale);
 // "Risposte esatte", "Chiave delle risposte", "Soluzioni".
 bool IntestazioneChiave(std::string_view sNormale);
 
+// The right answer stated after a question's answers: "Risposta esatta: B",
+// "Soluzione: c", "Risposta corretta: lettera A", "Esatta: D". `nLettera`
+// is 1-based.
+bool RispostaIndicata(std::string_view sNormale, int& nLettera);
+
 // A line made only of number and letter pairs ("1 A 2 C", "1-B", "12) D").
 bool SoloCoppie(std::string_view s, std::vector<std::pair<int, int>>& coppie);
 // The same for one line of a key that runs on over lines, where a pair may

@@ -357,6 +357,16 @@ const cCaso kCasi[] = {
      "AM:Quesiti\nNR:2\n" + kOttoDomande +
          "QI:9,1,0,1\nQD:Nona domanda?\nR1:la risposta giusta\nR2:una risposta errata\n",
      {"due colonne: 2"}},
+    {"RispostaIndicataDopoLeRisposte",
+     // "Risposta esatta: C" after the answers is that question's, not a
+     // key's heading; what follows it (a source) is no answer's text
+     {{{"1. Uno?", "A) a1", "B) b1", "C) c1", "Risposta esatta: C", "Fonte: art. 3", "2. Due?", "A) a2", "B) b2",
+        "C) c2", "Soluzione: a"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,3\nQD:Uno?\nR1:a1\nR2:b1\nR3:c1\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:a2\nR2:b2\nR3:c2\n",
+     {"indicata dopo le risposte di ogni quesito", "pagina 1, riga 6: Fonte: art. 3"},
+     {"chiave delle risposte"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
