@@ -129,7 +129,8 @@ TEST_P(Famiglia, AlmenoIl99PerCentoEsattiENessunoInventato) {
 
 INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                          ::testing::Values("sempre_a", "asterisco", "grassetto", "tabella", "tabella_centrata", "chiave",
-                                           "qt_grassetto", "qt_chiave", "qt_tabella", "qt_affiancate"));
+                                           "qt_grassetto", "qt_chiave", "qt_tabella", "qt_affiancate",
+                                           "qt_indicata"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;

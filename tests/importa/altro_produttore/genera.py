@@ -3,7 +3,8 @@
 second PDF producer, Qt's own writer (html_in_pdf.cpp, built as its first
 lines say): bold right answers under topic headings, a key whose pairs
 break across lines, a table whose narrow cells cut words without a hyphen, answers side
-by side on one line with the right one marked by "*";
+by side on one line with the right one marked by "*", the right answer
+stated after each question's answers ("Risposta esatta: B");
 page numbers sit just under the text, inside the text area.
 
     tests/importa/altro_produttore/genera.py WRITER OUT_DIR"""
@@ -37,10 +38,15 @@ def banca(seme, temi, per_tema, brevi=False):
 
 
 def documento(stile, qs):
-    corpo = {"grassetto": "11pt", "chiave": "11pt", "tabella": "6pt", "affiancate": "10pt"}[stile]
+    corpo = {"grassetto": "11pt", "chiave": "11pt", "tabella": "6pt", "affiancate": "10pt", "indicata": "9pt"}[stile]
     out = ['<html><body style="font-family:DejaVu Serif; font-size:%s">' % corpo,
            '<p align="center"><b>Concorso pubblico per 100 posti – Banca dati dei quesiti</b></p>']
-    if stile == "affiancate":
+    if stile == "indicata":
+        for q in qs:
+            out.append("<p>%d. %s</p>" % (q["n"], html.escape(q["testo"])))
+            out += ["<p>%s) %s</p>" % ("ABCD"[i], html.escape(a)) for i, a in enumerate(q["risp"])]
+            out.append("<p>Risposta esatta: %s</p>" % "ABCD"[q["esatta"]])
+    elif stile == "affiancate":
         out.append("<p>La risposta esatta è segnata da un asterisco.</p>")
         for q in qs:
             out.append("<p>%d) %s<br>%s</p>" % (q["n"], html.escape(q["testo"]), "&nbsp;&nbsp;&nbsp;&nbsp;".join(
@@ -81,7 +87,7 @@ def documento(stile, qs):
 def atteso(stile, qs):
     righe = []
     for q in qs:
-        tema = "Quesiti" if stile in ("tabella", "affiancate") else q["tema"]
+        tema = "Quesiti" if stile in ("tabella", "affiancate", "indicata") else q["tema"]
         righe.append("QI:%d|%s|0|%d" % (q["n"], tema, q["esatta"] + 1))
         righe.append("QD:" + q["testo"])
         righe += ["R%d:%s" % (i + 1, a) for i, a in enumerate(q["risp"])]
@@ -91,7 +97,7 @@ def atteso(stile, qs):
 def main():
     scrittore, cartella = os.path.abspath(sys.argv[1]), sys.argv[2]
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate")]:
+    for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata")]:
         qs = banca(seme, TEMI, 12, brevi=stile == "affiancate")
         if stile == "tabella":
             for q in qs:  # the first column holds the right answer
