@@ -284,17 +284,9 @@ std::set<std::size_t> NumeriInSequenza(const std::vector<cRiga>& righe) {
             if (vuoto < 0.3 * h)
                 return;
             // the first number of the line is the page's
-            long n = -1;
-            for (char c : r.sTesto) {
-                if (Testo::Cifra(c)) {
-                    n = (n < 0 ? 0 : n * 10) + (c - '0');
-                    if (n > 100000)
-                        return;
-                } else if (n >= 0) {
-                    break;
-                }
-            }
-            if (n >= 0)
+            std::size_t c = r.sTesto.find_first_of("0123456789");
+            int n = 0;
+            if (c != std::string::npos && Testo::LeggiIntero(r.sTesto, c, n))
                 candidati.push_back({k, n - static_cast<long>(r.nPagina), r.y0});
         };
         prova(basso, true);
@@ -302,13 +294,20 @@ std::set<std::size_t> NumeriInSequenza(const std::vector<cRiga>& righe) {
             prova(alto, false);
         inizio = fine;
     }
+    // Sorted by offset, then height: a page number has a neighbour of the
+    // same offset within 2 points.
+    std::sort(candidati.begin(), candidati.end(), [](const cCandidato& a, const cCandidato& b) {
+        return a.nScarto != b.nScarto ? a.nScarto < b.nScarto : a.y0 < b.y0;
+    });
     std::set<std::size_t> via;
-    for (std::size_t a = 0; a < candidati.size(); ++a)
-        for (std::size_t b = a + 1; b < candidati.size(); ++b)
-            if (candidati[a].nScarto == candidati[b].nScarto && std::abs(candidati[a].y0 - candidati[b].y0) <= 2) {
-                via.insert(candidati[a].i);
-                via.insert(candidati[b].i);
-            }
+    for (std::size_t a = 0; a + 1 < candidati.size(); ++a) {
+        const cCandidato& p = candidati[a];
+        const cCandidato& q = candidati[a + 1];
+        if (p.nScarto == q.nScarto && q.y0 - p.y0 <= 2) {
+            via.insert(p.i);
+            via.insert(q.i);
+        }
+    }
     return via;
 }
 
