@@ -214,6 +214,14 @@ struct Argomenti {
     bool Ha(std::string_view nome) const {
         return std::any_of(opzioni.begin(), opzioni.end(), [&](const auto& o) { return o.first == nome; });
     }
+    // The value of option `nome` (given at most once: the parser refuses a
+    // repeated one).
+    std::optional<std::string_view> Valore(std::string_view nome) const {
+        for (const auto& [opzione, valore] : opzioni)
+            if (opzione == nome)
+                return valore;
+        return std::nullopt;
+    }
 };
 
 // Options anywhere among the arguments, until "--"; an unknown one is a
@@ -613,11 +621,7 @@ bool CartellaDeiProgrammi(const fs::path& programma, const fs::path& cartella) {
 
 int Uninstall(const Argomenti& a, const fs::path& cartella, const char* argv0) {
     const fs::path programma = Cartelle::CartellaEseguibile(argv0);
-    std::optional<std::string_view> nome;
-    for (const auto& [opzione, valore] : a.opzioni)
-        if (opzione == "--nome")
-            nome = valore;
-    const auto file = FileDellaBanca(nome);
+    const auto file = FileDellaBanca(a.Valore("--nome"));
     if (!file)
         return kUsoErrato;
     Cartelle::cBloccoDati blocco;
@@ -964,11 +968,7 @@ int Esegui(const std::vector<std::string>& argv) {
     const char* argv0 = argv[0].c_str();
 
     if (nome == "install") {
-        std::optional<std::string_view> nomeBanca;
-        for (const auto& [opzione, valore] : a->opzioni)
-            if (opzione == "--nome")
-                nomeBanca = valore;
-        return Install(percorso(0), CartellaScelta(arg, 1, argv0), argv0, nomeBanca);
+        return Install(percorso(0), CartellaScelta(arg, 1, argv0), argv0, a->Valore("--nome"));
     }
     if (nome == "banche")
         return Banche(CartellaScelta(arg, 0, argv0), argv0);
