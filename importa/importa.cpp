@@ -949,6 +949,10 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         const std::string n = Normale(r.sTesto);
         std::size_t nTesta = 0;
         auto testa = Intestazione(righe, i, nTesta);
+        // a page that does not repeat the header: its rows are centred as
+        // the first page's were, and its first row's upper lines are its own
+        if (testa.empty() && bCentrate && i > da && r.nPagina != righe[i - 1].nPagina)
+            misura(righe, i);
         if (!testa.empty()) {
             // a header again on each page: a row may run on below it; a
             // table of other columns closes the row

@@ -1,7 +1,8 @@
 // The import end to end on PDFs made with a word processor, one per layout
 // family (tests/importa/genera_fixtures.py made them), and on PDFs of a
-// second producer, Qt's writer (qt_*: tests/importa/altro_produttore); NAME.atteso
-// holds the questions each must give. The reader, the parser and the command.
+// second producer, Qt's writer (qt_*), and of a third, an office suite's
+// (lo_*; both made in tests/importa/altro_produttore); NAME.atteso holds the
+// questions each must give. The reader, the parser and the command.
 #include "importa/importa.h"
 #include "importa/pdf/lettorepdf.h"
 #include "tests/core/support/testsupport.h"
@@ -130,7 +131,8 @@ TEST_P(Famiglia, AlmenoIl99PerCentoEsattiENessunoInventato) {
 INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                          ::testing::Values("sempre_a", "asterisco", "grassetto", "tabella", "tabella_centrata", "chiave",
                                            "qt_grassetto", "qt_chiave", "qt_tabella", "qt_affiancate",
-                                           "qt_indicata"));
+                                           "qt_indicata", "lo_grassetto", "lo_chiave", "lo_tabella",
+                                           "lo_affiancate", "lo_indicata"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;
