@@ -420,9 +420,18 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         const double h = pagine[static_cast<std::size_t>(r.nPagina)].dAltezza;
         return h > 0 && (r.y1 < h * 0.12 || r.y0 > h * 0.88);
     };
+    // A question or an answer is never a header: short answers ("A) Vero",
+    // "A. Accesso") come back at the top of pages, and in a short document
+    // two pages are already half of them.
+    const auto quesitoORisposta = [](const cRiga& r) {
+        int n = 0;
+        char c = 0;
+        std::string resto;
+        return Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto);
+    };
     std::map<std::string, std::set<int>> ripetute;
     for (const auto& r : out.righe)
-        if (margine(r))
+        if (margine(r) && !quesitoORisposta(r))
             ripetute[Impronta(r.sTesto)].insert(r.nPagina);
     std::set<int> pagineConTesto;
     for (const auto& r : out.righe)
@@ -437,12 +446,7 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
     std::map<std::string, std::vector<std::pair<int, double>>> staccate; // impronta -> page, top
     const auto staccata = [&](std::size_t i) {
         const cRiga& r = out.righe[i];
-        if (!margine(r) || (bProtetta && bProtetta(r)))
-            return false;
-        int n = 0;
-        char c = 0;
-        std::string resto;
-        if (Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto))
+        if (!margine(r) || (bProtetta && bProtetta(r)) || quesitoORisposta(r))
             return false;
         const double h = std::max(1.0, r.y1 - r.y0);
         const bool bAlto = r.y1 < pagine[static_cast<std::size_t>(r.nPagina)].dAltezza * 0.5;
@@ -483,7 +487,7 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         cRiga& r = out.righe[i];
         const bool bMargine = margine(r);
         bool bVia = NumeroPagina(r.sTesto, bMargine) || numeriInSequenza.count(i) > 0;
-        if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r))) {
+        if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r)) && !quesitoORisposta(r)) {
             const std::size_t volte = ripetute[Impronta(r.sTesto)].size();
             bVia = (volte >= 2 && volte * 2 >= nPagine) || ripetutaStaccata(i);
         }

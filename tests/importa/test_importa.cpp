@@ -263,6 +263,17 @@ const cCaso kCasi[] = {
      "QI:9,1,0,1\nQD:Nove?\nR1:a\nR2:b\n",
      {"tolti: 3 righe"},
      {"Testo non collocato"}},
+    {"RisposteBreviInCimaAPiuPagine",
+     // short answers that open two pages of three are answers, not a header
+     {{{"La risposta esatta è sempre la A.", "1. Uno?", "A) Vero", "B) Falso", "2. Due?"}},
+      {{"A) Vero", "B) Falso", "3. Tre?", "A) Vero", "B) Falso", "4. Quattro?"}},
+      {{"A) Vero", "B) Falso"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:Vero\nR2:Falso\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:Vero\nR2:Falso\n"
+     "QI:3,1,0,1\nQD:Tre?\nR1:Vero\nR2:Falso\n"
+     "QI:4,1,0,1\nQD:Quattro?\nR1:Vero\nR2:Falso\n",
+     {"Numeri ufficiali: nessuno manca"}},
     {"FiligranaECaratteri",
      // watermark letters among the lines; ≤ becomes an entity; a sign the
      // bank cannot hold leaves its question out, with page and line
@@ -421,7 +432,11 @@ INSTANTIATE_TEST_SUITE_P(Importa, Numerazioni,
                                            cEtichetta{"1.5 metri", false, 0, ""},
                                            cEtichetta{"2019 anno", false, 0, ""},
                                            cEtichetta{"3-4 volte", false, 0, ""},
-                                           cEtichetta{"12a strada", false, 0, ""}));
+                                           cEtichetta{"12a strada", false, 0, ""},
+                                           // a list number wider than its indent, glued to the text
+                                           cEtichetta{"10.Entrata in vigore", true, 10, "Entrata in vigore"},
+                                           cEtichetta{"11.\xC3\x88 vero", true, 11, "\xC3\x88 vero"},
+                                           cEtichetta{"3.lgs", false, 0, ""}));
 
 struct cRisposta {
     const char* riga;

@@ -3,7 +3,9 @@
 third PDF producer, an office suite's writer run headless: the same five
 layouts and questions as genera.py, laid out by another engine (cells
 centred vertically in the table, rows running over pages and the header
-not repeated, other fonts and word spacing).
+not repeated, other fonts and word spacing), and a sixth its own: questions
+in numbered lists, one per topic, answers in lettered lists with the right
+one in bold (a number wider than the list's indent runs into its text).
 
     tests/importa/altro_produttore/genera_lo.py OUT_DIR"""
 import os, shutil, subprocess, sys, tempfile
@@ -12,9 +14,27 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import genera  # noqa: E402
 
 
+def elenco(qs):
+    out = ['<html><body style="font-family:Liberation Sans; font-size:10pt">',
+           '<p align="center"><b>Concorso pubblico per 100 posti – Banca dati dei quesiti</b></p>']
+    tema = None
+    for q in qs:
+        if q["tema"] != tema:
+            if tema:
+                out.append("</ol>")
+            tema = q["tema"]
+            out.append('<p><br><b>%s</b></p><ol start="%d">' % (tema, q["n"]))
+        out.append('<li>%s<ol type="A">%s</ol></li>' % (genera.html.escape(q["testo"]), "".join(
+            "<li>%s</li>" % ("<b>%s</b>" % genera.html.escape(a) if i == q["esatta"] else genera.html.escape(a))
+            for i, a in enumerate(q["risp"]))))
+    out.append("</ol></body></html>")
+    return "\n".join(out)
+
+
 def main():
     cartella = os.path.abspath(sys.argv[1])
-    for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata")]:
+    for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
+                        (21, "elenco")]:
         qs = genera.banca(seme, genera.TEMI, 12, brevi=stile == "affiancate")
         if stile == "tabella":
             for q in qs:
@@ -23,14 +43,14 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             pagina = os.path.join(tmp, "lo_%s.html" % stile)
             with open(pagina, "w", encoding="utf-8") as f:
-                f.write(genera.documento(stile, qs))
+                f.write(elenco(qs) if stile == "elenco" else genera.documento(stile, qs))
             # a profile of its own, so a running office suite is not disturbed
             subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(tmp, "profilo"), "--headless",
                             "--convert-to", "pdf:writer_pdf_Export", "--outdir", tmp, pagina],
                            check=True, capture_output=True)
             shutil.copy(os.path.join(tmp, "lo_%s.pdf" % stile), cartella)
         with open(os.path.join(cartella, "lo_%s.atteso" % stile), "w", encoding="utf-8") as f:
-            f.write(genera.atteso(stile, qs))
+            f.write(genera.atteso("grassetto" if stile == "elenco" else stile, qs))
 
 
 if __name__ == "__main__":
