@@ -379,15 +379,37 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         if (solco > 0) {
             ++out.nPagineDueColonne;
             // The opening across both columns first, if any; then the left
-            // column, then the right; a line in the header strip that
-            // crosses the gutter goes with the right one (and is a header
-            // the removal below takes out).
-            std::vector<cParola> sopra, sinistra, destra;
+            // column, then the right. A line of the strip above the columns
+            // that crosses the gutter (a title, a header) is read before
+            // both: a title went into the right column's first question, and
+            // a header repeated on many pages is taken out below wherever
+            // it is read.
+            std::vector<cParola> sopra, sinistra, destra, striscia;
+            const double dStriscia = p.dAltezza * 0.08;
             for (auto& w : parole) {
-                if (taglio > 0 && w.y1 <= taglio && w.y0 >= p.dAltezza * 0.08)
+                if (taglio > 0 && w.y1 <= taglio && w.y0 >= dStriscia)
                     sopra.push_back(std::move(w));
+                else if (w.y0 < dStriscia)
+                    striscia.push_back(std::move(w));
                 else
                     (w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
+            }
+            for (auto& r : InLinee(std::move(striscia))) {
+                // across: a word over the gutter, or a word's blank where
+                // two columns' lines at one height leave the gutter
+                bool bAttraversa = false;
+                double dFineSinistra = -1, dInizioDestra = -1;
+                for (const auto& w : r.parole) {
+                    bAttraversa = bAttraversa || (w.x0 < solco && w.x1 > solco);
+                    if (w.x1 <= solco)
+                        dFineSinistra = std::max(dFineSinistra, w.x1);
+                    else if (dInizioDestra < 0)
+                        dInizioDestra = w.x0;
+                }
+                bAttraversa = bAttraversa || (dFineSinistra >= 0 && dInizioDestra >= 0 &&
+                                              dInizioDestra - dFineSinistra < 0.5 * (r.y1 - r.y0));
+                for (auto& w : r.parole)
+                    (bAttraversa ? sopra : w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
             }
             if (!sopra.empty())
                 colonne.push_back(std::move(sopra));

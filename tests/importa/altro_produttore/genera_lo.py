@@ -5,7 +5,9 @@ layouts and questions as genera.py, laid out by another engine (cells
 centred vertically in the table, rows running over pages and the header
 not repeated, other fonts and word spacing), and a sixth its own: questions
 in numbered lists, one per topic, answers in lettered lists with the right
-one in bold (a number wider than the list's indent runs into its text).
+one in bold (a number wider than the list's indent runs into its text), and a
+seventh: two columns under a centred title, with a header and a "Pagina N di
+M" footer on every page.
 
     tests/importa/altro_produttore/genera_lo.py OUT_DIR"""
 import os, shutil, subprocess, sys, tempfile
@@ -31,11 +33,30 @@ def elenco(qs):
     return "\n".join(out)
 
 
+def colonne(qs):
+    out = ['<html><body style="font-family:Liberation Sans; font-size:9pt">',
+           '<div title="header"><p align="right">Ministero – Concorso 2025 – Banca dati</p></div>',
+           '<div title="footer"><p align="center">Pagina <sdfield type=PAGE subtype=RANDOM format=PAGE>1</sdfield>'
+           ' di <sdfield type=DOCSTAT subtype=PAGE format=PAGE>9</sdfield></p></div>',
+           '<p align="center"><b>BANCA DATI</b></p>', '<multicol cols=2 gutter=20>']
+    tema = None
+    for q in qs:
+        if q["tema"] != tema:
+            tema = q["tema"]
+            out.append("<p><b>%s</b></p>" % tema)
+        out.append('<p align="justify">%d) %s</p>' % (q["n"], genera.html.escape(q["testo"])))
+        for i, a in enumerate(q["risp"]):
+            t = "%s) %s" % ("ABCD"[i], genera.html.escape(a))
+            out.append('<p style="margin-left:0.5cm">%s</p>' % ("<b>%s</b>" % t if i == q["esatta"] else t))
+    out.append("</multicol></body></html>")
+    return "\n".join(out)
+
+
 def main():
     cartella = os.path.abspath(sys.argv[1])
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
-                        (21, "elenco")]:
-        qs = genera.banca(seme, genera.TEMI, 12, brevi=stile == "affiancate")
+                        (21, "elenco"), (31, "colonne")]:
+        qs = genera.banca(seme, genera.TEMI, 14 if stile == "colonne" else 12, brevi=stile == "affiancate")
         if stile == "tabella":
             for q in qs:
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
@@ -43,14 +64,14 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             pagina = os.path.join(tmp, "lo_%s.html" % stile)
             with open(pagina, "w", encoding="utf-8") as f:
-                f.write(elenco(qs) if stile == "elenco" else genera.documento(stile, qs))
+                f.write({"elenco": elenco, "colonne": colonne}.get(stile, lambda q: genera.documento(stile, q))(qs))
             # a profile of its own, so a running office suite is not disturbed
             subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(tmp, "profilo"), "--headless",
                             "--convert-to", "pdf:writer_pdf_Export", "--outdir", tmp, pagina],
                            check=True, capture_output=True)
             shutil.copy(os.path.join(tmp, "lo_%s.pdf" % stile), cartella)
         with open(os.path.join(cartella, "lo_%s.atteso" % stile), "w", encoding="utf-8") as f:
-            f.write(genera.atteso("grassetto" if stile == "elenco" else stile, qs))
+            f.write(genera.atteso("grassetto" if stile in ("elenco", "colonne") else stile, qs))
 
 
 if __name__ == "__main__":
