@@ -23,6 +23,7 @@ bool Valido(int nCodice, int nQuesiti) {
 void Chiudi(const cModello& modello, cMemoriaQuesito& q, int nGiorno, bool bTutteEsatte) {
     if (bTutteEsatte && q.stato.bRisposto && nGiorno - q.stato.nUltimoGiorno >= kGiorniConsolidamento)
         ++q.nProveLunghe;
+    ++q.nGiorni;
     modello.Aggiorna(q.stato, nGiorno, bTutteEsatte);
 }
 
@@ -136,6 +137,7 @@ void cStorico::SimulaRisposta(int nCodice, int nGiorno) {
         q.dDaStatistiche = -1;
     m_modello.AggiornaAtteso(q.stato, nGiorno, p);
     ++q.nRisposte;
+    ++q.nGiorni;
     q.bUltimaEsatta = true;
 }
 

@@ -61,6 +61,8 @@ struct cMemoriaQuesito {
     // day) a week or more after the answer before: how often a memory of
     // it has been shown to last a week.
     int nProveLunghe = 0;
+    // Days with answers (a day's answers make one update).
+    int nGiorni = 0;
 };
 
 class cStorico {
