@@ -158,7 +158,6 @@ std::vector<double> PesiEsame(const cQuesiti& quesiti, const std::vector<cSetEsa
 // question is worth. One in ten: about 90 such answers a month at 40 a
 // day, enough to tell a tenth of recall apart, for a tenth of the places.
 inline constexpr int kSondaOgni = 10;
-inline constexpr int kGiorniSonda = 7;
 
 // "Ripasso programmato": first the questions answered wrong today and not
 // right since (as learning steps, until one right answer); then every

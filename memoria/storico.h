@@ -65,6 +65,10 @@ struct cMemoriaQuesito {
     int nGiorni = 0;
 };
 
+// Days since the last answer from which a question's next answer tells how
+// a memory lasts across weeks: "Ripasso programmato" probes such gaps.
+inline constexpr int kGiorniSonda = 7;
+
 class cStorico {
 public:
     cStorico(int nRisposte, const cParametri& parametri = {});

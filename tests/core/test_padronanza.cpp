@@ -260,6 +260,8 @@ TEST(Padronanza, ConsolidatedNeedsARightAnswerAcrossAWeekThatWasNoGuess) {
         // memory, whatever the stability the mixed update gives.
         {"right once after a month, after a wrong answer", {{40, false}, {38, true}, {2, true}}, false},
         {"spaced, last answer wrong", {{60, true}, {45, true}, {25, true}, {2, false}}, false},
+        // A week's gap crossed once: the model extrapolates from one answer.
+        {"right across a week only once", {{20, true}, {18, true}, {16, true}, {2, true}}, false},
     };
     for (const Caso& c : casi) {
         std::vector<cEvento> eventi;
