@@ -425,30 +425,89 @@ void cRipassoSorter::Inizia(const cQuesiti& oQuesiti) {
     std::stable_sort(nuove.begin(), nuove.end(),
                      [](const cVoce* a, const cVoce* b) { return a->dTurno < b->dTurno; });
 
+    // The order by gain: largest first, new questions in their turns.
     double dMassimo = 0;
     for (const cVoce& v : voci)
         dMassimo = std::max(dMassimo, v.dGuadagno);
-    m_chiavi.assign(static_cast<std::size_t>(nMax) + 1, std::string());
-    for (const cVoce& v : voci) {
-        std::string& chiave = m_chiavi[static_cast<std::size_t>(v.nCodice)];
+    const auto quota = [&](const cVoce& v) {
+        return dMassimo > 0 ? std::lround(std::clamp(v.dGuadagno / dMassimo, 0.0, 1.0) * 999999)
+                            : 0L;
+    };
+    std::vector<std::int64_t> turnoNuova(voci.size(), 0);
+    for (std::size_t i = 0; i < nuove.size(); ++i)
+        turnoNuova[static_cast<std::size_t>(nuove[i] - voci.data())] = static_cast<std::int64_t>(i);
+    std::vector<std::size_t> perGuadagno;
+    std::vector<std::size_t> sonde;
+    int nRiprendere = 0;
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        const cVoce& v = voci[i];
         if (m_storico.DaRiprendere(v.nCodice, m_nOggi)) {
-            chiave = ChiaveOrdine(0, 0);
+            ++nRiprendere;
             continue;
         }
-        // Largest gain first; the gain as a share of the largest, in six
-        // digits. Ties between new questions fall to their turn.
-        const double dQuota = dMassimo > 0 ? std::clamp(v.dGuadagno / dMassimo, 0.0, 1.0) : 0.0;
-        chiave = ChiaveOrdine(1000000 + (999999 - std::lround(dQuota * 999999)), 0);
+        perGuadagno.push_back(i);
+        const cMemoriaQuesito* q = m_storico.Quesito(v.nCodice);
+        if (q != nullptr && q->stato.bRisposto && peso(v.nCodice) > 0 &&
+            m_nOggi - q->stato.nUltimoGiorno >= kGiorniSonda)
+            sonde.push_back(i);
     }
-    for (std::size_t i = 0; i < nuove.size(); ++i) {
-        const cVoce& v = *nuove[i];
-        if (!m_storico.DaRiprendere(v.nCodice, m_nOggi)) {
-            const double dQuota = dMassimo > 0 ? std::clamp(v.dGuadagno / dMassimo, 0.0, 1.0) : 0.0;
-            m_chiavi[static_cast<std::size_t>(v.nCodice)] =
-                ChiaveOrdine(1000000 + (999999 - std::lround(dQuota * 999999)),
-                             std::min<std::int64_t>(static_cast<std::int64_t>(i), 9999999));
-        }
+    // Equal gains (reviews with the same history) fall to a fixed scramble
+    // of the codes, not to bank order.
+    std::sort(perGuadagno.begin(), perGuadagno.end(), [&](std::size_t a, std::size_t b) {
+        const long qa = quota(voci[a]), qb = quota(voci[b]);
+        if (qa != qb)
+            return qa > qb;
+        if (turnoNuova[a] != turnoNuova[b])
+            return turnoNuova[a] < turnoNuova[b];
+        const auto ha = Mescola(static_cast<std::uint32_t>(voci[a].nCodice));
+        const auto hb = Mescola(static_cast<std::uint32_t>(voci[b].nCodice));
+        return ha != hb ? ha < hb : voci[a].nCodice < voci[b].nCodice;
+    });
+    // Probes: questions seen on one day only first (what a first sight is
+    // worth weeks later is what the fit knows least), then the longest gap
+    // up to the horizon; a longer one says no more about the exam day.
+    const int nGiorniOrizzonte = nOrizzonte - m_nOggi;
+    std::sort(sonde.begin(), sonde.end(), [&](std::size_t a, std::size_t b) {
+        const cMemoriaQuesito& qa = *m_storico.Quesito(voci[a].nCodice);
+        const cMemoriaQuesito& qb = *m_storico.Quesito(voci[b].nCodice);
+        const bool ua = qa.nGiorni <= 1, ub = qb.nGiorni <= 1;
+        if (ua != ub)
+            return ua;
+        const int ga = std::min(m_nOggi - qa.stato.nUltimoGiorno, nGiorniOrizzonte);
+        const int gb = std::min(m_nOggi - qb.stato.nUltimoGiorno, nGiorniOrizzonte);
+        if (ga != gb)
+            return ga > gb;
+        const auto ha = Mescola(static_cast<std::uint32_t>(voci[a].nCodice));
+        const auto hb = Mescola(static_cast<std::uint32_t>(voci[b].nCodice));
+        return ha != hb ? ha < hb : voci[a].nCodice < voci[b].nCodice;
+    });
+    // Every kSondaOgni-th place of the test, counted from its start, goes
+    // to the next probe; the others to the next by gain.
+    m_chiavi.assign(static_cast<std::size_t>(nMax) + 1, std::string());
+    std::vector<char> posto(voci.size(), 0);
+    std::size_t iGuadagno = 0, iSonda = 0;
+    std::int64_t nPosto = nRiprendere;
+    const auto prossima = [&](const std::vector<std::size_t>& lista, std::size_t& i) -> std::ptrdiff_t {
+        while (i < lista.size() && posto[lista[i]])
+            ++i;
+        return i < lista.size() ? static_cast<std::ptrdiff_t>(lista[i]) : -1;
+    };
+    for (;;) {
+        std::ptrdiff_t k = -1;
+        if (nPosto % kSondaOgni == kSondaOgni - 1)
+            k = prossima(sonde, iSonda);
+        if (k < 0)
+            k = prossima(perGuadagno, iGuadagno);
+        if (k < 0)
+            break;
+        posto[static_cast<std::size_t>(k)] = 1;
+        m_chiavi[static_cast<std::size_t>(voci[static_cast<std::size_t>(k)].nCodice)] =
+            ChiaveOrdine(1, std::min<std::int64_t>(nPosto, 9999999));
+        ++nPosto;
     }
+    for (const cVoce& v : voci)
+        if (m_storico.DaRiprendere(v.nCodice, m_nOggi))
+            m_chiavi[static_cast<std::size_t>(v.nCodice)] = ChiaveOrdine(0, 0);
 }
 
 void cRipassoSorter::Finisci() {

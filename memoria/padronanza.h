@@ -149,6 +149,16 @@ double GuadagnoAtteso(const cStorico& storico, int nCodice, int nOggi, int nOriz
 // cRipassoSorter::pesi for the exam the user will sit.
 std::vector<double> PesiEsame(const cQuesiti& quesiti, const std::vector<cSetEsame>& quote);
 
+// "Ripasso programmato" keeps one place in kSondaOgni of each test (the
+// last of every ten) for a probe: a question last answered at least
+// kGiorniSonda days ago, those answered on one day only first, the longest
+// gap (up to the horizon) first. A schedule that reviews within days
+// never asks a question again after weeks, so without probes the history
+// cannot tell whether a first sight lasts or fades, which sets what a new
+// question is worth. One in ten: about 90 such answers a month at 40 a
+// day, enough to tell a tenth of recall apart, for a tenth of the places.
+inline constexpr int kSondaOgni = 10;
+
 // "Ripasso programmato": first the questions answered wrong today and not
 // right since (as learning steps, until one right answer); then every
 // other question by what an answer now is expected to add to the exam

@@ -23,6 +23,7 @@ bool Valido(int nCodice, int nQuesiti) {
 void Chiudi(const cModello& modello, cMemoriaQuesito& q, int nGiorno, bool bTutteEsatte) {
     if (bTutteEsatte && q.stato.bRisposto && nGiorno - q.stato.nUltimoGiorno >= kGiorniConsolidamento)
         ++q.nProveLunghe;
+    ++q.nGiorni;
     modello.Aggiorna(q.stato, nGiorno, bTutteEsatte);
 }
 
@@ -136,6 +137,7 @@ void cStorico::SimulaRisposta(int nCodice, int nGiorno) {
         q.dDaStatistiche = -1;
     m_modello.AggiornaAtteso(q.stato, nGiorno, p);
     ++q.nRisposte;
+    ++q.nGiorni;
     q.bUltimaEsatta = true;
 }
 
@@ -185,10 +187,14 @@ bool cStorico::Consolidata(int nCodice, int nOggi) const {
     const cMemoriaQuesito* q = Quesito(nCodice);
     if (q == nullptr || !m_modello.Consolidata(q->stato, nOggi))
         return false;
-    // Evidence first: answered right after a gap of at least a week. A
-    // week-ahead prediction no such answer has tested is the model's
-    // extrapolation, where a learner who forgets otherwise departs most.
-    if (q->nProveLunghe < 1)
+    // Evidence first: answered right after a gap of at least a week, twice.
+    // A week-ahead prediction no such answer has tested is the model's
+    // extrapolation, where a learner who forgets otherwise departs most;
+    // and once is not enough: after one such answer (a probe of
+    // "Ripasso programmato", say) the model's stability leaps, while the
+    // ACT-R learners of the benchmark recalled only 57% of the questions
+    // so labelled at 90% a week on.
+    if (q->nProveLunghe < 2)
         return false;
     // A label the user trusts: recall a week on at least the target with
     // 90% confidence. The recall is taken as the chance that the last

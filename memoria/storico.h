@@ -61,7 +61,13 @@ struct cMemoriaQuesito {
     // day) a week or more after the answer before: how often a memory of
     // it has been shown to last a week.
     int nProveLunghe = 0;
+    // Days with answers (a day's answers make one update).
+    int nGiorni = 0;
 };
+
+// Days since the last answer from which a question's next answer tells how
+// a memory lasts across weeks: "Ripasso programmato" probes such gaps.
+inline constexpr int kGiorniSonda = 7;
 
 class cStorico {
 public:

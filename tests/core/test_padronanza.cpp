@@ -260,6 +260,8 @@ TEST(Padronanza, ConsolidatedNeedsARightAnswerAcrossAWeekThatWasNoGuess) {
         // memory, whatever the stability the mixed update gives.
         {"right once after a month, after a wrong answer", {{40, false}, {38, true}, {2, true}}, false},
         {"spaced, last answer wrong", {{60, true}, {45, true}, {25, true}, {2, false}}, false},
+        // A week's gap crossed once: the model extrapolates from one answer.
+        {"right across a week only once", {{20, true}, {18, true}, {16, true}, {2, true}}, false},
     };
     for (const Caso& c : casi) {
         std::vector<cEvento> eventi;
@@ -415,4 +417,77 @@ TEST(Padronanza, ExamDayEstimateStudiesAtTheRecentPace) {
     EXPECT_GT(StimaGiornoEsame(doc, storico, kOggi, kOggi + 30).dAttese, dFermo + 1);
     EXPECT_NEAR(StimaGiornoEsame(doc, storico, kOggi + 60, kOggi + 90).dAttese,
                 StimaEsameOggi(doc, storico, kOggi + 90).dAttese, 1e-9);
+}
+
+// One place in ten of "Ripasso programmato" (the last of every ten,
+// counted from the start of the test) goes to a probe: a question last
+// answered a week or more ago, those answered on one day only first, the
+// longest gap (up to the horizon) first. Without them the history never
+// holds a question asked again after weeks. The candidates (codes 300 and
+// up) weigh little in the exam, so their gain alone would never bring them
+// into a test: what places them is the probe rule.
+TEST(Padronanza, ProbesTakeOnePlaceInTenForTheLongestGaps) {
+    const cDocumento doc = BancoGrande(400);
+    struct Caso {
+        const char* nome;
+        std::vector<cEvento> extra; // besides yesterday's 100 answers
+        int nTest;                  // places looked at
+        // Codes expected at places 10, 20, ... in turn; -1: either 304 or
+        // 305. Codes of 300 and up found elsewhere in the test fail.
+        std::vector<int> sonde;
+        double dPesoSonde = 0.01; // the candidates' weight in the exam
+    };
+    const std::vector<Caso> casi = {
+        {"a first sight ten days ago", {{kOggi - 10, 300, true}}, 10, {300}},
+        {"six days is not long enough", {{kOggi - 6, 300, true}}, 10, {}},
+        {"a topic the exam never draws from is not probed", {{kOggi - 10, 300, true}}, 10, {}, 0.0},
+        {"seen on one day only before seen on three",
+         {{kOggi - 40, 350, true}, {kOggi - 30, 350, true}, {kOggi - 20, 350, true},
+          {kOggi - 8, 300, false}},
+         20,
+         {300, 350}},
+        // 304 and 305 are both past the 30-day horizon: a fixed scramble
+        // orders them; a fifth candidate waits for the next test.
+        {"longest gaps first, up to the horizon",
+         {{kOggi - 8, 301, true}, {kOggi - 12, 302, true}, {kOggi - 25, 303, true},
+          {kOggi - 60, 304, true}, {kOggi - 45, 305, true}},
+         40,
+         {-1, -1, 303, 302}},
+        {"places counted from the start, errors of today first",
+         {{kOggi, 201, false}, {kOggi, 202, false}, {kOggi, 203, false}, {kOggi - 9, 300, true}},
+         10,
+         {300}},
+    };
+    for (const Caso& c : casi) {
+        std::vector<cEvento> eventi;
+        for (int codice = 1; codice <= 100; ++codice)
+            eventi.push_back({kOggi - 1, codice, codice % 2 == 0});
+        eventi.insert(eventi.end(), c.extra.begin(), c.extra.end());
+        std::stable_sort(eventi.begin(), eventi.end(),
+                         [](const cEvento& a, const cEvento& b) { return a.nGiorno < b.nGiorno; });
+        const cStorico storico = StoricoDaEventi(eventi, doc, nullptr, true);
+        cRipassoSorter sorter(storico, kOggi);
+        sorter.pesi.assign(401, 1.0);
+        for (int codice = 300; codice <= 400; ++codice)
+            sorter.pesi[static_cast<std::size_t>(codice)] = c.dPesoSonde;
+        const std::vector<int> test =
+            Codici(doc.Quesiti().GetRandomized(&sorter).GetFirstN(c.nTest));
+        ASSERT_EQ(test.size(), static_cast<std::size_t>(c.nTest)) << c.nome;
+        std::vector<int> attesi(test.size(), 0);
+        for (std::size_t i = 0; i < c.sonde.size(); ++i)
+            attesi[i * kSondaOgni + kSondaOgni - 1] = c.sonde[i];
+        for (std::size_t i = 0; i < test.size(); ++i) {
+            if (attesi[i] == -1)
+                EXPECT_TRUE(test[i] == 304 || test[i] == 305) << c.nome << ": " << test[i];
+            else if (attesi[i] > 0)
+                EXPECT_EQ(test[i], attesi[i]) << c.nome << ", place " << i + 1;
+            else
+                EXPECT_LT(test[i], 300) << c.nome << ", place " << i + 1;
+        }
+        if (c.nome == casi.back().nome) {
+            std::vector<int> primi(test.begin(), test.begin() + 3);
+            std::sort(primi.begin(), primi.end());
+            EXPECT_EQ(primi, (std::vector<int>{201, 202, 203})) << "today's errors come first";
+        }
+    }
 }
