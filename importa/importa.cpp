@@ -708,35 +708,55 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
 // may be centred over its column, so its own start says little. A cell's
 // text starts each of its lines at the column's edge, after a gap; the
 // edge of column k lies between the end of header k-1 and the start of
-// header k, and is where most such starts fall.
-void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std::size_t da) {
-    std::vector<double> inizi;
+// header k, and is where most such starts fall. Where no start follows a
+// wide gap there (a column of one-line cells packed against the one
+// before), starts after any gap wider than a word's blank are taken. The
+// header repeated on later pages is no row: its centred titles would win.
+void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std::size_t da, std::size_t nTesta) {
+    std::set<std::string> testa;
+    for (std::size_t i = da - std::min(da, nTesta); i < da; ++i)
+        testa.insert(righe[i].sTesto);
+    std::vector<double> inizi, stretti;
     for (std::size_t i = da; i < righe.size() && i < da + 300; ++i) {
         const cRiga& r = righe[i];
+        if (testa.count(r.sTesto))
+            continue;
         for (std::size_t k = 0; k < r.parole.size(); ++k) {
             const double h = std::max(1.0, r.parole[k].y1 - r.parole[k].y0);
-            if (k == 0 || r.parole[k].x0 - r.parole[k - 1].x1 > 1.2 * h)
+            const double vuoto = k == 0 ? 1e9 : r.parole[k].x0 - r.parole[k - 1].x1;
+            if (vuoto > 1.2 * h)
                 inizi.push_back(r.parole[k].x0);
+            else if (vuoto > 0.35 * h)
+                stretti.push_back(r.parole[k].x0);
         }
     }
+    // the most frequent start (within 2 points) inside [a, b], or -1
+    const auto moda = [](const std::vector<double>& xs, double a, double b) {
+        int nMeglio = 0;
+        double dMeglio = -1;
+        for (double x : xs) {
+            if (x < a || x > b)
+                continue;
+            int n = 0;
+            for (double y : xs)
+                n += std::abs(x - y) <= 2;
+            if (n > nMeglio) {
+                nMeglio = n;
+                dMeglio = x;
+            }
+        }
+        return dMeglio;
+    };
     for (std::size_t c = 0; c < colonne.size(); ++c) {
         colonne[c].dBordo = colonne[c].x0 - 4;
         if (c == 0)
             continue;
         const double a = colonne[c - 1].x1, b = colonne[c].x0 + 1;
-        // the most frequent start (within 2 points) inside [a, b]
-        int nMeglio = 0;
-        for (double x : inizi) {
-            if (x < a || x > b)
-                continue;
-            int n = 0;
-            for (double y : inizi)
-                n += std::abs(x - y) <= 2;
-            if (n > nMeglio) {
-                nMeglio = n;
-                colonne[c].dBordo = x - 2;
-            }
-        }
+        double x = moda(inizi, a, b);
+        if (x < 0)
+            x = moda(stretti, a, b);
+        if (x >= 0)
+            colonne[c].dBordo = x - 2;
     }
 }
 
@@ -962,7 +982,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             if (!bUguale)
                 chiudi();
             colonne = std::move(testa);
-            Bordi(colonne, righe, i + nTesta);
+            Bordi(colonne, righe, i + nTesta, nTesta);
             misura(righe, i + nTesta);
             i += nTesta - 1;
             bChiave = false;

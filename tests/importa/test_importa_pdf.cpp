@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                          ::testing::Values("sempre_a", "asterisco", "grassetto", "tabella", "tabella_centrata", "chiave",
                                            "qt_grassetto", "qt_chiave", "qt_tabella", "qt_affiancate",
                                            "qt_indicata", "lo_grassetto", "lo_chiave", "lo_tabella",
-                                           "lo_affiancate", "lo_indicata", "lo_elenco", "lo_colonne"));
+                                           "lo_affiancate", "lo_indicata", "lo_elenco", "lo_colonne",
+                                           "lo_materie"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;

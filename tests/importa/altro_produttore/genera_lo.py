@@ -7,7 +7,9 @@ not repeated, other fonts and word spacing), and a sixth its own: questions
 in numbered lists, one per topic, answers in lettered lists with the right
 one in bold (a number wider than the list's indent runs into its text), and a
 seventh: two columns under a centred title, with a header and a "Pagina N di
-M" footer on every page.
+M" footer on every page, and an eighth: a table whose header comes back on
+every page, with a column of topics (one line each, packed against the
+number) and one of right-answer letters.
 
     tests/importa/altro_produttore/genera_lo.py OUT_DIR"""
 import os, shutil, subprocess, sys, tempfile
@@ -52,10 +54,23 @@ def colonne(qs):
     return "\n".join(out)
 
 
+def materie(qs):
+    out = ['<html><body style="font-family:Liberation Sans; font-size:8pt">',
+           '<p align="center"><b>Banca dati – prova preselettiva</b></p>',
+           '<table border="1" cellspacing="0" cellpadding="2" width="100%"><thead><tr><th>N.</th><th>Materia</th>'
+           '<th>Quesito</th>' + "".join("<th>Risposta %s</th>" % l for l in "ABCD") + "<th>Esatta</th></tr></thead><tbody>"]
+    for q in qs:
+        out.append("<tr><td>%d</td><td>%s</td><td>%s</td>%s<td>%s</td></tr>" % (
+            q["n"], q["tema"], genera.html.escape(q["testo"]),
+            "".join("<td>%s</td>" % genera.html.escape(a) for a in q["risp"]), "ABCD"[q["esatta"]]))
+    out.append("</tbody></table></body></html>")
+    return "\n".join(out)
+
+
 def main():
     cartella = os.path.abspath(sys.argv[1])
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
-                        (21, "elenco"), (31, "colonne")]:
+                        (21, "elenco"), (31, "colonne"), (41, "materie")]:
         qs = genera.banca(seme, genera.TEMI, 14 if stile == "colonne" else 12, brevi=stile == "affiancate")
         if stile == "tabella":
             for q in qs:
@@ -64,14 +79,14 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             pagina = os.path.join(tmp, "lo_%s.html" % stile)
             with open(pagina, "w", encoding="utf-8") as f:
-                f.write({"elenco": elenco, "colonne": colonne}.get(stile, lambda q: genera.documento(stile, q))(qs))
+                f.write({"elenco": elenco, "colonne": colonne, "materie": materie}.get(stile, lambda q: genera.documento(stile, q))(qs))
             # a profile of its own, so a running office suite is not disturbed
             subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(tmp, "profilo"), "--headless",
                             "--convert-to", "pdf:writer_pdf_Export", "--outdir", tmp, pagina],
                            check=True, capture_output=True)
             shutil.copy(os.path.join(tmp, "lo_%s.pdf" % stile), cartella)
         with open(os.path.join(cartella, "lo_%s.atteso" % stile), "w", encoding="utf-8") as f:
-            f.write(genera.atteso("grassetto" if stile in ("elenco", "colonne") else stile, qs))
+            f.write(genera.atteso("grassetto" if stile in ("elenco", "colonne", "materie") else stile, qs))
 
 
 if __name__ == "__main__":
