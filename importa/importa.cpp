@@ -649,7 +649,11 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
             auto e = std::find_if(celle.begin(), celle.end(),
                                   [&](const cColonna& x) { return c.x0 < x.x1 + 2 && c.x1 > x.x0 - 2; });
             if (e != celle.end()) {
-                e->sTesto += " " + c.sTesto;
+                // a title a narrow column cut without a hyphen ("Esatt" /
+                // "a") is one word again when only so it names a column
+                const bool bSpezzato = TipoColonna(Normale(e->sTesto + " " + c.sTesto)) == eColonna::Nessuna &&
+                                       TipoColonna(Normale(e->sTesto + c.sTesto)) != eColonna::Nessuna;
+                e->sTesto += (bSpezzato ? "" : " ") + c.sTesto;
                 e->x0 = std::min(e->x0, c.x0);
                 e->x1 = std::max(e->x1, c.x1);
             } else if (bNuove) {

@@ -520,6 +520,37 @@ TEST(Importa, TabellaConCelleCentrateNelleRighe) {
         << Rapporto(r);
 }
 
+TEST(Importa, TitoloDiColonnaSpezzatoSenzaTrattino) {
+    // a narrow last column cuts its title: "Esatt" / "a" still names the
+    // column of right answers
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) {
+        double dx = 0;
+        for (const auto& w : Testo::Parole(t)) {
+            cParola v;
+            v.sTesto = std::string(w);
+            v.x0 = x + dx;
+            v.x1 = v.x0 + 5.5 * static_cast<double>(w.size());
+            v.y0 = y;
+            v.y1 = y + 11;
+            p.parole.push_back(v);
+            dx += 5.5 * static_cast<double>(w.size() + 1);
+        }
+    };
+    riga("N.", 40, 90), riga("Quesito", 80, 90), riga("Risposta A", 250, 90), riga("Risposta B", 370, 90);
+    riga("Esatt", 480, 90), riga("a", 480, 101);
+    riga("1", 40, 120), riga("Uno?", 80, 120), riga("x1", 250, 120), riga("y1", 370, 120), riga("B", 480, 120);
+    riga("2", 40, 140), riga("Due?", 80, 140), riga("x2", 250, 140), riga("y2", 370, 140), riga("A", 480, 140);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
+                        "QI:1,1,0,2\nQD:Uno?\nR1:x1\nR2:y1\n"
+                        "QI:2,1,0,1\nQD:Due?\nR1:x2\nR2:y2\n")
+        << Rapporto(r);
+}
+
 TEST(Importa, NomeEdEsameNelleRigheDellEdizione) {
     cOpzioni o;
     o.sNome = "Concorso & prova";
