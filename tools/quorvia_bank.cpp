@@ -630,14 +630,11 @@ int Uninstall(const Argomenti& a, const fs::path& cartella, const char* argv0) {
         return kProblema;
     if (*file != Edizione::kFileDati) {
         // A named bank leaves the list of banks as "Togli…" in the trainer
-        // takes it out: its files become backups, and the name the user
-        // gave it goes (a trainer that remembered it falls back to the
-        // built-in edition's bank).
-        const int codice = StampaEsito(BancoTool::DisinstallaBanco(cartella, *file, std::time(nullptr),
-                                                                   BancoAltrove(programma, cartella, *file)));
-        if (codice == kOk)
-            ModBanche::ScriviNome(cartella, *file, {});
-        return codice;
+        // takes it out: its files become backups (a trainer that
+        // remembered it falls back to the built-in edition's bank); the
+        // name the user gave it stays on record for a restore.
+        return StampaEsito(BancoTool::DisinstallaBanco(cartella, *file, std::time(nullptr),
+                                                       BancoAltrove(programma, cartella, *file)));
     }
     const fs::path altrove = BancoAltrove(programma, cartella);
     const int codice = StampaEsito(BancoTool::DisinstallaBanco(

@@ -370,6 +370,7 @@ private slots:
             RegistraRisposta(q->Codice, bGiusta = !bGiusta);
         RilasciaTest();
         ModBancaCorrente::Usa("zel7.dat", false);
+        QVERIFY(ModBancaCorrente::Rinomina("prova.dat", "Il mio concorso"));
         // Backups of a bank in the list are reached from its row, not as a
         // removed bank.
         ScriviFile(*m_amb / "zel7.dat.rec.20250101-000000.bak", std::string(20 * 60, '\x01'));
@@ -388,6 +389,7 @@ private slots:
         m_dialoghi->AccodaRisposta(Risposta::Ok); // restored
         QStringList riga;
         int nRigheDopo = -1;
+        QString sNomeDopo;
         bool bTolteAllInizio = true, bTolteDopo = true;
         AllaFinestra<frmBanche>([&](frmBanche* d) {
             auto* t = W<QTableWidget>(d, "tblBanche");
@@ -426,6 +428,8 @@ private slots:
             QTRY_COMPARE(t->rowCount(), 2);
             nRigheDopo = t->rowCount();
             QCOMPARE(t->item(t->currentRow(), 0)->toolTip(), QStringLiteral("prova.dat"));
+            // back under the name the user gave it
+            sNomeDopo = t->item(t->currentRow(), 0)->text();
             bTolteDopo = tolte->isEnabled();
             d->reject();
         });
@@ -446,6 +450,7 @@ private slots:
                      .hasMatch(),
                  qPrintable(riga[2]));
         QCOMPARE(nRigheDopo, 2);
+        QCOMPARE(sNomeDopo, QStringLiteral("Il mio concorso"));
         QVERIFY(!bTolteDopo);
         QList<QByteArray> dopo;
         for (const char* x : file)

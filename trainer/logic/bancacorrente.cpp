@@ -204,9 +204,10 @@ cEsito Togli(const std::string& sFile) {
     QStringList righe;
     for (const std::string& r : tolto.righe)
         righe << QString::fromStdString(r);
+    // The name the user gave it stays on record: restoring its backups
+    // brings the bank back under that name, and a bank not in the folder
+    // is never listed by it.
     esito.ok = tolto.ok;
-    if (esito.ok)
-        ModBanche::ScriviNome(CartellaDati(), sFile, {});
     esito.sTesto = righe.join(QLatin1Char('\n'));
     return esito;
 }
