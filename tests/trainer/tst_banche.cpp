@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -32,6 +33,7 @@
 #include "trainer/logic/impostazioni.h"
 #include "trainer/logic/registro.h"
 #include "trainer/logic/sessione.h"
+#include "trainer/logic/testoqt.h"
 #include "tests/trainer/support/finestre.h"
 #include "tests/trainer/support/trainertest.h"
 #include "trainer/ui/frmbanche.h"
@@ -462,6 +464,29 @@ private slots:
             QVERIFY2(!(n.starts_with("prova.") && n.ends_with(".bak")), n.c_str());
         }
         QCOMPARE(g_sFileDati, std::string("zel7.dat"));
+    }
+
+    // A long name in a narrow window wraps and its row grows: the whole
+    // name shows, never cut short with "…".
+    void nomeLungoInteroInFinestraStretta() {
+        InstallaProva();
+        const QString sNome =
+            QStringLiteral("Concorso pubblico per cento posti di istruttore amministrativo contabile");
+        QVERIFY(ModBancaCorrente::Rinomina("prova.dat", Testo::Cp(sNome)));
+        frmBanche d;
+        d.resize(520, 400);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* t = W<QTableWidget>(&d, "tblBanche");
+        Seleziona(&d, QStringLiteral("prova.dat"));
+        const int r = t->currentRow();
+        QCOMPARE(t->item(r, 0)->text(), sNome);
+        const QFontMetrics fm(t->item(r, 0)->font());
+        const int nTesto = t->columnWidth(0) - 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+        const QRect testo = fm.boundingRect(QRect(0, 0, nTesto, 10000), Qt::TextWordWrap, sNome);
+        QVERIFY2(testo.height() > fm.height(), "the name should need more than one line here");
+        QTRY_VERIFY2(t->rowHeight(r) >= testo.height(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(t->rowHeight(r)).arg(testo.height())));
     }
 
     // Each key letter of "Banche dati" and of "Banche tolte" opens one

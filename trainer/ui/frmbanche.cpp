@@ -87,6 +87,9 @@ frmBanche::frmBanche(QWidget* parent)
     tblBanche->setSelectionMode(QAbstractItemView::SingleSelection);
     tblBanche->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblBanche->verticalHeader()->hide();
+    // On a narrow screen the name wraps: its row grows to show it whole
+    // rather than cutting it short ("Banca dati ZEL7 (in …").
+    tblBanche->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tblBanche->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
     for (int c = ColQuesiti; c < NumColonne; ++c)
         tblBanche->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
