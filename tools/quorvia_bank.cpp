@@ -560,13 +560,19 @@ std::string FileInUso(const fs::path& programma) {
 // other than those `banche` lists; empty when there are none.
 std::string BancheTolte(const fs::path& cartella, const std::vector<ModBanche::cBanca>& banche) {
     std::string out;
+    const auto nomi = ModBanche::LeggiNomi(cartella);
     for (const BancoTool::BancaTolta& t : BancoTool::BancheTolte(cartella)) {
         if (std::any_of(banche.begin(), banche.end(), [&](const ModBanche::cBanca& b) { return b.sFile == t.file; }))
             continue;
         if (out.empty())
             out = "banche tolte, di cui restano copie di sicurezza (quorvia-bank backup --nome NOME):\n";
         const std::string nome = fs::path(t.file).stem().string();
-        out += "  " + (t.titolo.empty() ? nome : Cp1252::ToUtf8(t.titolo)) + " (" + t.file + "): --nome " +
+        // the name the user gave it, kept when it was removed, else its title
+        const auto dato = nomi.find(t.file);
+        const std::string titolo = dato != nomi.end() ? Cp1252::ToUtf8(dato->second)
+                                   : t.titolo.empty() ? nome
+                                                      : Cp1252::ToUtf8(t.titolo);
+        out += "  " + titolo + " (" + t.file + "): --nome " +
                nome + ", " + std::to_string(t.nCopie) +
                (t.nCopie == 1 ? " copia" : " copie") + ", la pi\xC3\xB9 recente " + t.timbro + '\n';
     }

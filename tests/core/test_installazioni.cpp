@@ -483,6 +483,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"non vanno insieme"}, {}, true, {}, {}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The name the user gave a bank outlives its removal: "banche" lists the
+// removed bank by it, and uninstall --nome leaves it on record.
+TEST(BancaTolta, ConservaIlNomeDatoDallUtente) {
+    TempDir dir;
+    for (const auto& [nome, contenuto] : CartellaConBancaTolta())
+        ScriviFile(dir / nome, contenuto);
+    ScriviFile(dir / "banche.txt", "altra.dat\tLa mia altra\r\nprova.dat\tIl mio concorso\r\n");
+    auto r = Esegui({"banche", dir.Path().string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_TRUE(Contiene(r.out, "Il mio concorso (prova.dat): --nome prova")) << r.out;
+    r = Esegui({"uninstall", "--nome", "altra", dir.Path().string()});
+    ASSERT_EQ(r.codice, 0) << r.err;
+    EXPECT_EQ(LeggiFile(dir / "banche.txt"), "altra.dat\tLa mia altra\r\nprova.dat\tIl mio concorso\r\n");
+    r = Esegui({"banche", dir.Path().string()});
+    EXPECT_TRUE(Contiene(r.out, "La mia altra (altra.dat): --nome altra")) << r.out;
+}
+
 // uninstall --nome takes a named bank out of the list, as "Togli…" does in
 // the trainer: its files become backups, backup --nome brings them back.
 INSTANTIATE_TEST_SUITE_P(

@@ -444,8 +444,9 @@ private slots:
 
         QVERIFY(!bTolteAllInizio);
         QCOMPARE(riga.size(), 3);
-        // Its own title from the backup, its file, the backup's date.
-        QCOMPARE(riga[0], QStringLiteral("Concorso di prova"));
+        // The name the user gave it (else its own title from the backup),
+        // its file, the backup's date.
+        QCOMPARE(riga[0], QStringLiteral("Il mio concorso"));
         QCOMPARE(riga[1], QStringLiteral("prova.dat"));
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
                      .match(riga[2])

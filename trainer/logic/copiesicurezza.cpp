@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 #include <system_error>
 
@@ -108,12 +109,16 @@ std::vector<cCopia> Elenco(const std::string& sFile) {
 
 std::vector<cBancaTolta> BancheTolte(const std::vector<std::string>& elencate) {
     std::vector<cBancaTolta> tolte;
+    const std::map<std::string, std::string> nomi = ModBanche::LeggiNomi(CartellaDati());
     for (BancoTool::BancaTolta& t : BancoTool::BancheTolte(CartellaDati())) {
         if (std::find(elencate.begin(), elencate.end(), t.file) != elencate.end())
             continue;
         cBancaTolta b;
-        // Named as the list names a bank without a name of its own.
-        b.sNome = !t.titolo.empty() ? Testo::Qs(t.titolo)
+        // By the name the user gave it, kept when it was removed; else as
+        // the list names a bank without a name of its own.
+        const auto nome = nomi.find(t.file);
+        b.sNome = nome != nomi.end() ? Testo::Qs(nome->second)
+                  : !t.titolo.empty() ? Testo::Qs(t.titolo)
                   : t.file == Edizione::kFileDati
                       ? Testo::Qs(ModBanche::kNomeDistribuita)
                       : QString::fromStdString(std::filesystem::path(t.file).stem().string());
