@@ -598,6 +598,7 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
         std::vector<int> esQ(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
         std::vector<int> nQ(esQ.size(), 0);
         std::vector<int> ultimoGiorno(esQ.size(), -1);
+        std::vector<char> esitoUltimo(esQ.size(), 0); // the last day's answers all right
         double esG = 0, nG = 0;
         int nProssimoID = 1;
         const bool bMisura = o == Ripasso;
@@ -706,6 +707,11 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                             std::fprintf(stderr, "R F%d n%d gap%d p %.4f y %d\n", nFamiglia, nQ[i],
                                          g - ultimoGiorno[i], storico->ProbabilitaEsatta(q, nOggi),
                                          bEsatta ? 1 : 0);
+                        if (bDettagli)
+                            std::fprintf(stderr, "K F%d g%d n%d gap%d prima%d p %.4f y %d\n",
+                                         nFamiglia, g, nQ[i], nQ[i] > 0 ? g - ultimoGiorno[i] : 0,
+                                         nQ[i] > 0 ? (esitoUltimo[i] ? 1 : 0) : -1,
+                                         storico->ProbabilitaEsatta(q, nOggi), bEsatta ? 1 : 0);
                         f.quesito[k].Aggiungi((esQ[i] + 1.0) / (nQ[i] + 2.0), bEsatta);
                         f.globale[k].Aggiungi((esG + 1.0) / (nG + 2.0), bEsatta);
                     }
@@ -713,6 +719,7 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                         f.nRisposteRipasso += 1;
                         f.nNuoveRipasso += nQ[i] == 0 ? 1 : 0;
                     }
+                    esitoUltimo[i] = ultimoGiorno[i] == g ? (esitoUltimo[i] && bEsatta) : bEsatta;
                     ultimoGiorno[i] = g;
                     eventi.push_back({nOggi, q, bEsatta});
                     stat.Risposta(q, bEsatta);
