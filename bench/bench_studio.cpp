@@ -441,9 +441,12 @@ constexpr int kEsamiPerStima = 25;
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
 
 // ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights),
-// every question labelled "consolidata" (with its history) and every
+// every question labelled "consolidata" (with its history), every
 // review measured (answers so far, days since the last, prediction,
-// outcome) on stderr.
+// outcome) and, on "K" lines, every answer measured with its day, its
+// kind (answers so far, days since the last, whether the last day's
+// answers were all right; -1 at first sight), prediction and outcome, on
+// stderr: what the calibration counters are made of.
 const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
 // ZEL7_STUDIO_GUADAGNI set: for every test of "Ripasso programmato",
