@@ -442,14 +442,16 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         const double h = pagine[static_cast<std::size_t>(r.nPagina)].dAltezza;
         return h > 0 && (r.y1 < h * 0.12 || r.y0 > h * 0.88);
     };
-    // A question or an answer is never a header: short answers ("A) Vero",
-    // "A. Accesso") come back at the top of pages, and in a short document
-    // two pages are already half of them.
+    // A question, an answer or a stated right answer is never a header:
+    // short answers ("A) Vero", "A. Accesso") and "Risposta esatta: B" come
+    // back at the top and foot of pages, and in a short document two pages
+    // are already half of them.
     const auto quesitoORisposta = [](const cRiga& r) {
         int n = 0;
         char c = 0;
         std::string resto;
-        return Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto);
+        return Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto) ||
+               Riconosci::RispostaIndicata(Testo::Normale(r.sTesto), n);
     };
     std::map<std::string, std::set<int>> ripetute;
     for (const auto& r : out.righe)

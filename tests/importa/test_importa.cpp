@@ -274,6 +274,17 @@ const cCaso kCasi[] = {
      "QI:3,1,0,1\nQD:Tre?\nR1:Vero\nR2:Falso\n"
      "QI:4,1,0,1\nQD:Quattro?\nR1:Vero\nR2:Falso\n",
      {"Numeri ufficiali: nessuno manca"}},
+    {"RispostaEsattaInCimaAPiuPagine",
+     // the stated right answer of a question cut by the page break opens
+     // two pages of three: it is no header
+     {{{"1. Uno?", "A) a", "B) b"}},
+      {{"Risposta esatta: A", "2. Due?", "A) c", "B) d"}},
+      {{"Risposta esatta: A", "3. Tre?", "A) e", "B) f", "Risposta esatta: B"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:c\nR2:d\n"
+     "QI:3,1,0,2\nQD:Tre?\nR1:e\nR2:f\n",
+     {"Numeri ufficiali: nessuno manca"}},
     {"FiligranaECaratteri",
      // watermark letters among the lines; ≤ becomes an entity; a sign the
      // bank cannot hold leaves its question out, with page and line
