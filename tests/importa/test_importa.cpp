@@ -531,6 +531,46 @@ TEST(Importa, TabellaConCelleCentrateNelleRighe) {
         << Rapporto(r);
 }
 
+TEST(Importa, DueColonneCheRicomincianoAMetaPagina) {
+    // two blocks of two columns on one page (a layout table per block):
+    // each block's left column, then its right one
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) {
+        double dx = 0;
+        for (const auto& w : Testo::Parole(t)) {
+            cParola v;
+            v.sTesto = std::string(w);
+            v.x0 = x + dx;
+            v.x1 = v.x0 + 5.5 * static_cast<double>(w.size());
+            v.y0 = y;
+            v.y1 = y + 10;
+            p.parole.push_back(v);
+            dx += 5.5 * static_cast<double>(w.size() + 1);
+        }
+    };
+    riga("Banca dati della prova: la risposta esatta è sempre la A, come dice il bando.", 40, 40);
+    const auto quesito = [&](int n, double x, double y) {
+        const std::string s = std::to_string(n);
+        riga(s + ". Domanda numero " + s + " della prova?", x, y);
+        riga("A) prima risposta della domanda " + s, x + 10, y + 12);
+        riga("B) seconda risposta della domanda " + s, x + 10, y + 24);
+    };
+    quesito(1, 40, 100), quesito(2, 40, 140), quesito(3, 320, 100), quesito(4, 320, 140);
+    quesito(5, 40, 220), quesito(6, 40, 260), quesito(7, 320, 220), quesito(8, 320, 260);
+    quesito(9, 40, 340), quesito(10, 320, 340);
+    const auto r = Importa({p}, {});
+    std::string atteso = "AM:Quesiti\nNR:2\n";
+    for (int n = 1; n <= 10; ++n) {
+        const std::string s = std::to_string(n);
+        atteso += "QI:" + s + ",1,0,1\nQD:Domanda numero " + s + " della prova?\nR1:prima risposta della domanda " +
+                  s + "\nR2:seconda risposta della domanda " + s + "\n";
+    }
+    EXPECT_EQ(r.sBanco, atteso) << Rapporto(r);
+}
+
 TEST(Importa, TitoloDiColonnaSpezzatoSenzaTrattino) {
     // a narrow last column cuts its title: "Esatt" / "a" still names the
     // column of right answers
