@@ -441,9 +441,12 @@ constexpr int kEsamiPerStima = 25;
 constexpr std::array<int, 11> kGiorniStima = {1, 2, 3, 5, 7, 10, 14, 21, 30, 37, 44};
 
 // ZEL7_STUDIO_DETTAGLI set: every estimate (with the fitted weights),
-// every question labelled "consolidata" (with its history) and every
+// every question labelled "consolidata" (with its history), every
 // review measured (answers so far, days since the last, prediction,
-// outcome) on stderr.
+// outcome) and, on "K" lines, every answer measured with its day, its
+// kind (answers so far, days since the last, whether the last day's
+// answers were all right; -1 at first sight), prediction and outcome, on
+// stderr: what the calibration counters are made of.
 const bool bDettagli = std::getenv("ZEL7_STUDIO_DETTAGLI") != nullptr;
 
 // ZEL7_STUDIO_GUADAGNI set: for every test of "Ripasso programmato",
@@ -598,6 +601,7 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
         std::vector<int> esQ(static_cast<std::size_t>(banco.nQuesiti) + 1, 0);
         std::vector<int> nQ(esQ.size(), 0);
         std::vector<int> ultimoGiorno(esQ.size(), -1);
+        std::vector<char> esitoUltimo(esQ.size(), 0); // the last day's answers all right
         double esG = 0, nG = 0;
         int nProssimoID = 1;
         const bool bMisura = o == Ripasso;
@@ -706,6 +710,11 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                             std::fprintf(stderr, "R F%d n%d gap%d p %.4f y %d\n", nFamiglia, nQ[i],
                                          g - ultimoGiorno[i], storico->ProbabilitaEsatta(q, nOggi),
                                          bEsatta ? 1 : 0);
+                        if (bDettagli)
+                            std::fprintf(stderr, "K F%d g%d n%d gap%d prima%d p %.4f y %d\n",
+                                         nFamiglia, g, nQ[i], nQ[i] > 0 ? g - ultimoGiorno[i] : 0,
+                                         nQ[i] > 0 ? (esitoUltimo[i] ? 1 : 0) : -1,
+                                         storico->ProbabilitaEsatta(q, nOggi), bEsatta ? 1 : 0);
                         f.quesito[k].Aggiungi((esQ[i] + 1.0) / (nQ[i] + 2.0), bEsatta);
                         f.globale[k].Aggiungi((esG + 1.0) / (nG + 2.0), bEsatta);
                     }
@@ -713,6 +722,7 @@ void StudiaUno(int nFamiglia, std::uint64_t nSeme, cFigure& f) {
                         f.nRisposteRipasso += 1;
                         f.nNuoveRipasso += nQ[i] == 0 ? 1 : 0;
                     }
+                    esitoUltimo[i] = ultimoGiorno[i] == g ? (esitoUltimo[i] && bEsatta) : bEsatta;
                     ultimoGiorno[i] = g;
                     eventi.push_back({nOggi, q, bEsatta});
                     stat.Risposta(q, bEsatta);
