@@ -492,27 +492,28 @@ TEST(Importa, PaginaVuotaONessunQuesitoNonDannoBanco) {
 // middle of its row, the short cells beside it, and the lines of the
 // tallest cell run above and below, half a line from the others. Every
 // line goes to its own row, in order.
+// A line of words on a page made in the test: 5.5 points a character,
+// one blank between words, `dAltezza` points tall.
+void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza = 11) {
+    double dx = 0;
+    for (const auto& w : Testo::Parole(t)) {
+        cParola v;
+        v.sTesto = std::string(w);
+        v.x0 = x + dx;
+        v.x1 = v.x0 + 5.5 * static_cast<double>(w.size());
+        v.y0 = y;
+        v.y1 = y + dAltezza;
+        p.parole.push_back(v);
+        dx += 5.5 * static_cast<double>(w.size() + 1);
+    }
+}
+
 TEST(Importa, TabellaConCelleCentrateNelleRighe) {
     cPagina p;
     p.nNumero = 1;
     p.dLarghezza = 600;
     p.dAltezza = 840;
-    const auto parola = [&](const std::string& t, double x, double y) {
-        cParola w;
-        w.sTesto = t;
-        w.x0 = x;
-        w.x1 = x + 5.5 * static_cast<double>(t.size());
-        w.y0 = y;
-        w.y1 = y + 11;
-        p.parole.push_back(w);
-    };
-    const auto riga = [&](const std::string& t, double x, double y) {
-        double dx = 0;
-        for (const auto& w : Testo::Parole(t)) {
-            parola(std::string(w), x + dx, y);
-            dx += 5.5 * static_cast<double>(w.size() + 1);
-        }
-    };
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y); };
     riga("N.", 40, 90), riga("Quesito", 80, 90), riga("Risposta esatta", 250, 90), riga("Risposta 2", 370, 90);
     // row 1: a question of five lines, pitch 10; number and answers centred
     for (int k = 0; k < 5; ++k)
@@ -538,19 +539,7 @@ TEST(Importa, DueColonneCheRicomincianoAMetaPagina) {
     p.nNumero = 1;
     p.dLarghezza = 600;
     p.dAltezza = 840;
-    const auto riga = [&](const std::string& t, double x, double y) {
-        double dx = 0;
-        for (const auto& w : Testo::Parole(t)) {
-            cParola v;
-            v.sTesto = std::string(w);
-            v.x0 = x + dx;
-            v.x1 = v.x0 + 5.5 * static_cast<double>(w.size());
-            v.y0 = y;
-            v.y1 = y + 10;
-            p.parole.push_back(v);
-            dx += 5.5 * static_cast<double>(w.size() + 1);
-        }
-    };
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 10); };
     riga("Banca dati della prova: la risposta esatta è sempre la A, come dice il bando.", 40, 40);
     const auto quesito = [&](int n, double x, double y) {
         const std::string s = std::to_string(n);
@@ -578,19 +567,7 @@ TEST(Importa, TitoloDiColonnaSpezzatoSenzaTrattino) {
     p.nNumero = 1;
     p.dLarghezza = 600;
     p.dAltezza = 840;
-    const auto riga = [&](const std::string& t, double x, double y) {
-        double dx = 0;
-        for (const auto& w : Testo::Parole(t)) {
-            cParola v;
-            v.sTesto = std::string(w);
-            v.x0 = x + dx;
-            v.x1 = v.x0 + 5.5 * static_cast<double>(w.size());
-            v.y0 = y;
-            v.y1 = y + 11;
-            p.parole.push_back(v);
-            dx += 5.5 * static_cast<double>(w.size() + 1);
-        }
-    };
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11); };
     riga("N.", 40, 90), riga("Quesito", 80, 90), riga("Risposta A", 250, 90), riga("Risposta B", 370, 90);
     riga("Esatt", 480, 90), riga("a", 480, 101);
     riga("1", 40, 120), riga("Uno?", 80, 120), riga("x1", 250, 120), riga("y1", 370, 120), riga("B", 480, 120);
