@@ -413,6 +413,10 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
     const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto;
     if (!bForma || Normale(r.sTesto).empty())
         return false;
+    // a bold line that starts in lower case goes on with the text before
+    // it (the last line of a right answer in bold, at the top of a column)
+    if (!Maiuscolo(r.sTesto) && ComincaMinuscola(r.sTesto))
+        return false;
     if (corrente && corrente->risposte.size() < 2 && !bTabella)
         return false;
     const double h = r.y1 - r.y0;

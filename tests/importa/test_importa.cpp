@@ -285,6 +285,15 @@ const cCaso kCasi[] = {
      "QI:2,1,0,1\nQD:Due?\nR1:c\nR2:d\n"
      "QI:3,1,0,2\nQD:Tre?\nR1:e\nR2:f\n",
      {"Numeri ufficiali: nessuno manca"}},
+    {"RispostaInGrassettoCheVaACapoInCimaAllaPagina",
+     // the last line of a right answer in bold opens the next page, in
+     // lower case: it ends the answer, it is no topic heading
+     {{{"1. Uno?", "A) prima", "**B) **la **seconda **che **va"}},
+      {{"**a **capo", "2. Due?", "A) x", "**B) **y"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,2\nQD:Uno?\nR1:prima\nR2:la seconda che va a capo\n"
+     "QI:2,1,0,2\nQD:Due?\nR1:x\nR2:y\n",
+     {"Numeri ufficiali: nessuno manca"}},
     {"FiligranaECaratteri",
      // watermark letters among the lines; ≤ becomes an entity; a sign the
      // bank cannot hold leaves its question out, with page and line
