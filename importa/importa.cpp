@@ -413,6 +413,10 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
     const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto;
     if (!bForma || Normale(r.sTesto).empty())
         return false;
+    // a bold line that starts in lower case goes on with the text before
+    // it (the last line of a right answer in bold, at the top of a column)
+    if (!Maiuscolo(r.sTesto) && ComincaMinuscola(r.sTesto))
+        return false;
     if (corrente && corrente->risposte.size() < 2 && !bTabella)
         return false;
     const double h = r.y1 - r.y0;
@@ -636,10 +640,17 @@ struct cColonna {
 std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t i, std::size_t& nRighe) {
     std::vector<cColonna> celle;
     const auto aggiungi = [&](const cRiga& r, bool bNuove) {
-        const double h = std::max(1.0, r.y1 - r.y0);
+        // a word's height, not the line's: titles centred over one and two
+        // lines make one line as tall as two
+        double h = 1e9;
+        for (const auto& w : r.parole)
+            h = std::min(h, w.y1 - w.y0);
+        h = std::max(1.0, h);
         std::size_t inizio = 0;
         for (std::size_t k = 1; k <= r.parole.size(); ++k) {
-            if (k < r.parole.size() && r.parole[k].x0 - r.parole[k - 1].x1 < 1.2 * h)
+            // titles of narrow columns, centred, stand less than a word
+            // apart; the words of one title a blank apart
+            if (k < r.parole.size() && r.parole[k].x0 - r.parole[k - 1].x1 < 0.7 * h)
                 continue;
             cColonna c;
             c.x0 = r.parole[inizio].x0;
@@ -688,7 +699,7 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         if (!bParoleDiTesta)
             break;
         std::vector<cColonna> prova = celle;
-        if (!aggiungi(s, false)) {
+        if (!aggiungi(s, true)) {
             celle = prova;
             break;
         }
@@ -833,11 +844,21 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             ++fine;
         }
         if (bPrimaRiga && inizio < fine) {
-            // the table's first row: lines before its number say centred
+            // the table's first row: lines before its number say centred,
+            // and so does a number half a line below the first line of the
+            // cells beside it (a row of two lines centres it between them)
             bPrimaRiga = false;
             for (std::size_t k = inizio; k < fine && k < inizio + 40; ++k) {
-                if (numero(tutte[k])) {
+                double dMezzo = 0;
+                if (numero(tutte[k], &dMezzo)) {
                     bCentrate = k > inizio && !Titolo(tutte, inizio, nullptr, true);
+                    std::size_t cNumero = 0;
+                    for (std::size_t c = 0; c < colonne.size(); ++c)
+                        if (colonne[c].tipo == eColonna::Numero)
+                            cNumero = c;
+                    for (const auto& w : tutte[k].parole)
+                        if (colonnaDi(w) != cNumero && dMezzo - (w.y0 + w.y1) / 2 > 0.3 * (w.y1 - w.y0))
+                            bCentrate = true;
                     break;
                 }
             }

@@ -329,6 +329,101 @@ std::string UnisciParole(const std::vector<cParola>& parole, std::size_t da, std
     return s;
 }
 
+namespace {
+
+// Two columns that start again lower on the page (a section, or a layout
+// table per block of questions) are read band by band: the left column of
+// a band, its right column, then the next band. A blank across both
+// columns can also fall between two questions of columns that run on, so
+// a cut is kept only where it puts more question numbers in sequence
+// (one after the other) than reading without it.
+std::vector<std::vector<cParola>> Fasce(std::vector<cParola> sinistra, std::vector<cParola> destra) {
+    std::vector<std::vector<cParola>> senza;
+    senza.push_back(sinistra);
+    senza.push_back(destra);
+    if (sinistra.empty() || destra.empty())
+        return senza;
+    // the blanks across both columns: gaps in the union of the words' heights
+    std::vector<std::pair<double, double>> occupato;
+    std::vector<double> altezze;
+    for (const auto* v : {&sinistra, &destra})
+        for (const auto& w : *v) {
+            occupato.emplace_back(w.y0, w.y1);
+            altezze.push_back(w.y1 - w.y0);
+        }
+    std::sort(occupato.begin(), occupato.end());
+    std::nth_element(altezze.begin(), altezze.begin() + static_cast<long>(altezze.size() / 2), altezze.end());
+    const double h = std::max(1.0, altezze[altezze.size() / 2]);
+    std::vector<double> tagli;
+    double fine = occupato.front().second;
+    for (const auto& [a, b] : occupato) {
+        if (a - fine >= h)
+            tagli.push_back((a + fine) / 2);
+        fine = std::max(fine, b);
+    }
+    // a cut with both columns on both sides of it
+    const auto ambo = [&](double y) {
+        const auto lati = [y](const std::vector<cParola>& v) {
+            bool bSopra = false, bSotto = false;
+            for (const auto& w : v)
+                (w.y1 <= y ? bSopra : bSotto) = true;
+            return bSopra && bSotto;
+        };
+        return lati(sinistra) && lati(destra);
+    };
+    tagli.erase(std::remove_if(tagli.begin(), tagli.end(), [&](double y) { return !ambo(y); }), tagli.end());
+    if (tagli.empty() || tagli.size() > 40)
+        return senza;
+    const auto dividi = [&](std::vector<double> scelti) {
+        std::sort(scelti.begin(), scelti.end());
+        scelti.push_back(1e18);
+        std::vector<std::vector<cParola>> out(2 * scelti.size());
+        for (int lato = 0; lato < 2; ++lato)
+            for (const auto& w : lato == 0 ? sinistra : destra) {
+                const std::size_t f = static_cast<std::size_t>(
+                    std::upper_bound(scelti.begin(), scelti.end(), w.y0) - scelti.begin());
+                out[2 * f + static_cast<std::size_t>(lato)].push_back(w);
+            }
+        return out;
+    };
+    const auto inSequenza = [](const std::vector<std::vector<cParola>>& colonne) {
+        int n = 0, nPrima = -1;
+        for (const auto& c : colonne)
+            for (const auto& r : InLinee(c)) {
+                int num = 0;
+                std::string resto;
+                if (!Riconosci::InizioDomanda(UnisciParole(r.parole), num, resto))
+                    continue;
+                n += num == nPrima + 1;
+                nPrima = num;
+            }
+        return n;
+    };
+    std::vector<double> scelti;
+    int nMeglio = inSequenza(senza);
+    for (;;) {
+        double dTaglio = 0;
+        int nQui = nMeglio;
+        for (double y : tagli) {
+            if (std::find(scelti.begin(), scelti.end(), y) != scelti.end())
+                continue;
+            auto prova = scelti;
+            prova.push_back(y);
+            if (const int n = inSequenza(dividi(prova)); n > nQui) {
+                nQui = n;
+                dTaglio = y;
+            }
+        }
+        if (nQui == nMeglio)
+            break;
+        scelti.push_back(dTaglio);
+        nMeglio = nQui;
+    }
+    return scelti.empty() ? senza : dividi(scelti);
+}
+
+} // namespace
+
 cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
              const std::function<bool(const cRiga&)>& bProtetta) {
     cRighe out;
@@ -413,8 +508,9 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
             }
             if (!sopra.empty())
                 colonne.push_back(std::move(sopra));
-            colonne.push_back(std::move(sinistra));
-            colonne.push_back(std::move(destra));
+            for (auto& c : Fasce(std::move(sinistra), std::move(destra)))
+                if (!c.empty())
+                    colonne.push_back(std::move(c));
         } else {
             colonne.push_back(std::move(parole));
         }
@@ -442,14 +538,16 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         const double h = pagine[static_cast<std::size_t>(r.nPagina)].dAltezza;
         return h > 0 && (r.y1 < h * 0.12 || r.y0 > h * 0.88);
     };
-    // A question or an answer is never a header: short answers ("A) Vero",
-    // "A. Accesso") come back at the top of pages, and in a short document
-    // two pages are already half of them.
+    // A question, an answer or a stated right answer is never a header:
+    // short answers ("A) Vero", "A. Accesso") and "Risposta esatta: B" come
+    // back at the top and foot of pages, and in a short document two pages
+    // are already half of them.
     const auto quesitoORisposta = [](const cRiga& r) {
         int n = 0;
         char c = 0;
         std::string resto;
-        return Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto);
+        return Riconosci::InizioDomanda(r.sTesto, n, resto) || Riconosci::EtichettaRisposta(r.sTesto, c, resto) ||
+               Riconosci::RispostaIndicata(Testo::Normale(r.sTesto), n);
     };
     std::map<std::string, std::set<int>> ripetute;
     for (const auto& r : out.righe)

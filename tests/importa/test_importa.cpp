@@ -274,6 +274,26 @@ const cCaso kCasi[] = {
      "QI:3,1,0,1\nQD:Tre?\nR1:Vero\nR2:Falso\n"
      "QI:4,1,0,1\nQD:Quattro?\nR1:Vero\nR2:Falso\n",
      {"Numeri ufficiali: nessuno manca"}},
+    {"RispostaEsattaInCimaAPiuPagine",
+     // the stated right answer of a question cut by the page break opens
+     // two pages of three: it is no header
+     {{{"1. Uno?", "A) a", "B) b"}},
+      {{"Risposta esatta: A", "2. Due?", "A) c", "B) d"}},
+      {{"Risposta esatta: A", "3. Tre?", "A) e", "B) f", "Risposta esatta: B"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+     "QI:2,1,0,1\nQD:Due?\nR1:c\nR2:d\n"
+     "QI:3,1,0,2\nQD:Tre?\nR1:e\nR2:f\n",
+     {"Numeri ufficiali: nessuno manca"}},
+    {"RispostaInGrassettoCheVaACapoInCimaAllaPagina",
+     // the last line of a right answer in bold opens the next page, in
+     // lower case: it ends the answer, it is no topic heading
+     {{{"1. Uno?", "A) prima", "**B) **la **seconda **che **va"}},
+      {{"**a **capo", "2. Due?", "A) x", "**B) **y"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,2\nQD:Uno?\nR1:prima\nR2:la seconda che va a capo\n"
+     "QI:2,1,0,2\nQD:Due?\nR1:x\nR2:y\n",
+     {"Numeri ufficiali: nessuno manca"}},
     {"FiligranaECaratteri",
      // watermark letters among the lines; ≤ becomes an entity; a sign the
      // bank cannot hold leaves its question out, with page and line
@@ -481,27 +501,28 @@ TEST(Importa, PaginaVuotaONessunQuesitoNonDannoBanco) {
 // middle of its row, the short cells beside it, and the lines of the
 // tallest cell run above and below, half a line from the others. Every
 // line goes to its own row, in order.
+// A line of words on a page made in the test: 5.5 points a character,
+// one blank between words, `dAltezza` points tall.
+void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza = 11) {
+    double dx = 0;
+    for (const auto& w : Testo::Parole(t)) {
+        cParola v;
+        v.sTesto = std::string(w);
+        v.x0 = x + dx;
+        v.x1 = v.x0 + 5.5 * static_cast<double>(w.size());
+        v.y0 = y;
+        v.y1 = y + dAltezza;
+        p.parole.push_back(v);
+        dx += 5.5 * static_cast<double>(w.size() + 1);
+    }
+}
+
 TEST(Importa, TabellaConCelleCentrateNelleRighe) {
     cPagina p;
     p.nNumero = 1;
     p.dLarghezza = 600;
     p.dAltezza = 840;
-    const auto parola = [&](const std::string& t, double x, double y) {
-        cParola w;
-        w.sTesto = t;
-        w.x0 = x;
-        w.x1 = x + 5.5 * static_cast<double>(t.size());
-        w.y0 = y;
-        w.y1 = y + 11;
-        p.parole.push_back(w);
-    };
-    const auto riga = [&](const std::string& t, double x, double y) {
-        double dx = 0;
-        for (const auto& w : Testo::Parole(t)) {
-            parola(std::string(w), x + dx, y);
-            dx += 5.5 * static_cast<double>(w.size() + 1);
-        }
-    };
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y); };
     riga("N.", 40, 90), riga("Quesito", 80, 90), riga("Risposta esatta", 250, 90), riga("Risposta 2", 370, 90);
     // row 1: a question of five lines, pitch 10; number and answers centred
     for (int k = 0; k < 5; ++k)
@@ -520,6 +541,34 @@ TEST(Importa, TabellaConCelleCentrateNelleRighe) {
         << Rapporto(r);
 }
 
+TEST(Importa, DueColonneCheRicomincianoAMetaPagina) {
+    // two blocks of two columns on one page (a layout table per block):
+    // each block's left column, then its right one
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 10); };
+    riga("Banca dati della prova: la risposta esatta è sempre la A, come dice il bando.", 40, 40);
+    const auto quesito = [&](int n, double x, double y) {
+        const std::string s = std::to_string(n);
+        riga(s + ". Domanda numero " + s + " della prova?", x, y);
+        riga("A) prima risposta della domanda " + s, x + 10, y + 12);
+        riga("B) seconda risposta della domanda " + s, x + 10, y + 24);
+    };
+    quesito(1, 40, 100), quesito(2, 40, 140), quesito(3, 320, 100), quesito(4, 320, 140);
+    quesito(5, 40, 220), quesito(6, 40, 260), quesito(7, 320, 220), quesito(8, 320, 260);
+    quesito(9, 40, 340), quesito(10, 320, 340);
+    const auto r = Importa({p}, {});
+    std::string atteso = "AM:Quesiti\nNR:2\n";
+    for (int n = 1; n <= 10; ++n) {
+        const std::string s = std::to_string(n);
+        atteso += "QI:" + s + ",1,0,1\nQD:Domanda numero " + s + " della prova?\nR1:prima risposta della domanda " +
+                  s + "\nR2:seconda risposta della domanda " + s + "\n";
+    }
+    EXPECT_EQ(r.sBanco, atteso) << Rapporto(r);
+}
+
 TEST(Importa, TitoloDiColonnaSpezzatoSenzaTrattino) {
     // a narrow last column cuts its title: "Esatt" / "a" still names the
     // column of right answers
@@ -527,19 +576,7 @@ TEST(Importa, TitoloDiColonnaSpezzatoSenzaTrattino) {
     p.nNumero = 1;
     p.dLarghezza = 600;
     p.dAltezza = 840;
-    const auto riga = [&](const std::string& t, double x, double y) {
-        double dx = 0;
-        for (const auto& w : Testo::Parole(t)) {
-            cParola v;
-            v.sTesto = std::string(w);
-            v.x0 = x + dx;
-            v.x1 = v.x0 + 5.5 * static_cast<double>(w.size());
-            v.y0 = y;
-            v.y1 = y + 11;
-            p.parole.push_back(v);
-            dx += 5.5 * static_cast<double>(w.size() + 1);
-        }
-    };
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11); };
     riga("N.", 40, 90), riga("Quesito", 80, 90), riga("Risposta A", 250, 90), riga("Risposta B", 370, 90);
     riga("Esatt", 480, 90), riga("a", 480, 101);
     riga("1", 40, 120), riga("Uno?", 80, 120), riga("x1", 250, 120), riga("y1", 370, 120), riga("B", 480, 120);

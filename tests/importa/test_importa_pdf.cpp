@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                                            "qt_grassetto", "qt_chiave", "qt_tabella", "qt_affiancate",
                                            "qt_indicata", "lo_grassetto", "lo_chiave", "lo_tabella",
                                            "lo_affiancate", "lo_indicata", "lo_elenco", "lo_colonne",
-                                           "lo_materie"));
+                                           "lo_materie", "lo_corretta"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;

@@ -387,10 +387,12 @@ QString frmBanche::ScaricaPdf() {
             if (nTotale > 0) {
                 avanzamento.setRange(0, 100);
                 const int nPercento = static_cast<int>(std::min<qint64>(100, nRicevuti * 100 / nTotale));
-                avanzamento.setValue(nPercento);
-                // The bar shows the percent.
+                // The text first: setting the value of a modal progress
+                // dialog runs the events, which showed the new bar with the
+                // old text. The bar shows the percent.
                 avanzamento.setLabelText(
                     QStringLiteral("Scaricamento da %1: %2 MB di %3 MB").arg(sDa, mb(nRicevuti), mb(nTotale)));
+                avanzamento.setValue(nPercento);
             } else if (nRicevuti > 0) {
                 avanzamento.setLabelText(QStringLiteral("Scaricamento da %1: %2 MB").arg(sDa, mb(nRicevuti)));
             }
@@ -463,11 +465,11 @@ void frmBanche::ImportaPdf(eOrigine origine) {
             return;
         }
         const int n = std::min<int>(stato.nFatti, static_cast<int>(pdf.size()) - 1);
-        avanzamento.setValue(nPassi > 0 ? n : 0);
         avanzamento.setLabelText(QStringLiteral("Lettura di %1 (%2 di %3)\u2026")
                                      .arg(QFileInfo(pdf[n]).fileName())
                                      .arg(n + 1)
                                      .arg(pdf.size()));
+        avanzamento.setValue(nPassi > 0 ? n : 0);
     };
     aggiorna();
     ModImportaPdf::cLettura lettura = AttendiConAvanzamento<ModImportaPdf::cLettura>(
@@ -486,8 +488,8 @@ void frmBanche::ImportaPdf(eOrigine origine) {
         return;
     }
     const QString sNomeProposto = QFileInfo(pdf.constFirst()).completeBaseName();
-    avanzamento.setValue(nPassi > 0 ? static_cast<int>(pdf.size()) : 0);
     avanzamento.setLabelText(QStringLiteral("Riconoscimento dei quesiti\u2026"));
+    avanzamento.setValue(nPassi > 0 ? static_cast<int>(pdf.size()) : 0);
     avanzamento.setCancelButton(nullptr);
     const ModImporta::cRisultato risultato = AttendiConAvanzamento<ModImporta::cRisultato>(
         [&] { return ModImportaPdf::Riconosci(lettura.pagine, sNomeProposto, 0, 0); }, [] {});

@@ -9,7 +9,10 @@ one in bold (a number wider than the list's indent runs into its text), and a
 seventh: two columns under a centred title, with a header and a "Pagina N di
 M" footer on every page, and an eighth: a table whose header comes back on
 every page, with a column of topics (one line each, packed against the
-number) and one of right-answer letters.
+number) and one of right-answer letters, and a ninth: a table whose right
+answer is the first answer column ("Risposta corretta"), official numbers
+from 1001, cells centred, so that a row of two lines puts its number
+between them.
 
     tests/importa/altro_produttore/genera_lo.py OUT_DIR"""
 import os, shutil, subprocess, sys, tempfile
@@ -67,26 +70,45 @@ def materie(qs):
     return "\n".join(out)
 
 
+def corretta(qs):
+    out = ['<html><body style="font-family:DejaVu Sans; font-size:7pt"><p>Banca dati</p>',
+           '<table border="1" cellspacing="0" cellpadding="3" width="100%"><tr>' +
+           "".join("<th>%s</th>" % h for h in ["ID", "Quesito", "Risposta corretta", "Risposta errata 1",
+                                               "Risposta errata 2", "Risposta errata 3"]) + "</tr>"]
+    for q in qs:
+        out.append("<tr><td>%d</td><td>%s</td>%s</tr>" % (
+            q["n"], genera.html.escape(q["testo"]), "".join("<td>%s</td>" % genera.html.escape(a) for a in q["risp"])))
+    out.append("</table></body></html>")
+    return "\n".join(out)
+
+
 def main():
     cartella = os.path.abspath(sys.argv[1])
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
-                        (21, "elenco"), (31, "colonne"), (41, "materie")]:
-        qs = genera.banca(seme, genera.TEMI, 14 if stile == "colonne" else 12, brevi=stile == "affiancate")
-        if stile == "tabella":
+                        (21, "elenco"), (31, "colonne"), (41, "materie"), (9, "corretta")]:
+        qs = genera.banca(seme, genera.TEMI, 14 if stile == "colonne" else 12, brevi=stile in ("affiancate", "corretta"))
+        if stile == "corretta":
+            for q in qs:
+                q["n"] += 1000
+            # a first row of two lines: its number stands between them
+            qs[0]["testo"] = " ".join(qs[0]["testo"].split()[:9]).rstrip("?") + "?"
+        if stile in ("tabella", "corretta"):
             for q in qs:
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
                 q["esatta"] = 0
         with tempfile.TemporaryDirectory() as tmp:
             pagina = os.path.join(tmp, "lo_%s.html" % stile)
             with open(pagina, "w", encoding="utf-8") as f:
-                f.write({"elenco": elenco, "colonne": colonne, "materie": materie}.get(stile, lambda q: genera.documento(stile, q))(qs))
+                propri = {"elenco": elenco, "colonne": colonne, "materie": materie, "corretta": corretta}
+                f.write(propri.get(stile, lambda q: genera.documento(stile, q))(qs))
             # a profile of its own, so a running office suite is not disturbed
             subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(tmp, "profilo"), "--headless",
                             "--convert-to", "pdf:writer_pdf_Export", "--outdir", tmp, pagina],
                            check=True, capture_output=True)
             shutil.copy(os.path.join(tmp, "lo_%s.pdf" % stile), cartella)
         with open(os.path.join(cartella, "lo_%s.atteso" % stile), "w", encoding="utf-8") as f:
-            f.write(genera.atteso("grassetto" if stile in ("elenco", "colonne", "materie") else stile, qs))
+            f.write(genera.atteso("grassetto" if stile in ("elenco", "colonne", "materie") else
+                                "tabella" if stile == "corretta" else stile, qs))
 
 
 if __name__ == "__main__":
