@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <stdexcept>
+#include <string>
 
 namespace zel7test {
 
@@ -99,9 +100,20 @@ Risultato EseguiProgramma(const std::string& programma, const std::vector<std::s
         si.hStdOutput = out.Get();
         si.hStdError = err.Get();
         PROCESS_INFORMATION pi{};
-        if (!::CreateProcessW(applicazione.c_str(), riga.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                              nullptr, &si, &pi))
-            throw std::runtime_error("cannot start " + programma);
+        // Under a loaded Wine a start fails now and then and works a moment
+        // later: three tries before the test fails, with the system's code.
+        DWORD errore = 0;
+        for (int tentativo = 0; tentativo < 3; ++tentativo) {
+            if (::CreateProcessW(applicazione.c_str(), riga.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &si, &pi)) {
+                errore = 0;
+                break;
+            }
+            errore = ::GetLastError();
+            ::Sleep(250);
+        }
+        if (errore != 0)
+            throw std::runtime_error("cannot start " + programma + " (error " + std::to_string(errore) + ")");
         const cHandle processo(pi.hProcess);
         const cHandle thread(pi.hThread);
         ::WaitForSingleObject(pi.hProcess, INFINITE);
