@@ -107,13 +107,6 @@ std::string Ricomponi(const std::string& s, const std::set<std::string>& parole)
     return out;
 }
 
-// Whether a cell's next line may go on a word cut at the line before: it
-// starts with a small letter.
-bool ComincaMinuscola(const std::string& t) {
-    const unsigned char c = t.empty() ? 0 : static_cast<unsigned char>(t[0]);
-    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
-}
-
 // Takes a difficulty in brackets or after "Difficoltà:" off the end or the
 // start of a question's text.
 int DifficoltaNelTesto(std::string& s) {
@@ -415,7 +408,7 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
         return false;
     // a bold line that starts in lower case goes on with the text before
     // it (the last line of a right answer in bold, at the top of a column)
-    if (!Maiuscolo(r.sTesto) && ComincaMinuscola(r.sTesto))
+    if (!Maiuscolo(r.sTesto) && IniziaMinuscola(r.sTesto))
         return false;
     if (corrente && corrente->risposte.size() < 2 && !bTabella)
         return false;
@@ -794,21 +787,28 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
     int nUltimo = 0;
     bool bChiave = false;
 
+    // A word belongs to the column whose edge it starts at or after.
+    const auto colonnaDi = [&](const cParola& w) {
+        std::size_t c = 0;
+        for (std::size_t q = 0; q < colonne.size(); ++q)
+            if (w.x0 >= colonne[q].dBordo)
+                c = q;
+        return c;
+    };
+    const auto colonnaNumero = [&] {
+        std::size_t c = 0;
+        for (std::size_t k = 0; k < colonne.size(); ++k)
+            if (colonne[k].tipo == eColonna::Numero)
+                c = k;
+        return c;
+    };
     // The number printed in a line's number cell, or 0.
     const auto numero = [&](const cRiga& r, double* pMezzo = nullptr) {
         std::vector<cParola> parole;
-        std::size_t cNumero = 0;
-        for (std::size_t k = 0; k < colonne.size(); ++k)
-            if (colonne[k].tipo == eColonna::Numero)
-                cNumero = k;
-        for (const auto& w : r.parole) {
-            std::size_t c = 0;
-            for (std::size_t k = 0; k < colonne.size(); ++k)
-                if (w.x0 >= colonne[k].dBordo)
-                    c = k;
-            if (c == cNumero)
+        const std::size_t cNumero = colonnaNumero();
+        for (const auto& w : r.parole)
+            if (colonnaDi(w) == cNumero)
                 parole.push_back(w);
-        }
         int num = 0;
         std::string resto;
         if (parole.empty() || !R::InizioDomanda(UnisciParole(parole), num, resto, true) || !resto.empty())
@@ -828,13 +828,6 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
     bool bCentrate = false, bPrimaRiga = true;
     std::map<std::size_t, int> partenze;
     std::set<std::size_t> coperte;
-    const auto colonnaDi = [&](const cParola& w) {
-        std::size_t c = 0;
-        for (std::size_t q = 0; q < colonne.size(); ++q)
-            if (w.x0 >= colonne[q].dBordo)
-                c = q;
-        return c;
-    };
     const auto misura = [&](const std::vector<cRiga>& tutte, std::size_t inizio) {
         std::size_t fine = inizio;
         while (fine < tutte.size() && tutte[fine].nPagina == tutte[inizio].nPagina) {
@@ -852,10 +845,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                 double dMezzo = 0;
                 if (numero(tutte[k], &dMezzo)) {
                     bCentrate = k > inizio && !Titolo(tutte, inizio, nullptr, true);
-                    std::size_t cNumero = 0;
-                    for (std::size_t c = 0; c < colonne.size(); ++c)
-                        if (colonne[c].tipo == eColonna::Numero)
-                            cNumero = c;
+                    const std::size_t cNumero = colonnaNumero();
                     for (const auto& w : tutte[k].parole)
                         if (colonnaDi(w) != cNumero && dMezzo - (w.y0 + w.y1) / 2 > 0.3 * (w.y1 - w.y0))
                             bCentrate = true;
@@ -1042,20 +1032,11 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             }
             continue;
         }
-        // the words by column: a word belongs to the column whose header
-        // starts at or before it
+        // the words by column
         std::vector<std::vector<cParola>> perColonna(colonne.size());
-        for (const auto& w : r.parole) {
-            std::size_t c = 0;
-            for (std::size_t k = 0; k < colonne.size(); ++k)
-                if (w.x0 >= colonne[k].dBordo)
-                    c = k;
-            perColonna[c].push_back(w);
-        }
-        std::size_t cNumero = 0;
-        for (std::size_t k = 0; k < colonne.size(); ++k)
-            if (colonne[k].tipo == eColonna::Numero)
-                cNumero = k;
+        for (const auto& w : r.parole)
+            perColonna[colonnaDi(w)].push_back(w);
+        const std::size_t cNumero = colonnaNumero();
         int num = 0;
         std::string resto;
         const std::string sNumero = UnisciParole(perColonna[cNumero]);
@@ -1094,7 +1075,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             const std::string t = TestoBanco(UnisciParole(perColonna[k]), &rif);
             const bool bTesto = colonne[k].tipo == eColonna::Quesito || colonne[k].tipo == eColonna::Risposta ||
                                 colonne[k].tipo == eColonna::Esatta;
-            AccodaInCella(celle[k].sTesto, t, bTesto && celle[k].bUnaParola && ComincaMinuscola(t));
+            AccodaInCella(celle[k].sTesto, t, bTesto && celle[k].bUnaParola && IniziaMinuscola(t));
             celle[k].bUnaParola = perColonna[k].size() == 1;
             for (std::size_t q = 0; q + 1 < perColonna[k].size(); ++q)
                 paroleIntere.insert(Normale(TestoBanco(perColonna[k][q].sTesto)));

@@ -105,11 +105,7 @@ bool InizioDomanda(std::string_view s, int& nNumero, std::string& sResto, bool b
         // "1)Quale" is fine, and so is "10.Quale": a list's number wider
         // than its indent runs into the text with no blank; "12a" is not,
         // nor "1.quale", which reads as an abbreviation
-        const auto c = static_cast<unsigned char>(s[j]);
-        const bool bMaiuscola = (c >= 'A' && c <= 'Z') ||
-                                (c == 0xC3 && j + 1 < s.size() && static_cast<unsigned char>(s[j + 1]) >= 0x80 &&
-                                 static_cast<unsigned char>(s[j + 1]) <= 0x9E);
-        if (!(bSeparato && (s[j - 1] == ')' || (s[j - 1] == '.' && bMaiuscola))))
+        if (!(bSeparato && (s[j - 1] == ')' || (s[j - 1] == '.' && IniziaMaiuscola(s.substr(j))))))
             return false;
     }
     nNumero = n;

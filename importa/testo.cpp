@@ -163,18 +163,39 @@ std::string Normale(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// Small and capital letters, Italian accented ones (Latin-1) included.
+bool LetteraMinuscola(char32_t cp) {
+    return (cp >= 'a' && cp <= 'z') || (cp >= 0xDF && cp <= 0xFF && cp != 0xF7);
+}
+bool LetteraMaiuscola(char32_t cp) {
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7);
+}
+
+} // namespace
+
 bool Maiuscolo(std::string_view s) {
-    // At least four letters and none in lower case (Italian accented
-    // capitals count as letters).
+    // At least four letters and none in lower case.
     int nLettere = 0;
     for (std::size_t i = 0; i < s.size();) {
         const char32_t cp = Prossimo(s, i);
-        if ((cp >= 'a' && cp <= 'z') || (cp >= 0xDF && cp <= 0xFF && cp != 0xF7))
+        if (LetteraMinuscola(cp))
             return false;
-        if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7))
+        if (LetteraMaiuscola(cp))
             ++nLettere;
     }
     return nLettere >= 4;
+}
+
+bool IniziaMinuscola(std::string_view s) {
+    std::size_t i = 0;
+    return !s.empty() && LetteraMinuscola(Prossimo(s, i));
+}
+
+bool IniziaMaiuscola(std::string_view s) {
+    std::size_t i = 0;
+    return !s.empty() && LetteraMaiuscola(Prossimo(s, i));
 }
 
 std::vector<std::string_view> Parole(std::string_view s) {

@@ -10,6 +10,9 @@ namespace ModImporta::Testo {
 std::string Normale(std::string_view s);
 // Four letters or more and none in lower case.
 bool Maiuscolo(std::string_view s);
+// The first character is a small / a capital letter (accented ones too).
+bool IniziaMinuscola(std::string_view s);
+bool IniziaMaiuscola(std::string_view s);
 std::vector<std::string_view> Parole(std::string_view s);
 bool Cifra(char c);
 // An integer at `i`, thousands dots allowed ("1.061"); `i` moves past it.

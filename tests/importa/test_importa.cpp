@@ -481,6 +481,22 @@ INSTANTIATE_TEST_SUITE_P(Importa, Etichette,
                                            cRisposta{"A.S.L. locale", 0, ""}, cRisposta{"E' vero", 0, ""},
                                            cRisposta{"A chi spetta", 0, ""}, cRisposta{"F) sei", 0, ""}));
 
+// The first letter's case, on the UTF-8 the parser reads: accented
+// letters count, signs and digits are neither.
+TEST(Importa, InizialeMinuscolaOMaiuscola) {
+    struct cCaso {
+        const char* s;
+        bool bMinuscola, bMaiuscola;
+    };
+    for (const cCaso& c : {cCaso{"quale", true, false}, cCaso{"Quale", false, true},
+                           cCaso{"\xC3\xA8 vero", true, false}, cCaso{"\xC3\x88 vero", false, true},
+                           cCaso{"\xE2\x80\x9Cvero\xE2\x80\x9D", false, false}, cCaso{"12 anni", false, false},
+                           cCaso{"", false, false}}) {
+        EXPECT_EQ(Testo::IniziaMinuscola(c.s), c.bMinuscola) << c.s;
+        EXPECT_EQ(Testo::IniziaMaiuscola(c.s), c.bMaiuscola) << c.s;
+    }
+}
+
 TEST(Importa, TestoDelBancoMappaIlTipograficoERifiutaIlResto) {
     char32_t rif = 0;
     EXPECT_EQ(TestoBanco("«a» 5 € … “b” ’ x ≥ y ≠ π  <u> & ﬁne", &rif),
