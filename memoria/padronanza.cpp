@@ -429,20 +429,14 @@ void cRipassoSorter::Inizia(const cQuesiti& oQuesiti) {
     double dMassimo = 0;
     for (const cVoce& v : voci)
         dMassimo = std::max(dMassimo, v.dGuadagno);
-    const auto quota = [&](const cVoce& v) {
-        return dMassimo > 0 ? std::lround(std::clamp(v.dGuadagno / dMassimo, 0.0, 1.0) * 999999)
-                            : 0L;
-    };
     std::vector<std::int64_t> turnoNuova(voci.size(), 0);
     for (std::size_t i = 0; i < nuove.size(); ++i)
         turnoNuova[static_cast<std::size_t>(nuove[i] - voci.data())] = static_cast<std::int64_t>(i);
-    std::vector<std::size_t> perGuadagno;
-    std::vector<std::size_t> sonde;
-    int nRiprendere = 0;
+    std::vector<std::size_t> perGuadagno, sonde, riprendere;
     for (std::size_t i = 0; i < voci.size(); ++i) {
         const cVoce& v = voci[i];
         if (m_storico.DaRiprendere(v.nCodice, m_nOggi)) {
-            ++nRiprendere;
+            riprendere.push_back(i);
             continue;
         }
         perGuadagno.push_back(i);
@@ -453,15 +447,22 @@ void cRipassoSorter::Inizia(const cQuesiti& oQuesiti) {
     }
     // Equal gains (reviews with the same history) fall to a fixed scramble
     // of the codes, not to bank order.
-    std::sort(perGuadagno.begin(), perGuadagno.end(), [&](std::size_t a, std::size_t b) {
-        const long qa = quota(voci[a]), qb = quota(voci[b]);
-        if (qa != qb)
-            return qa > qb;
-        if (turnoNuova[a] != turnoNuova[b])
-            return turnoNuova[a] < turnoNuova[b];
+    const auto perMescola = [&](std::size_t a, std::size_t b) {
         const auto ha = Mescola(static_cast<std::uint32_t>(voci[a].nCodice));
         const auto hb = Mescola(static_cast<std::uint32_t>(voci[b].nCodice));
         return ha != hb ? ha < hb : voci[a].nCodice < voci[b].nCodice;
+    };
+    // the gain as a share of the largest, in six digits
+    std::vector<long> quote(voci.size(), 0);
+    if (dMassimo > 0)
+        for (std::size_t i = 0; i < voci.size(); ++i)
+            quote[i] = std::lround(std::clamp(voci[i].dGuadagno / dMassimo, 0.0, 1.0) * 999999);
+    std::sort(perGuadagno.begin(), perGuadagno.end(), [&](std::size_t a, std::size_t b) {
+        if (quote[a] != quote[b])
+            return quote[a] > quote[b];
+        if (turnoNuova[a] != turnoNuova[b])
+            return turnoNuova[a] < turnoNuova[b];
+        return perMescola(a, b);
     });
     // Probes: questions seen on one day only first (what a first sight is
     // worth weeks later is what the fit knows least), then the longest gap
@@ -477,16 +478,14 @@ void cRipassoSorter::Inizia(const cQuesiti& oQuesiti) {
         const int gb = std::min(m_nOggi - qb.stato.nUltimoGiorno, nGiorniOrizzonte);
         if (ga != gb)
             return ga > gb;
-        const auto ha = Mescola(static_cast<std::uint32_t>(voci[a].nCodice));
-        const auto hb = Mescola(static_cast<std::uint32_t>(voci[b].nCodice));
-        return ha != hb ? ha < hb : voci[a].nCodice < voci[b].nCodice;
+        return perMescola(a, b);
     });
     // Every kSondaOgni-th place of the test, counted from its start, goes
     // to the next probe; the others to the next by gain.
     m_chiavi.assign(static_cast<std::size_t>(nMax) + 1, std::string());
     std::vector<char> posto(voci.size(), 0);
     std::size_t iGuadagno = 0, iSonda = 0;
-    std::int64_t nPosto = nRiprendere;
+    std::int64_t nPosto = static_cast<std::int64_t>(riprendere.size());
     const auto prossima = [&](const std::vector<std::size_t>& lista, std::size_t& i) -> std::ptrdiff_t {
         while (i < lista.size() && posto[lista[i]])
             ++i;
@@ -505,9 +504,8 @@ void cRipassoSorter::Inizia(const cQuesiti& oQuesiti) {
             ChiaveOrdine(1, std::min<std::int64_t>(nPosto, 9999999));
         ++nPosto;
     }
-    for (const cVoce& v : voci)
-        if (m_storico.DaRiprendere(v.nCodice, m_nOggi))
-            m_chiavi[static_cast<std::size_t>(v.nCodice)] = ChiaveOrdine(0, 0);
+    for (std::size_t i : riprendere)
+        m_chiavi[static_cast<std::size_t>(voci[i].nCodice)] = ChiaveOrdine(0, 0);
 }
 
 void cRipassoSorter::Finisci() {
