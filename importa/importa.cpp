@@ -62,9 +62,63 @@ struct cBozza {
     double x0 = 0;
 };
 
+// A word hyphenated at a line's end ("provv-" / "edimento"): the hyphen is
+// kept as kSillaba until the whole document is read; then it goes, unless
+// the document prints the same word with a hyphen inside a line
+// ("socio-economico"), which a line's end only happened to cut there.
+constexpr char kSillaba = '\x02';
+
+bool LetteraAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// `s` ends with a word of two letters or more and a hyphen, `t` goes on in
+// lower case: the two lines hold one word.
+bool Sillabata(const std::string& s, const std::string& t) {
+    if (s.size() < 3 || s.back() != '-' || !IniziaMinuscola(t))
+        return false;
+    const auto lettera = [](char c) { return LetteraAscii(c) || (static_cast<unsigned char>(c) & 0x80); };
+    return lettera(s[s.size() - 2]) && lettera(s[s.size() - 3]);
+}
+
+// A word with a hyphen inside it, as compared across the document.
+std::string Composta(std::string w) {
+    for (char& c : w)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    while (!w.empty() && !LetteraAscii(w.back()) && !(static_cast<unsigned char>(w.back()) & 0x80))
+        w.pop_back();
+    while (!w.empty() && !LetteraAscii(w.front()) && !(static_cast<unsigned char>(w.front()) & 0x80))
+        w.erase(0, 1);
+    return w;
+}
+
+std::string Sillabe(const std::string& s, const std::set<std::string>& composte) {
+    if (s.find(kSillaba) == std::string::npos)
+        return s;
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != kSillaba) {
+            out += s[i];
+            continue;
+        }
+        const std::size_t spazio = out.find_last_of(' ');
+        const std::string primo = out.substr(spazio == std::string::npos ? 0 : spazio + 1);
+        const std::size_t j = std::min(s.find(' ', i + 1), s.size());
+        std::string secondo = s.substr(i + 1, j - i - 1);
+        secondo.erase(std::remove(secondo.begin(), secondo.end(), kSillaba), secondo.end());
+        if (composte.count(Composta(primo + "-" + secondo)))
+            out += '-';
+    }
+    return out;
+}
+
 void Accoda(std::string& s, const std::string& t) {
     if (t.empty())
         return;
+    if (Sillabata(s, t)) {
+        s.back() = kSillaba;
+        s += t;
+        return;
+    }
     if (!s.empty())
         s += ' ';
     s += t;
@@ -80,6 +134,11 @@ constexpr char kSpezzata = '\x01';
 void AccodaInCella(std::string& s, const std::string& t, bool bForseSpezzata) {
     if (t.empty())
         return;
+    if (Sillabata(s, t)) {
+        s.back() = kSillaba;
+        s += t;
+        return;
+    }
     if (!s.empty())
         s += bForseSpezzata ? kSpezzata : ' ';
     s += t;
@@ -222,6 +281,7 @@ private:
     int m_nAffiancate = 0; // lines of answers side by side, cut into one per answer
     bool m_bTabella = false, m_bTitoli = false, m_bDifficolta = false;
     std::vector<cBozza> m_bozze;
+    std::set<std::string> m_composte; // words printed with a hyphen inside a line
     int m_nArgomento = 0; // the current heading's topic
     bool m_bDopoTitolo = false;
 
@@ -639,11 +699,18 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         for (const auto& w : r.parole)
             h = std::min(h, w.y1 - w.y0);
         h = std::max(1.0, h);
+        // the line's blank: its narrowest gap between words
+        double dBlank = 1e9;
+        for (std::size_t k = 1; k < r.parole.size(); ++k)
+            dBlank = std::min(dBlank, std::max(0.0, r.parole[k].x0 - r.parole[k - 1].x1));
         std::size_t inizio = 0;
         for (std::size_t k = 1; k <= r.parole.size(); ++k) {
             // titles of narrow columns, centred, stand less than a word
-            // apart; the words of one title a blank apart
-            if (k < r.parole.size() && r.parole[k].x0 - r.parole[k - 1].x1 < 0.7 * h)
+            // apart; the words of one title a blank apart. A narrow column
+            // packed against the next (a right-aligned "N." and its cell
+            // padding) leaves less than a word, but well over a blank.
+            const double dVuoto = k < r.parole.size() ? r.parole[k].x0 - r.parole[k - 1].x1 : 0;
+            if (k < r.parole.size() && dVuoto < 0.7 * h && (dVuoto < 0.35 * h || dVuoto < 2 * dBlank))
                 continue;
             cColonna c;
             c.x0 = r.parole[inizio].x0;
@@ -1098,6 +1165,11 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
 }
 
 void cParser::Componi() {
+    for (auto& b : m_bozze) {
+        b.sTesto = Sillabe(b.sTesto, m_composte);
+        for (std::string& r : b.risposte)
+            r = Sillabe(r, m_composte);
+    }
     // The right answer, question by question, by what the document shows.
     std::size_t nSegnate = 0, nGrassetto = 0;
     std::vector<std::vector<bool>> segni(m_bozze.size());
@@ -1397,6 +1469,12 @@ cRisultato cParser::Esegui() {
     for (const auto& t : lr.testiRimossi)
         m_bSempreA = m_bSempreA || R::SempreA(Normale(t));
     const auto& righe = lr.righe;
+    for (const auto& r : righe)
+        for (std::size_t k = 0; k < r.parole.size(); ++k) {
+            const std::string w = Composta(r.parole[k].sTesto);
+            if (w.find('-') != std::string::npos)
+                m_composte.insert(w);
+        }
 
     // The opening text runs to the first question or table.
     std::size_t primo = m_bTabella ? inizioTabella : righe.size();
