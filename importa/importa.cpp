@@ -62,9 +62,30 @@ struct cBozza {
     double x0 = 0;
 };
 
+// A word that hyphenation cut at a line's end ("amministra-" / "zione") is
+// kept as kSillaba in place of its hyphen until all questions are read;
+// then the document's own words tell a cut word from a compound whose
+// hyphen fell at the line's end (Sillabe).
+constexpr char kSillaba = '\x02';
+
+bool Sillaba(const std::string& s, const std::string& t) {
+    if (s.size() < 2 || s.back() != '-' || t.empty())
+        return false;
+    const auto lettera = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x80 || Cifra(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    };
+    return lettera(s[s.size() - 2]) && lettera(t[0]);
+}
+
 void Accoda(std::string& s, const std::string& t) {
     if (t.empty())
         return;
+    if (Sillaba(s, t)) {
+        s.back() = kSillaba;
+        s += t;
+        return;
+    }
     if (!s.empty())
         s += ' ';
     s += t;
@@ -80,6 +101,11 @@ constexpr char kSpezzata = '\x01';
 void AccodaInCella(std::string& s, const std::string& t, bool bForseSpezzata) {
     if (t.empty())
         return;
+    if (Sillaba(s, t)) {
+        s.back() = kSillaba;
+        s += t;
+        return;
+    }
     if (!s.empty())
         s += bForseSpezzata ? kSpezzata : ' ';
     s += t;
@@ -105,6 +131,60 @@ std::string Ricomponi(const std::string& s, const std::set<std::string>& parole)
             out += ' ';
     }
     return out;
+}
+
+// Joins the words hyphenation cut at a line's end. A word the document
+// shows whole elsewhere is joined; one it shows with its hyphen
+// ("socio-economico") keeps it; so does one whose second piece is no small
+// letter ("1948-" / "1950", "Friuli-" / "Venezia"). Any other is joined:
+// in running text a hyphen at a line's end is far more often hyphenation
+// than a compound's own.
+void Sillabe(std::vector<cBozza>& bozze) {
+    std::set<std::string> intere, conTrattino;
+    const auto raccogli = [&](const std::string& s) {
+        for (std::size_t i = 0; i < s.size();) {
+            std::size_t j = s.find(' ', i);
+            if (j == std::string::npos)
+                j = s.size();
+            const std::string w = s.substr(i, j - i);
+            if (w.find(kSillaba) == std::string::npos)
+                (w.find('-') != std::string::npos ? conTrattino : intere).insert(Normale(w));
+            i = j + 1;
+        }
+    };
+    bool bAlcuna = false;
+    for (const auto& b : bozze) {
+        raccogli(b.sTesto);
+        for (const auto& r : b.risposte)
+            raccogli(r);
+        bAlcuna = bAlcuna || b.sTesto.find(kSillaba) != std::string::npos ||
+                  std::any_of(b.risposte.begin(), b.risposte.end(),
+                              [](const std::string& r) { return r.find(kSillaba) != std::string::npos; });
+    }
+    if (!bAlcuna)
+        return;
+    const auto unisci = [&](std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k)) {
+            const std::size_t a = s.find_last_of(' ', k);
+            const std::size_t inizio = a == std::string::npos ? 0 : a + 1;
+            std::size_t fine = k + 1;
+            while (fine < s.size() && s[fine] != ' ' && s[fine] != kSillaba)
+                ++fine;
+            const std::string primo = s.substr(inizio, k - inizio), secondo = s.substr(k + 1, fine - k - 1);
+            const bool bUnita = IniziaMinuscola(secondo) && !primo.empty() && !Cifra(primo.back()) &&
+                                (intere.count(Normale(primo + secondo)) > 0 ||
+                                 conTrattino.count(Normale(primo + "-" + secondo)) == 0);
+            if (bUnita)
+                s.erase(k, 1);
+            else
+                s[k] = '-';
+        }
+    };
+    for (auto& b : bozze) {
+        unisci(b.sTesto);
+        for (auto& r : b.risposte)
+            unisci(r);
+    }
 }
 
 // Takes a difficulty in brackets or after "Difficoltà:" off the end or the
@@ -755,6 +835,9 @@ void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std:
         }
         return dMeglio;
     };
+    const auto conta = [](const std::vector<double>& xs, double x) {
+        return std::count_if(xs.begin(), xs.end(), [x](double y) { return std::abs(x - y) <= 2; });
+    };
     for (std::size_t c = 0; c < colonne.size(); ++c) {
         colonne[c].dBordo = colonne[c].x0 - 4;
         if (c == 0)
@@ -763,6 +846,14 @@ void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std:
         double x = moda(inizi, a, b);
         if (x < 0)
             x = moda(stretti, a, b);
+        // Narrow justified cells can set the words of a line wider apart
+        // than two columns are, so a wide gap's start may fall anywhere in
+        // a cell. A title set at its column's edge shares its start with
+        // the column's lines: more lines starting there than at the widest
+        // gaps' start make it the edge.
+        const double t = colonne[c].x0;
+        if (x >= 0 && std::abs(t - x) > 2 && conta(inizi, t) + conta(stretti, t) > conta(inizi, x) + conta(stretti, x))
+            x = t;
         if (x >= 0)
             colonne[c].dBordo = x - 2;
     }
@@ -1098,6 +1189,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
 }
 
 void cParser::Componi() {
+    Sillabe(m_bozze);
     // The right answer, question by question, by what the document shows.
     std::size_t nSegnate = 0, nGrassetto = 0;
     std::vector<std::vector<bool>> segni(m_bozze.size());
