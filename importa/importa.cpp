@@ -133,12 +133,15 @@ std::string Ricomponi(const std::string& s, const std::set<std::string>& parole)
     return out;
 }
 
-// Joins the words hyphenation cut at a line's end. A word the document
-// shows whole elsewhere is joined; one it shows with its hyphen
-// ("socio-economico") keeps it; so does one whose second piece is no small
-// letter ("1948-" / "1950", "Friuli-" / "Venezia"). Any other is joined:
-// in running text a hyphen at a line's end is far more often hyphenation
-// than a compound's own.
+// Joins the words hyphenation cut at a line's end, by what the document's
+// own words show. A word shown whole elsewhere is joined ("provvedi-" /
+// "mento"); one shown with its hyphen keeps it ("socio-economico"); so does
+// one whose pieces are both words shown elsewhere while the whole is not
+// ("decreto-" / "legge"), and one whose second piece is no small letter
+// ("1948-" / "1950", "Friuli-" / "Venezia"). Any other is joined only in a
+// document that shows hyphenation (more cut words whole elsewhere than
+// compounds): writers that do not hyphenate break lines only after a
+// hyphen of the text.
 void Sillabe(std::vector<cBozza>& bozze) {
     std::set<std::string> intere, conTrattino;
     const auto raccogli = [&](const std::string& s) {
@@ -153,38 +156,75 @@ void Sillabe(std::vector<cBozza>& bozze) {
         }
     };
     bool bAlcuna = false;
-    for (const auto& b : bozze) {
-        raccogli(b.sTesto);
-        for (const auto& r : b.risposte)
-            raccogli(r);
+    for (const auto& b : bozze)
         bAlcuna = bAlcuna || b.sTesto.find(kSillaba) != std::string::npos ||
                   std::any_of(b.risposte.begin(), b.risposte.end(),
                               [](const std::string& r) { return r.find(kSillaba) != std::string::npos; });
-    }
     if (!bAlcuna)
         return;
+    const auto ogni = [&](const auto& f) {
+        for (auto& b : bozze) {
+            f(b.sTesto);
+            for (auto& r : b.risposte)
+                f(r);
+        }
+    };
+    ogni(raccogli);
+    enum class eScelta { Unisci, Trattino, Incerta };
+    const auto scelta = [&](const std::string& primo, const std::string& secondo) {
+        if (!IniziaMinuscola(secondo) || primo.empty() || Cifra(primo.back()))
+            return eScelta::Trattino;
+        if (intere.count(Normale(primo + secondo)))
+            return eScelta::Unisci;
+        if (conTrattino.count(Normale(primo + "-" + secondo)) ||
+            (intere.count(Normale(primo)) && intere.count(Normale(secondo))))
+            return eScelta::Trattino;
+        return eScelta::Incerta;
+    };
+    // each cut: where its marker is, its two pieces
+    const auto pezzi = [](const std::string& s, std::size_t k) {
+        const std::size_t a = s.find_last_of(' ', k);
+        const std::size_t inizio = a == std::string::npos ? 0 : a + 1;
+        std::size_t fine = k + 1;
+        while (fine < s.size() && s[fine] != ' ' && s[fine] != kSillaba)
+            ++fine;
+        return std::pair{s.substr(inizio, k - inizio), s.substr(k + 1, fine - k - 1)};
+    };
+    // the cuts of words shown whole first: their words are evidence too
+    // ("ammini-" / "strativo" shown whole makes "tecnico-" / "amministrativo"
+    // two words)
+    int nUnite = 0, nComposte = 0;
+    ogni([&](std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k + 1)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            if (scelta(primo, secondo) == eScelta::Unisci) {
+                s.erase(k, 1);
+                ++nUnite;
+            }
+        }
+    });
+    ogni(raccogli);
+    const auto conta = [&](const std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k + 1)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            const eScelta e = scelta(primo, secondo);
+            nUnite += e == eScelta::Unisci;
+            nComposte += e == eScelta::Trattino && IniziaMinuscola(secondo);
+        }
+    };
+    ogni(conta);
+    const bool bSillaba = nUnite > nComposte;
     const auto unisci = [&](std::string& s) {
         for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k)) {
-            const std::size_t a = s.find_last_of(' ', k);
-            const std::size_t inizio = a == std::string::npos ? 0 : a + 1;
-            std::size_t fine = k + 1;
-            while (fine < s.size() && s[fine] != ' ' && s[fine] != kSillaba)
-                ++fine;
-            const std::string primo = s.substr(inizio, k - inizio), secondo = s.substr(k + 1, fine - k - 1);
-            const bool bUnita = IniziaMinuscola(secondo) && !primo.empty() && !Cifra(primo.back()) &&
-                                (intere.count(Normale(primo + secondo)) > 0 ||
-                                 conTrattino.count(Normale(primo + "-" + secondo)) == 0);
-            if (bUnita)
+            const auto [primo, secondo] = pezzi(s, k);
+            const eScelta e = scelta(primo, secondo);
+            if (e == eScelta::Unisci || (e == eScelta::Incerta && bSillaba))
                 s.erase(k, 1);
             else
                 s[k] = '-';
         }
     };
-    for (auto& b : bozze) {
-        unisci(b.sTesto);
-        for (auto& r : b.risposte)
-            unisci(r);
-    }
+    ogni(unisci);
 }
 
 // Takes a difficulty in brackets or after "Difficoltà:" off the end or the
