@@ -62,59 +62,26 @@ struct cBozza {
     double x0 = 0;
 };
 
-// A word hyphenated at a line's end ("provv-" / "edimento"): the hyphen is
-// kept as kSillaba until the whole document is read; then it goes, unless
-// the document prints the same word with a hyphen inside a line
-// ("socio-economico"), which a line's end only happened to cut there.
+// A word that hyphenation cut at a line's end ("amministra-" / "zione") is
+// kept as kSillaba in place of its hyphen until all questions are read;
+// then the document's own words tell a cut word from a compound whose
+// hyphen fell at the line's end (Sillabe).
 constexpr char kSillaba = '\x02';
 
-bool LetteraAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// `s` ends with a word of two letters or more and a hyphen, `t` goes on in
-// lower case: the two lines hold one word.
-bool Sillabata(const std::string& s, const std::string& t) {
-    if (s.size() < 3 || s.back() != '-' || !IniziaMinuscola(t))
+bool Sillaba(const std::string& s, const std::string& t) {
+    if (s.size() < 2 || s.back() != '-' || t.empty())
         return false;
-    const auto lettera = [](char c) { return LetteraAscii(c) || (static_cast<unsigned char>(c) & 0x80); };
-    return lettera(s[s.size() - 2]) && lettera(s[s.size() - 3]);
-}
-
-// A word with a hyphen inside it, as compared across the document.
-std::string Composta(std::string w) {
-    for (char& c : w)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    while (!w.empty() && !LetteraAscii(w.back()) && !(static_cast<unsigned char>(w.back()) & 0x80))
-        w.pop_back();
-    while (!w.empty() && !LetteraAscii(w.front()) && !(static_cast<unsigned char>(w.front()) & 0x80))
-        w.erase(0, 1);
-    return w;
-}
-
-std::string Sillabe(const std::string& s, const std::set<std::string>& composte) {
-    if (s.find(kSillaba) == std::string::npos)
-        return s;
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != kSillaba) {
-            out += s[i];
-            continue;
-        }
-        const std::size_t spazio = out.find_last_of(' ');
-        const std::string primo = out.substr(spazio == std::string::npos ? 0 : spazio + 1);
-        const std::size_t j = std::min(s.find(' ', i + 1), s.size());
-        std::string secondo = s.substr(i + 1, j - i - 1);
-        secondo.erase(std::remove(secondo.begin(), secondo.end(), kSillaba), secondo.end());
-        if (composte.count(Composta(primo + "-" + secondo)))
-            out += '-';
-    }
-    return out;
+    const auto lettera = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x80 || Cifra(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    };
+    return lettera(s[s.size() - 2]) && lettera(t[0]);
 }
 
 void Accoda(std::string& s, const std::string& t) {
     if (t.empty())
         return;
-    if (Sillabata(s, t)) {
+    if (Sillaba(s, t)) {
         s.back() = kSillaba;
         s += t;
         return;
@@ -134,7 +101,7 @@ constexpr char kSpezzata = '\x01';
 void AccodaInCella(std::string& s, const std::string& t, bool bForseSpezzata) {
     if (t.empty())
         return;
-    if (Sillabata(s, t)) {
+    if (Sillaba(s, t)) {
         s.back() = kSillaba;
         s += t;
         return;
@@ -164,6 +131,100 @@ std::string Ricomponi(const std::string& s, const std::set<std::string>& parole)
             out += ' ';
     }
     return out;
+}
+
+// Joins the words hyphenation cut at a line's end, by what the document's
+// own words show. A word shown whole elsewhere is joined ("provvedi-" /
+// "mento"); one shown with its hyphen keeps it ("socio-economico"); so does
+// one whose pieces are both words shown elsewhere while the whole is not
+// ("decreto-" / "legge"), and one whose second piece is no small letter
+// ("1948-" / "1950", "Friuli-" / "Venezia"). Any other is joined only in a
+// document that shows hyphenation (more cut words whole elsewhere than
+// compounds): writers that do not hyphenate break lines only after a
+// hyphen of the text.
+void Sillabe(std::vector<cBozza>& bozze) {
+    std::set<std::string> intere, conTrattino;
+    const auto raccogli = [&](const std::string& s) {
+        for (std::size_t i = 0; i < s.size();) {
+            std::size_t j = s.find(' ', i);
+            if (j == std::string::npos)
+                j = s.size();
+            const std::string w = s.substr(i, j - i);
+            if (w.find(kSillaba) == std::string::npos)
+                (w.find('-') != std::string::npos ? conTrattino : intere).insert(Normale(w));
+            i = j + 1;
+        }
+    };
+    bool bAlcuna = false;
+    for (const auto& b : bozze)
+        bAlcuna = bAlcuna || b.sTesto.find(kSillaba) != std::string::npos ||
+                  std::any_of(b.risposte.begin(), b.risposte.end(),
+                              [](const std::string& r) { return r.find(kSillaba) != std::string::npos; });
+    if (!bAlcuna)
+        return;
+    const auto ogni = [&](const auto& f) {
+        for (auto& b : bozze) {
+            f(b.sTesto);
+            for (auto& r : b.risposte)
+                f(r);
+        }
+    };
+    ogni(raccogli);
+    enum class eScelta { Unisci, Trattino, Incerta };
+    const auto scelta = [&](const std::string& primo, const std::string& secondo) {
+        if (!IniziaMinuscola(secondo) || primo.empty() || Cifra(primo.back()))
+            return eScelta::Trattino;
+        if (intere.count(Normale(primo + secondo)))
+            return eScelta::Unisci;
+        if (conTrattino.count(Normale(primo + "-" + secondo)) ||
+            (intere.count(Normale(primo)) && intere.count(Normale(secondo))))
+            return eScelta::Trattino;
+        return eScelta::Incerta;
+    };
+    // each cut: where its marker is, its two pieces
+    const auto pezzi = [](const std::string& s, std::size_t k) {
+        const std::size_t a = s.find_last_of(' ', k);
+        const std::size_t inizio = a == std::string::npos ? 0 : a + 1;
+        std::size_t fine = k + 1;
+        while (fine < s.size() && s[fine] != ' ' && s[fine] != kSillaba)
+            ++fine;
+        return std::pair{s.substr(inizio, k - inizio), s.substr(k + 1, fine - k - 1)};
+    };
+    // the cuts of words shown whole first: their words are evidence too
+    // ("ammini-" / "strativo" shown whole makes "tecnico-" / "amministrativo"
+    // two words)
+    int nUnite = 0, nComposte = 0;
+    ogni([&](std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k + 1)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            if (scelta(primo, secondo) == eScelta::Unisci) {
+                s.erase(k, 1);
+                ++nUnite;
+            }
+        }
+    });
+    ogni(raccogli);
+    const auto conta = [&](const std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k + 1)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            const eScelta e = scelta(primo, secondo);
+            nUnite += e == eScelta::Unisci;
+            nComposte += e == eScelta::Trattino && IniziaMinuscola(secondo);
+        }
+    };
+    ogni(conta);
+    const bool bSillaba = nUnite > nComposte;
+    const auto unisci = [&](std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            const eScelta e = scelta(primo, secondo);
+            if (e == eScelta::Unisci || (e == eScelta::Incerta && bSillaba))
+                s.erase(k, 1);
+            else
+                s[k] = '-';
+        }
+    };
+    ogni(unisci);
 }
 
 // Takes a difficulty in brackets or after "Difficoltà:" off the end or the
@@ -281,7 +342,6 @@ private:
     int m_nAffiancate = 0; // lines of answers side by side, cut into one per answer
     bool m_bTabella = false, m_bTitoli = false, m_bDifficolta = false;
     std::vector<cBozza> m_bozze;
-    std::set<std::string> m_composte; // words printed with a hyphen inside a line
     int m_nArgomento = 0; // the current heading's topic
     bool m_bDopoTitolo = false;
 
@@ -822,6 +882,9 @@ void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std:
         }
         return dMeglio;
     };
+    const auto conta = [](const std::vector<double>& xs, double x) {
+        return std::count_if(xs.begin(), xs.end(), [x](double y) { return std::abs(x - y) <= 2; });
+    };
     for (std::size_t c = 0; c < colonne.size(); ++c) {
         colonne[c].dBordo = colonne[c].x0 - 4;
         if (c == 0)
@@ -830,6 +893,14 @@ void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std:
         double x = moda(inizi, a, b);
         if (x < 0)
             x = moda(stretti, a, b);
+        // Narrow justified cells can set the words of a line wider apart
+        // than two columns are, so a wide gap's start may fall anywhere in
+        // a cell. A title set at its column's edge shares its start with
+        // the column's lines: more lines starting there than at the widest
+        // gaps' start make it the edge.
+        const double t = colonne[c].x0;
+        if (x >= 0 && std::abs(t - x) > 2 && conta(inizi, t) + conta(stretti, t) > conta(inizi, x) + conta(stretti, x))
+            x = t;
         if (x >= 0)
             colonne[c].dBordo = x - 2;
     }
@@ -1165,11 +1236,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
 }
 
 void cParser::Componi() {
-    for (auto& b : m_bozze) {
-        b.sTesto = Sillabe(b.sTesto, m_composte);
-        for (std::string& r : b.risposte)
-            r = Sillabe(r, m_composte);
-    }
+    Sillabe(m_bozze);
     // The right answer, question by question, by what the document shows.
     std::size_t nSegnate = 0, nGrassetto = 0;
     std::vector<std::vector<bool>> segni(m_bozze.size());
@@ -1469,12 +1536,6 @@ cRisultato cParser::Esegui() {
     for (const auto& t : lr.testiRimossi)
         m_bSempreA = m_bSempreA || R::SempreA(Normale(t));
     const auto& righe = lr.righe;
-    for (const auto& r : righe)
-        for (std::size_t k = 0; k < r.parole.size(); ++k) {
-            const std::string w = Composta(r.parole[k].sTesto);
-            if (w.find('-') != std::string::npos)
-                m_composte.insert(w);
-        }
 
     // The opening text runs to the first question or table.
     std::size_t primo = m_bTabella ? inizioTabella : righe.size();

@@ -47,6 +47,8 @@ std::vector<cParola> Corpo(const cPagina& p, int& nFiligrana) {
             continue;
         }
         out.push_back(w);
+        // an accent set as a glyph of its own comes as a combining mark
+        out.back().sTesto = Testo::ComponiAccenti(w.sTesto);
     }
     return out;
 }
@@ -325,7 +327,10 @@ std::string UnisciParole(const std::vector<cParola>& parole, std::size_t da, std
         if (i > da) {
             const auto& p = parole[i - 1];
             const double h = std::max(1.0, std::min(p.y1 - p.y0, w.y1 - w.y0));
-            if (p.bSpazioDopo || w.x0 - p.x1 > 0.5 * h)
+            // an ellipsis set as spaced dots (". . .") is one sign
+            const bool bPuntini = w.sTesto == "." && !p.sTesto.empty() && p.sTesto.back() == '.' &&
+                                  w.x0 - p.x1 < 0.5 * h;
+            if ((p.bSpazioDopo || w.x0 - p.x1 > 0.5 * h) && !bPuntini)
                 s += ' ';
         }
         s += w.sTesto;

@@ -420,16 +420,19 @@ const cCaso kCasi[] = {
      "QI:2,1,0,1\nQD:Chi approva il bilancio?\nR1:Il consiglio\nR2:La giunta\nR3:Il revisore\n",
      {"quesiti in tabella"}},
     {"ParolaSillabataAFineRiga",
-     // a word hyphenated at a line's end is one word again, in a question
-     // and in an answer; a word the document prints with a hyphen inside a
-     // line keeps it where a line's end falls on that hyphen
+     // a word hyphenated at a line's end and shown whole elsewhere is one
+     // word again, in a question and in an answer; one the document prints
+     // with its hyphen keeps it; one shown nowhere else is joined too, in a
+     // document that shows hyphenation
      {{{"La risposta esatta è sempre la A.", "1. Chi adotta il provve-", "dimento sul piano socio-",
-        "economico?", "A) Il diri-", "gente dell'ufficio", "B) Il sindaco", "2. Il piano socio-economico è:",
-        "A) annuale", "B) triennale"}}},
+        "economico?", "A) Il diri-", "gente dell'ufficio", "B) Il sindaco",
+        "2. Il piano socio-economico del dirigente è:", "A) un provvedimento", "B) triennale",
+        "3. Quale ammini-", "strazione decide?", "A) la regione", "B) il comune"}}},
      "AM:Quesiti\nNR:2\n"
      "QI:1,1,0,1\nQD:Chi adotta il provvedimento sul piano socio-economico?\nR1:Il dirigente dell'ufficio\n"
      "R2:Il sindaco\n"
-     "QI:2,1,0,1\nQD:Il piano socio-economico è:\nR1:annuale\nR2:triennale\n",
+     "QI:2,1,0,1\nQD:Il piano socio-economico del dirigente è:\nR1:un provvedimento\nR2:triennale\n"
+     "QI:3,1,0,1\nQD:Quale amministrazione decide?\nR1:la regione\nR2:il comune\n",
      {"sempre la A"}},
 };
 
