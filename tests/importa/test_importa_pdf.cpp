@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                                            "qt_indicata", "lo_grassetto", "lo_chiave", "lo_tabella",
                                            "lo_affiancate", "lo_indicata", "lo_elenco", "lo_colonne",
                                            "lo_materie", "lo_corretta", "tx_tabella", "tx_chiave", "tx_grassetto",
-                                           "tx_indicata", "tx_colonne", "tx_affiancate"));
+                                           "tx_indicata", "tx_colonne", "tx_affiancate", "tx_bitmap"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;
