@@ -60,19 +60,28 @@ bool Grassetto(const std::string& sFont) {
 }
 
 // A bitmap (Type 3) font made from a TeX font has no names for its
-// glyphs, so its ligatures reach the text as their codes in TeX's Cork
-// encoding, control characters that stand for nothing else: 0x1B ff,
-// 0x1C fi, 0x1D fl, 0x1E ffi, 0x1F ffl ("a\x1Edata" is "affidata").
+// glyphs, so the signs its Cork encoding puts among the control codes reach
+// the text as those codes, which stand for nothing else in a word: quotes,
+// guillemets, dashes and ligatures ("a\x1Edata" is "affidata").
 void Legature(std::string& s) {
-    static constexpr const char* kLegature[] = {"ff", "fi", "fl", "ffi", "ffl"};
-    if (std::none_of(s.begin(), s.end(), [](char c) { return c >= 0x1B && c <= 0x1F; }))
+    static constexpr struct {
+        char c;
+        const char* s;
+    } kCork[] = {{0x0D, "\xE2\x80\x9A"}, {0x0E, "\xE2\x80\xB9"}, {0x0F, "\xE2\x80\xBA"},
+                 {0x10, "\xE2\x80\x9C"}, {0x11, "\xE2\x80\x9D"}, {0x12, "\xE2\x80\x9E"},
+                 {0x13, "\xC2\xAB"},      {0x14, "\xC2\xBB"},      {0x15, "\xE2\x80\x93"},
+                 {0x16, "\xE2\x80\x94"}, {0x1B, "ff"},               {0x1C, "fi"},
+                 {0x1D, "fl"},               {0x1E, "ffi"},              {0x1F, "ffl"}};
+    if (std::none_of(s.begin(), s.end(), [](char c) { return c >= 0x0D && c <= 0x1F; }))
         return;
     std::string out;
-    for (char c : s)
-        if (c >= 0x1B && c <= 0x1F)
-            out += kLegature[c - 0x1B];
+    for (char c : s) {
+        const auto k = std::find_if(std::begin(kCork), std::end(kCork), [c](const auto& x) { return x.c == c; });
+        if (k != std::end(kCork))
+            out += k->s;
         else
             out += c;
+    }
     s = std::move(out);
 }
 

@@ -419,20 +419,38 @@ const cCaso kCasi[] = {
      "R3:L'amministrazione regionale\n"
      "QI:2,1,0,1\nQD:Chi approva il bilancio?\nR1:Il consiglio\nR2:La giunta\nR3:Il revisore\n",
      {"quesiti in tabella"}},
-    {"ParolaSillabataAFineRiga",
-     // a word hyphenated at a line's end and shown whole elsewhere is one
-     // word again, in a question and in an answer; one the document prints
-     // with its hyphen keeps it; one shown nowhere else is joined too, in a
-     // document that shows hyphenation
-     {{{"La risposta esatta è sempre la A.", "1. Chi adotta il provve-", "dimento sul piano socio-",
-        "economico?", "A) Il diri-", "gente dell'ufficio", "B) Il sindaco",
-        "2. Il piano socio-economico del dirigente è:", "A) un provvedimento", "B) triennale",
-        "3. Quale ammini-", "strazione decide?", "A) la regione", "B) il comune"}}},
+    {"AccentiDisegnatiSopraLaLettera",
+     // an accent drawn as a glyph of its own comes as a combining mark
+     // after its letter, a dotless i under it: one letter of the bank
+     {{{"La risposta esatta e\xCC\x80 sempre la A.", "1. Perche\xCC\x81 la citta\xCC\x80 e\xCC\x80 cos\xC4\xB1\xCC\x80 grande?",
+        "A) Per la sua universita\xCC\x80", "B) \xC3\x88 un caso", "C) E\xCC\x80 un altro caso"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,1\nQD:Perch\xC3\xA9 la citt\xC3\xA0 \xC3\xA8 cos\xC3\xAC grande?\nR1:Per la sua universit\xC3\xA0\n"
+     "R2:\xC3\x88 un caso\nR3:\xC3\x88 un altro caso\n",
+     {"sempre la A"},
+     {"U+03"}},
+    {"ParoleSillabateAFineRiga",
+     // cut words shown whole elsewhere are joined, so is one with no
+     // evidence in a document that hyphenates; a compound shown with its
+     // hyphen, one of two words shown on their own, and a number keep it
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "1. Chi adotta il provvedi-", "mento dell'amministra-", "zione?",
+        "A) Il dirigente dell'amministrazione con un provvedimento", "B) Il decreto-", "legge",
+        "C) Un decreto o una legge sulla traspa-", "renza", "2. Qual \xC3\xA8 il quadro socio-economico della regio-",
+        "ne?", "A) Il periodo 1948-", "1950", "B) Lo sviluppo socio-", "economico della regione", "C) Nessuno"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,1\nQD:Chi adotta il provvedimento dell'amministrazione?\n"
+     "R1:Il dirigente dell'amministrazione con un provvedimento\nR2:Il decreto-legge\n"
+     "R3:Un decreto o una legge sulla trasparenza\n"
+     "QI:2,1,0,1\nQD:Qual \xC3\xA8 il quadro socio-economico della regione?\nR1:Il periodo 1948-1950\n"
+     "R2:Lo sviluppo socio-economico della regione\nR3:Nessuno\n",
+     {"sempre la A"}},
+    {"TrattinoAFineRigaSenzaSillabazione",
+     // a document that shows no hyphenation breaks lines only after a
+     // hyphen of its text: the hyphen stays, the blank goes
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "1. Quale rapporto costi-", "benefici si valuta?",
+        "A) Il rapporto socio-", "sanitario", "B) Nessuno"}}},
      "AM:Quesiti\nNR:2\n"
-     "QI:1,1,0,1\nQD:Chi adotta il provvedimento sul piano socio-economico?\nR1:Il dirigente dell'ufficio\n"
-     "R2:Il sindaco\n"
-     "QI:2,1,0,1\nQD:Il piano socio-economico del dirigente è:\nR1:un provvedimento\nR2:triennale\n"
-     "QI:3,1,0,1\nQD:Quale amministrazione decide?\nR1:la regione\nR2:il comune\n",
+     "QI:1,1,0,1\nQD:Quale rapporto costi-benefici si valuta?\nR1:Il rapporto socio-sanitario\nR2:Nessuno\n",
      {"sempre la A"}},
 };
 

@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                                            "qt_indicata", "lo_grassetto", "lo_chiave", "lo_tabella",
                                            "lo_affiancate", "lo_indicata", "lo_elenco", "lo_colonne",
                                            "lo_materie", "lo_corretta", "tx_tabella", "tx_chiave", "tx_grassetto",
-                                           "tx_indicata", "tx_colonne", "tx_affiancate", "ch_grassetto", "ch_chiave",
-                                           "ch_tabella", "ch_affiancate", "ch_indicata", "ch_bordi",
+                                           "tx_indicata", "tx_colonne", "tx_affiancate", "tx_bitmap", "ch_grassetto",
+                                           "ch_chiave", "ch_tabella", "ch_affiancate", "ch_indicata", "ch_bordi",
                                            "ch_elenco", "ch_colonne", "ch_segni"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {

@@ -16,9 +16,11 @@ Italian accents, apostrophes, ligatures and typographic signs.
   Modern; guillemets, euro, degree signs).
 - tx_colonne: two columns (multicol), small-caps topics, bold right answers
   (T1, Latin Modern).
-- tx_bitmap: two columns (twocolumn), "Risposta esatta: C", T1 encoding
-  without an outline font for it, so that the fonts are bitmaps (Type 3)
-  whose ligatures reach the text as raw character codes.
+- tx_bitmap: two columns (twocolumn), "MATERIA:" headings, "Risposta
+  esatta: C", T1 encoding without an outline font for it, so that the fonts
+  are bitmaps (Type 3) whose ligatures, quotes and dashes reach the text as
+  raw character codes. No euro: a bitmap TS1 euro reads as "¿", which no
+  reader can tell from one.
 - tx_affiancate: answers side by side on one line, the right one marked
   with "*" (OT1).
 Page numbers centred in the footer throughout (LaTeX's plain page style).
@@ -42,7 +44,7 @@ SEGNI_T1 = ["«urgente»", "€ 150", "n° 3", "– secondo la legge –", "…"
 SEGNI_OT1 = ["– secondo la legge –", "…"]
 # with Latin Modern, € and ° come from a font of their own (TS1): one
 # document has them, so that the others stay small
-SEGNI_T1_SOLI = ["«urgente»", "– secondo la legge –", "…"]
+SEGNI_T1_SOLI = ["«urgente»", "– secondo la legge –", "…", "“virgolette”"]
 
 
 def arricchisci(qs, seme, segni, lunghe=True, composte=True):
@@ -85,7 +87,7 @@ def arricchisci(qs, seme, segni, lunghe=True, composte=True):
 
 OT1 = {"à": r"\`a", "è": r"\`e", "é": r"\'e", "ì": r"\`\i{}", "ò": r"\`o", "ù": r"\`u", "È": r"\`E",
        "À": r"\`A", "’": "'", "–": "--", "…": r"\ldots{}"}
-T1 = {"’": "'", "–": "--", "…": r"\ldots{}", "«": r"\guillemotleft{}", "»": r"\guillemotright{}",
+T1 = {"’": "'", "“": "``", "”": "''", "–": "--", "…": r"\ldots{}", "«": r"\guillemotleft{}", "»": r"\guillemotright{}",
       "€": r"\texteuro{}", "°": r"\textdegree{}"}
 SPECIALI = {"&": r"\&", "%": r"\%", "$": r"\$", "#": r"\#", "_": r"\_", "{": r"\{", "}": r"\}",
             "~": r"\textasciitilde{}", "^": r"\textasciicircum{}", "\\": r"\textbackslash{}"}
@@ -189,6 +191,8 @@ def documento(stile, qs):
                 tema = q["tema"]
                 if stile == "colonne":
                     out.append(r"\subsubsection*{\textsc{%s}}" % tema.capitalize())
+                elif stile == "bitmap":
+                    out.append(r"\subsubsection*{MATERIA: %s}" % tema)
                 else:
                     out.append(r"\section*{%s}" % tema)
             out.append(r"\noindent %d) %s" % (q["n"], tex(q["testo"], m)))
@@ -228,9 +232,11 @@ def componi(stile, qs, cartella, nome):
         sorgente = os.path.join(tmp, nome + ".tex")
         with open(sorgente, "w", encoding="utf-8") as f:
             f.write(documento(stile, qs))
+        # a fixed date: the same source gives the same file
+        env = dict(os.environ, SOURCE_DATE_EPOCH="1767225600", FORCE_SOURCE_DATE="1")
         for _ in range(3):  # longtable settles its column widths over runs
             subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", nome + ".tex"], cwd=tmp,
-                           check=True, capture_output=True)
+                           check=True, capture_output=True, env=env)
         shutil.copy(os.path.join(tmp, nome + ".pdf"), cartella)
     with open(os.path.join(cartella, nome + ".atteso"), "w", encoding="utf-8") as f:
         f.write(atteso(stile, qs, bitmap=stile == "bitmap"))
@@ -247,7 +253,7 @@ def main():
     for seme, stile in STILI:
         qs = genera.banca(seme, genera.TEMI, 12, brevi=stile == "affiancate")
         ot1 = stile in ("grassetto", "chiave", "affiancate")
-        segni = SEGNI_OT1 if ot1 else SEGNI_T1 if stile in ("indicata", "bitmap") else SEGNI_T1_SOLI
+        segni = SEGNI_OT1 if ot1 else SEGNI_T1 if stile == "indicata" else SEGNI_T1_SOLI
         qs = arricchisci(qs, seme, segni, lunghe=stile != "affiancate", composte=stile != "tabella")
         if stile == "tabella":
             for q in qs:  # the first column holds the right answer
