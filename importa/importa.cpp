@@ -711,7 +711,8 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
 
 namespace {
 
-enum class eColonna { Nessuna, Numero, Quesito, Esatta, Risposta, Difficolta, Materia };
+// Risposte: all the answers in one cell, each after its label.
+enum class eColonna { Nessuna, Numero, Quesito, Esatta, Risposta, Risposte, Difficolta, Materia };
 
 eColonna TipoColonna(const std::string& sNormale) {
     const auto p = Parole(sNormale);
@@ -735,6 +736,8 @@ eColonna TipoColonna(const std::string& sNormale) {
         return eColonna::Esatta;
     if (ha({"quesito", "domanda", "quesiti", "domande", "testo"}))
         return eColonna::Quesito;
+    if (p.size() == 1 && (p[0] == "risposte" || p[0] == "alternative" || p[0] == "opzioni"))
+        return eColonna::Risposte;
     if (ha({"risposta", "risposte", "alternativa", "opzione", "errata"}) ||
         (p.size() == 1 && p[0].size() == 1 && p[0][0] >= 'a' && p[0][0] <= 'e'))
         return eColonna::Risposta;
@@ -826,15 +829,17 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         ++nRighe;
     }
     std::sort(celle.begin(), celle.end(), [](const cColonna& a, const cColonna& b) { return a.x0 < b.x0; });
-    int nNumero = 0, nQuesito = 0, nRisposte = 0, nEsatta = 0;
+    int nNumero = 0, nQuesito = 0, nRisposte = 0, nEsatta = 0, nTutte = 0;
     for (auto& c : celle) {
         c.tipo = TipoColonna(Normale(c.sTesto));
         nNumero += c.tipo == eColonna::Numero;
         nQuesito += c.tipo == eColonna::Quesito;
         nRisposte += c.tipo == eColonna::Risposta;
         nEsatta += c.tipo == eColonna::Esatta;
+        nTutte += c.tipo == eColonna::Risposte;
     }
-    if (nNumero != 1 || nQuesito != 1 || nEsatta > 1 || nRisposte + nEsatta < 2)
+    if (nNumero != 1 || nQuesito != 1 || nEsatta > 1 || nTutte > 1 ||
+        (nTutte ? nRisposte > 0 : nRisposte + nEsatta < 2))
         return {};
     return celle;
 }
@@ -915,6 +920,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         std::string sTesto;
         int nGrassetto = 0, nTotale = 0;
         bool bUnaParola = false; // its last line held one word
+        std::vector<cCella> parti; // a cell of all the answers: one per label
     };
     // Words a cell shows whole: every one but the last of a cell's line.
     std::set<std::string> paroleIntere;
@@ -1104,6 +1110,13 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                     tot.push_back(cella.nTotale);
                 }
                 break;
+            case eColonna::Risposte:
+                for (const auto& p : cella.parti) {
+                    risposte.push_back(Taglia(p.sTesto));
+                    gr.push_back(p.nGrassetto);
+                    tot.push_back(p.nTotale);
+                }
+                break;
             default:
                 break;
             }
@@ -1210,17 +1223,34 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             if (k == cNumero || perColonna[k].empty())
                 continue;
             char32_t rif = 0;
-            const std::string t = TestoBanco(UnisciParole(perColonna[k]), &rif);
+            std::string t = TestoBanco(UnisciParole(perColonna[k]), &rif);
             const bool bTesto = colonne[k].tipo == eColonna::Quesito || colonne[k].tipo == eColonna::Risposta ||
-                                colonne[k].tipo == eColonna::Esatta;
-            AccodaInCella(celle[k].sTesto, t, bTesto && celle[k].bUnaParola && IniziaMinuscola(t));
-            celle[k].bUnaParola = perColonna[k].size() == 1;
+                                colonne[k].tipo == eColonna::Esatta || colonne[k].tipo == eColonna::Risposte;
+            // all the answers in one cell: a line that opens with the next
+            // label starts the next answer (text before the first label
+            // starts one too, so that labels out of order leave too few
+            // answers and the question is left out, never guessed)
+            cCella* cella = &celle[k];
+            if (colonne[k].tipo == eColonna::Risposte) {
+                auto& parti = celle[k].parti;
+                char l = 0;
+                std::string resto;
+                if (R::EtichettaRisposta(t, l, resto) && l == static_cast<char>('A' + parti.size())) {
+                    parti.emplace_back();
+                    t = resto;
+                } else if (parti.empty()) {
+                    parti.emplace_back();
+                }
+                cella = &parti.back();
+            }
+            AccodaInCella(cella->sTesto, t, bTesto && cella->bUnaParola && IniziaMinuscola(t));
+            cella->bUnaParola = perColonna[k].size() == 1;
             for (std::size_t q = 0; q + 1 < perColonna[k].size(); ++q)
                 paroleIntere.insert(Normale(TestoBanco(perColonna[k][q].sTesto)));
             for (const auto& w : perColonna[k]) {
-                celle[k].nTotale += static_cast<int>(w.sTesto.size());
+                cella->nTotale += static_cast<int>(w.sTesto.size());
                 if (w.bGrassetto)
-                    celle[k].nGrassetto += static_cast<int>(w.sTesto.size());
+                    cella->nGrassetto += static_cast<int>(w.sTesto.size());
             }
             if (rif && b->sRifiuto.empty())
                 b->sRifiuto = HexU(rif) + " a " + DoveRiga(r);
@@ -1595,6 +1625,14 @@ bool ServonoFont(const std::vector<cPagina>& primePagine) {
             return true;
     int nMiste = 0;
     bool bGrassetto = false, bTondo = false;
+    // a question's first answer closes the answers of the one before
+    const auto risposta = [&](char c, bool b) {
+        if (c == 'A') {
+            nMiste += bGrassetto && bTondo;
+            bGrassetto = bTondo = false;
+        }
+        (b ? bGrassetto : bTondo) = true;
+    };
     for (const auto& r : lr.righe) {
         char c = 0;
         std::string resto;
@@ -1603,9 +1641,16 @@ bool ServonoFont(const std::vector<cPagina>& primePagine) {
             nMiste += bGrassetto && bTondo;
             bGrassetto = bTondo = false;
         } else if (R::EtichettaRisposta(r.sTesto, c, resto) && r.parole.size() >= 2) {
-            const bool b = r.parole.back().bGrassetto;
-            (b ? bGrassetto : bTondo) = true;
+            risposta(c, r.parole.back().bGrassetto);
+            continue;
         }
+        // an answer that starts further in the line: a table's cell of all
+        // the answers, beside the question's text
+        for (std::size_t k = 1; k + 1 < r.parole.size(); ++k)
+            if (R::EtichettaRisposta(TestoBanco(UnisciParole(r.parole, k, k + 2)), c, resto)) {
+                risposta(c, r.parole[k + 1].bGrassetto);
+                break;
+            }
     }
     nMiste += bGrassetto && bTondo;
     return nMiste >= 2;
