@@ -759,11 +759,18 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         for (const auto& w : r.parole)
             h = std::min(h, w.y1 - w.y0);
         h = std::max(1.0, h);
+        // the line's blank: its narrowest gap between words
+        double dBlank = 1e9;
+        for (std::size_t k = 1; k < r.parole.size(); ++k)
+            dBlank = std::min(dBlank, std::max(0.0, r.parole[k].x0 - r.parole[k - 1].x1));
         std::size_t inizio = 0;
         for (std::size_t k = 1; k <= r.parole.size(); ++k) {
             // titles of narrow columns, centred, stand less than a word
-            // apart; the words of one title a blank apart
-            if (k < r.parole.size() && r.parole[k].x0 - r.parole[k - 1].x1 < 0.7 * h)
+            // apart; the words of one title a blank apart. A narrow column
+            // packed against the next (a right-aligned "N." and its cell
+            // padding) leaves less than a word, but well over a blank.
+            const double dVuoto = k < r.parole.size() ? r.parole[k].x0 - r.parole[k - 1].x1 : 0;
+            if (k < r.parole.size() && dVuoto < 0.7 * h && (dVuoto < 0.35 * h || dVuoto < 2 * dBlank))
                 continue;
             cColonna c;
             c.x0 = r.parole[inizio].x0;

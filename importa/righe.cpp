@@ -140,11 +140,15 @@ double Solco(const std::vector<cParola>& parole, double dLarghezza, double dAlte
     const double solco = SolcoDa(parole, dLarghezza, dAltezza, alto);
     if (solco > 0)
         return solco;
-    // the words across the page's middle, all in its upper third
+    // the words across the page's middle, all in its upper third (a
+    // centred title's blank may fall on the middle: a word and a blank
+    // around it count); a footer centred in the bottom strip ("Pagina 1 di
+    // 4") is no title
     const double mezzo = dLarghezza / 2;
     double fine = -1;
     for (const auto& w : parole) {
-        if (w.y0 < alto || w.x0 >= mezzo || w.x1 <= mezzo)
+        const double blank = 0.3 * Altezza(w);
+        if (w.y0 < alto || w.y1 > dAltezza * 0.92 || w.x0 - blank >= mezzo || w.x1 + blank <= mezzo)
             continue;
         if (w.y1 > dAltezza * 0.35)
             return -1;
@@ -484,17 +488,21 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
             // both: a title went into the right column's first question, and
             // a header repeated on many pages is taken out below wherever
             // it is read.
-            std::vector<cParola> sopra, sinistra, destra, striscia;
-            const double dStriscia = p.dAltezza * 0.08;
+            // So is a footer across the gutter in the bottom strip, after
+            // both ("Pagina 1 di 4" centred: its words fell on both sides).
+            std::vector<cParola> sopra, sinistra, destra, striscia, fondo, sotto;
+            const double dStriscia = p.dAltezza * 0.08, dFondo = p.dAltezza * 0.92;
             for (auto& w : parole) {
                 if (taglio > 0 && w.y1 <= taglio && w.y0 >= dStriscia)
                     sopra.push_back(std::move(w));
                 else if (w.y0 < dStriscia)
                     striscia.push_back(std::move(w));
+                else if (w.y0 > dFondo)
+                    fondo.push_back(std::move(w));
                 else
                     (w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
             }
-            for (auto& r : InLinee(std::move(striscia))) {
+            const auto attraversa = [&](const cRiga& r) {
                 // across: a word over the gutter, or a word's blank where
                 // two columns' lines at one height leave the gutter
                 bool bAttraversa = false;
@@ -506,8 +514,16 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
                     else if (dInizioDestra < 0)
                         dInizioDestra = w.x0;
                 }
-                bAttraversa = bAttraversa || (dFineSinistra >= 0 && dInizioDestra >= 0 &&
-                                              dInizioDestra - dFineSinistra < 0.5 * (r.y1 - r.y0));
+                return bAttraversa || (dFineSinistra >= 0 && dInizioDestra >= 0 &&
+                                       dInizioDestra - dFineSinistra < 0.5 * (r.y1 - r.y0));
+            };
+            for (auto& r : InLinee(std::move(fondo))) {
+                const bool bAttraversa = attraversa(r);
+                for (auto& w : r.parole)
+                    (bAttraversa ? sotto : w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
+            }
+            for (auto& r : InLinee(std::move(striscia))) {
+                const bool bAttraversa = attraversa(r);
                 for (auto& w : r.parole)
                     (bAttraversa ? sopra : w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
             }
@@ -516,6 +532,8 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
             for (auto& c : Fasce(std::move(sinistra), std::move(destra)))
                 if (!c.empty())
                     colonne.push_back(std::move(c));
+            if (!sotto.empty())
+                colonne.push_back(std::move(sotto));
         } else {
             colonne.push_back(std::move(parole));
         }

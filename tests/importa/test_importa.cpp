@@ -573,7 +573,8 @@ TEST(Importa, PaginaVuotaONessunQuesitoNonDannoBanco) {
 // line goes to its own row, in order.
 // A line of words on a page made in the test: 5.5 points a character,
 // one blank between words, `dAltezza` points tall.
-void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza = 11) {
+// `dBlank`: the blank between words.
+void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza = 11, double dBlank = 5.5) {
     double dx = 0;
     for (const auto& w : Testo::Parole(t)) {
         cParola v;
@@ -583,7 +584,7 @@ void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza 
         v.y0 = y;
         v.y1 = y + dAltezza;
         p.parole.push_back(v);
-        dx += 5.5 * static_cast<double>(w.size() + 1);
+        dx += 5.5 * static_cast<double>(w.size()) + dBlank;
     }
 }
 
@@ -656,6 +657,57 @@ TEST(Importa, TitoloDiColonnaSpezzatoSenzaTrattino) {
                         "QI:1,1,0,2\nQD:Uno?\nR1:x1\nR2:y1\n"
                         "QI:2,1,0,1\nQD:Due?\nR1:x2\nR2:y2\n")
         << Rapporto(r);
+}
+
+TEST(Importa, TitoloNPressatoControIlSuccessivo) {
+    // a right-aligned "N." in a cell with little padding stands less than a
+    // word from "Domanda", but more than two of the line's blanks
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11, 2.2); };
+    riga("N.", 40, 90), riga("Domanda", 56, 90), riga("Risposta A", 200, 90), riga("Risposta B", 330, 90);
+    riga("Esatta", 460, 90);
+    riga("1", 45.5, 110), riga("Chi firma?", 56, 110), riga("il dirigente", 200, 110), riga("il sindaco", 330, 110);
+    riga("B", 460, 110);
+    riga("2", 45.5, 130), riga("Chi vota?", 56, 130), riga("il consiglio", 200, 130), riga("la giunta", 330, 130);
+    riga("A", 460, 130);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
+                        "QI:1,1,0,2\nQD:Chi firma?\nR1:il dirigente\nR2:il sindaco\n"
+                        "QI:2,1,0,1\nQD:Chi vota?\nR1:il consiglio\nR2:la giunta\n")
+        << Rapporto(r);
+}
+
+TEST(Importa, DueColonneSottoUnTitoloConPieDiPaginaCentrato) {
+    // a title across both columns, and a page footer centred in the bottom
+    // strip: the footer crosses the gutter too, but is no title, and it is
+    // read whole after both columns. The middle of the page falls on a
+    // blank of each.
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 10); };
+    Riga(p, "BANCA DATI DEI QUESITI", 247, 70, 10, 2.5);
+    riga("La risposta esatta è sempre la A.", 40, 90);
+    for (int n = 1; n <= 16; ++n) {
+        const std::string s = std::to_string(n);
+        const double x = n <= 8 ? 40 : 320, y = 110 + 36 * ((n - 1) % 8);
+        riga(s + ". Domanda numero " + s + " della prova di diritto?", x, y);
+        riga("A) prima risposta " + s, x + 10, y + 12);
+        riga("B) seconda risposta " + s, x + 10, y + 24);
+    }
+    Riga(p, "Pagina 1 di 1", 264, 800, 10, 2.5);
+    const auto r = Importa({p}, {});
+    std::string atteso = "AM:Quesiti\nNR:2\n";
+    for (int n = 1; n <= 16; ++n) {
+        const std::string s = std::to_string(n);
+        atteso += "QI:" + s + ",1,0,1\nQD:Domanda numero " + s + " della prova di diritto?\nR1:prima risposta " + s +
+                  "\nR2:seconda risposta " + s + "\n";
+    }
+    EXPECT_EQ(r.sBanco, atteso) << Rapporto(r);
 }
 
 TEST(Importa, NomeEdEsameNelleRigheDellEdizione) {
