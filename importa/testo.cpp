@@ -54,7 +54,7 @@ struct cSostituto {
 
 // Signs outside Windows-1252 that the bank writes as entities, and forms
 // that text extraction gives for plain characters (ligatures, the minus
-// sign, spaces of other widths).
+// sign, spaces of other widths, check marks).
 constexpr cSostituto kSostituti[] = {
     {0x2264, "&le;"},    {0x2265, "&ge;"},   {0x2260, "&ne;"},     {0x221E, "&infin;"},
     {0x03C0, "&pi;"},    {0x2192, "&rarr;"}, {0x03B1, "&alpha;"},  {0x03B2, "&beta;"},
@@ -64,6 +64,9 @@ constexpr cSostituto kSostituti[] = {
     {0x2044, "/"},       {0x2215, "/"},      {0xFB00, "ff"},       {0xFB01, "fi"},
     {0xFB02, "fl"},      {0xFB03, "ffi"},    {0xFB04, "ffl"},      {0x2024, "."},
     {0x2027, "-"},       {0x02BC, "\xE2\x80\x99"}, {0x02B9, "'"},
+    // a check mark beside the right answer, as web pages print it: the
+    // bank's mark
+    {0x2713, "*"},       {0x2714, "*"},
 };
 
 bool Spazio(char32_t cp) {

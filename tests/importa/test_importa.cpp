@@ -398,6 +398,14 @@ const cCaso kCasi[] = {
      "QI:2,1,0,1\nQD:Due?\nR1:a2\nR2:b2\nR3:c2\n",
      {"indicata dopo le risposte di ogni quesito", "pagina 1, riga 6: Fonte: art. 3"},
      {"chiave delle risposte"}},
+    {"SegnoDiSpuntaSullaRispostaEsatta",
+     // a check mark after the right answer, as web pages print it, marks it
+     // as "*" does
+     {{{"Domanda 1", "Uno?", "a) a1 \xE2\x9C\x93", "b) b1", "Domanda 2", "Due?", "a) a2", "b) b2 \xE2\x9C\x94"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a1\nR2:b1\n"
+     "QI:2,1,0,2\nQD:Due?\nR1:a2\nR2:b2\n",
+     {"segnata da \"*\""}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                                            "lo_materie", "lo_corretta", "tx_tabella", "tx_chiave", "tx_grassetto",
                                            "tx_indicata", "tx_colonne", "tx_affiancate", "tx_bitmap", "ch_grassetto",
                                            "ch_chiave", "ch_tabella", "ch_affiancate", "ch_indicata", "ch_bordi",
-                                           "ch_elenco", "ch_colonne", "ch_segni"));
+                                           "ch_elenco", "ch_colonne", "ch_segni", "ch_schede"));
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;

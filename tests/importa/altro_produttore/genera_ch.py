@@ -15,7 +15,9 @@ bank would print:
   segni     accented capitals, apostrophes, quotes, euro, dashes, words
             hyphenated at line ends, answers over three or four lines, a
             question with "2. comma" at a line start, answers a) b) c) in
-            lower case, "Risposta esatta: b".
+            lower case, "Risposta esatta: b";
+  schede    a card per question, "Domanda N" on a line of its own, answers
+            a) b) c), a check mark "✓" after the right one.
 
     tests/importa/altro_produttore/genera_ch.py OUT_DIR
     tests/importa/altro_produttore/genera_ch.py --grande N OUT.pdf
@@ -61,6 +63,8 @@ def banca_segni(seme, per_tema):
             testo = frase_segni(r, r.choice([8, 14, 30]))
             if inizio:
                 testo = inizio + (" " if not inizio.endswith("’") else "") + testo[0].lower() + testo[1:]
+            if testo.startswith("– "):  # "12. – testo" is a numbering of its own
+                testo = "Il " + testo[2:]
             testo += "?"
             risp = []
             while len(risp) < 4:
@@ -170,6 +174,22 @@ def colonne(qs):
     return con_stile("\n".join(out), css)
 
 
+def schede(qs):
+    # one card per question, "Domanda N" over its text, a check mark after
+    # the right answer
+    css = PAGINA + """
+      body { font-family: "Liberation Sans", sans-serif; font-size: 9pt }
+      .s { border: 1px solid #999; border-radius: 6px; padding: 6pt; margin: 6pt 0; break-inside: avoid }
+      .s h4 { margin: 0 0 3pt 0 }
+      .s ul { list-style: none; margin: 0; padding-left: 10pt }"""
+    out = ['<html><body>', '<h2>Banca dati</h2>', '<p>La risposta esatta è indicata con ✓.</p>']
+    for q in qs:
+        out.append('<div class="s"><h4>Domanda %d</h4><p>%s</p><ul>%s</ul></div>' % (q["n"], esc(q["testo"]), "".join(
+            "<li>%s) %s%s</li>" % ("abcd"[i], esc(a), " ✓" if i == q["esatta"] else "") for i, a in enumerate(q["risp"]))))
+    out.append("</body></html>")
+    return con_stile("\n".join(out), css)
+
+
 def stampa(pagina_html, pdf):
     with tempfile.TemporaryDirectory() as tmp:
         sorgente = os.path.join(tmp, "pagina.html")
@@ -202,7 +222,7 @@ def main():
         return
     cartella = sys.argv[1]
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
-                        (51, "bordi"), (52, "elenco"), (53, "colonne"), (54, "segni")]:
+                        (51, "bordi"), (52, "elenco"), (53, "colonne"), (54, "segni"), (55, "schede")]:
         # a few pages each: the browser places glyph by glyph, pages weigh
         qs = banca_segni(seme, 8) if stile == "segni" else genera.banca(
             seme, genera.TEMI, 10 if stile == "bordi" else 6, brevi=stile == "affiancate")
@@ -210,7 +230,8 @@ def main():
             for q in qs:  # the first column holds the right answer
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
                 q["esatta"] = 0
-        propri = {"bordi": bordi, "elenco": elenco, "colonne": colonne, "segni": lambda q: con_stile(segni(q))}
+        propri = {"bordi": bordi, "elenco": elenco, "colonne": colonne, "segni": lambda q: con_stile(segni(q)),
+                  "schede": schede}
         stampa(propri.get(stile, lambda q: con_stile(genera.documento(stile, q), standard=False))(qs),
                os.path.join(cartella, "ch_%s.pdf" % stile))
         if stile == "segni":
@@ -218,7 +239,7 @@ def main():
                 q["testo"] = q["testo"].replace("<br>", " ")
         scrivi_atteso(os.path.join(cartella, "ch_%s.atteso" % stile),
                       "grassetto" if stile in ("elenco", "colonne", "segni") else
-                      "indicata" if stile == "bordi" else stile, qs)
+                      "indicata" if stile in ("bordi", "schede") else stile, qs)
 
 
 if __name__ == "__main__":
