@@ -1554,7 +1554,9 @@ cRisultato cParser::Esegui() {
                     bRisposta = c == 'A';
                     break;
                 }
-                if (R::InizioDomanda(righe[k].sTesto, n, t))
+                // "2. dell'articolo 3" wrapped to a line's start goes on
+                // with the question: a question starts with a capital
+                if (R::InizioDomanda(righe[k].sTesto, n, t) && !IniziaMinuscola(t))
                     break;
             }
             if (bRisposta) {
