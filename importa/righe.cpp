@@ -624,15 +624,35 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         return pagine.size() >= 3;
     };
     const std::set<std::size_t> numeriInSequenza = NumeriInSequenza(out.righe);
+    // A line of its column's text, one line pitch from the line before or
+    // after it: a bare number there ends a wrapped sentence ("n." / "241?",
+    // "€" / "150") when the text area reaches into the page's strip, and it
+    // looks like every page's number to the comparison of repeated lines.
+    const auto tocca = [&](std::size_t i) {
+        const cRiga& r = out.righe[i];
+        const double h = std::max(1.0, r.y1 - r.y0);
+        const bool bAlto = r.y1 < pagine[static_cast<std::size_t>(r.nPagina)].dAltezza * 0.5;
+        for (std::size_t j = 0; j < out.righe.size(); ++j) {
+            const cRiga& o = out.righe[j];
+            if (j == i || o.nPagina != r.nPagina || o.nColonna != r.nColonna)
+                continue;
+            const double d = bAlto ? o.y0 - r.y1 : r.y0 - o.y1;
+            if (d >= -0.3 * h && d < 0.3 * h)
+                return true;
+        }
+        return false;
+    };
     std::vector<cRiga> tenute;
     tenute.reserve(out.righe.size());
     for (std::size_t i = 0; i < out.righe.size(); ++i) {
         cRiga& r = out.righe[i];
         const bool bMargine = margine(r);
-        bool bVia = NumeroPagina(r.sTesto, bMargine) || numeriInSequenza.count(i) > 0;
+        bool bVia = NumeroPagina(r.sTesto, false) || (bMargine && NumeroPagina(r.sTesto, true) && !tocca(i)) ||
+                    numeriInSequenza.count(i) > 0;
         if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r)) && !quesitoORisposta(r)) {
             const std::size_t volte = ripetute[Impronta(r.sTesto)].size();
-            bVia = (volte >= 2 && volte * 2 >= nPagine) || ripetutaStaccata(i);
+            bVia = (volte >= 2 && volte * 2 >= nPagine && !(NumeroPagina(r.sTesto, true) && tocca(i))) ||
+                   ripetutaStaccata(i);
         }
         if (bVia) {
             ++out.nRimosse;
