@@ -524,7 +524,7 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
     char c = 0;
     if (R::InizioDomanda(r.sTesto, n, resto) || R::EtichettaRisposta(r.sTesto, c, resto))
         return false;
-    const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto;
+    const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto || r.bMaiuscoletto;
     if (!bForma || Normale(r.sTesto).empty())
         return false;
     // a bold line that starts in lower case goes on with the text before
@@ -544,7 +544,7 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
         const std::string ns = Normale(s.sTesto);
         if (bTabella && (ns.find("quesito") != std::string::npos || ns.find("domanda") != std::string::npos))
             return true;
-        if (!(Maiuscolo(s.sTesto) || s.bGrassetto || R::TitoloEsplicito(s.sTesto)))
+        if (!(Maiuscolo(s.sTesto) || s.bGrassetto || s.bMaiuscoletto || R::TitoloEsplicito(s.sTesto)))
             return false;
     }
     return false;
@@ -562,7 +562,8 @@ bool cParser::SeguitoTitolo(const std::vector<cRiga>& righe, std::size_t i) {
     if (r.nPagina != t.nPagina || r.nColonna != t.nColonna || r.dSpazioSopra > 0.5 * (r.y1 - r.y0))
         return false;
     const bool bMaiuscolo = Maiuscolo(t.sTesto) || R::TitoloEsplicito(t.sTesto);
-    if (!((bMaiuscolo && Maiuscolo(r.sTesto)) || (t.bGrassetto && r.bGrassetto && !IniziaMinuscola(r.sTesto))))
+    if (!((bMaiuscolo && Maiuscolo(r.sTesto)) || (t.bGrassetto && r.bGrassetto && !IniziaMinuscola(r.sTesto)) ||
+          (t.bMaiuscoletto && r.bMaiuscoletto)))
         return false;
     int n = 0;
     char c = 0;
@@ -1564,6 +1565,8 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
             q.y1 = r.y1;
             q.sTesto = TestoBanco(UnisciParole(q.parole), &q.nRifiutato);
             q.bGrassetto = std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bGrassetto; });
+            q.bMaiuscoletto =
+                std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bMaiuscoletto; });
             out.push_back(std::move(q));
         }
     }
@@ -1664,6 +1667,10 @@ bool ServonoFont(const std::vector<cPagina>& primePagine) {
     cRighe lr = Righe(primePagine, false);
     for (const auto& r : lr.righe)
         if (Normale(r.sTesto).find("grassetto") != std::string::npos)
+            return true;
+    // headings in small capitals: the text gives them in lower case
+    for (const auto& r : lr.righe)
+        if (r.bMaiuscoletto && !Normale(r.sTesto).empty())
             return true;
     int nMiste = 0;
     bool bGrassetto = false, bTondo = false;

@@ -550,6 +550,8 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
                 r.sTesto = TestoBanco(UnisciParole(r.parole), &r.nRifiutato);
                 r.bGrassetto = p.bFont && std::all_of(r.parole.begin(), r.parole.end(),
                                                       [](const cParola& w) { return w.bGrassetto; });
+                r.bMaiuscoletto = p.bFont && std::all_of(r.parole.begin(), r.parole.end(),
+                                                         [](const cParola& w) { return w.bMaiuscoletto; });
                 out.righe.push_back(std::move(r));
             }
         }

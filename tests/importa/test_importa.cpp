@@ -17,7 +17,8 @@ namespace {
 // A page written as text lines. Words are laid out left to right at 5.5 pt
 // a character on 12 pt lines from the top; "**word" is bold; a line
 // starting with "|" is a table row whose cells (split by "|") start at
-// fixed columns; "@x" at the start of a line indents it to x points; "~"
+// fixed columns; "^^word" is in small capitals; "@x" at the start of a
+// line indents it to x points; "~"
 // alone is a line of watermark letters (huge boxes).
 struct cFoglio {
     std::vector<std::string> righe;
@@ -40,6 +41,10 @@ void Parole(cPagina& p, const std::string& riga, double x, double y) {
         cParola pw;
         if (w.rfind("**", 0) == 0 && w.size() > 2) {
             pw.bGrassetto = true;
+            w = w.substr(2);
+        }
+        if (w.rfind("^^", 0) == 0 && w.size() > 2) {
+            pw.bMaiuscoletto = true;
             w = w.substr(2);
         }
         pw.sTesto = w;
@@ -489,6 +494,16 @@ const cCaso kCasi[] = {
      "QI:1,1,0,1\nQD:Domanda?\nR1:uno\nR2:due\n"
      "QI:2,2,0,1\nQD:Altra?\nR1:tre\nR2:quattro\n",
      {"argomenti da intestazioni"},
+     {"Testo non collocato"}},
+    {"TitoliInMaiuscoletto",
+     // small capitals look like capitals, but the text has them in lower
+     // case: the font says it
+     {{{"", "^^Diritto ^^amministrativo", "1. Chi firma?", "A) **Il **dirigente", "B) Il sindaco", "", "^^Storia",
+        "2. Quando?", "A) Nel 1948", "B) **Nel **1946"}}},
+     "AM:Diritto amministrativo\nAM:Storia\nNR:2\n"
+     "QI:1,1,0,1\nQD:Chi firma?\nR1:Il dirigente\nR2:Il sindaco\n"
+     "QI:2,2,0,2\nQD:Quando?\nR1:Nel 1948\nR2:Nel 1946\n",
+     {"argomenti da intestazioni", "in grassetto"},
      {"Testo non collocato"}},
     {"NumeroCheChiudeUnaRigaInFondoAllaPagina",
      // the text area reaches into the page's bottom strip: a number that
