@@ -527,10 +527,16 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
     const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto || r.bMaiuscoletto;
     if (!bForma || Normale(r.sTesto).empty())
         return false;
-    // a bold line that starts in lower case goes on with the text before
-    // it (the last line of a right answer in bold, at the top of a column)
-    if (!Maiuscolo(r.sTesto) && IniziaMinuscola(r.sTesto))
-        return false;
+    // a bold line that starts in lower case at the top of a column or page
+    // goes on with the bold text before it (the last line of a right answer
+    // in bold); elsewhere, with space above, it is a heading whose capitals
+    // the text does not hold (small capitals a browser draws from lower case)
+    if (!Maiuscolo(r.sTesto) && IniziaMinuscola(r.sTesto)) {
+        const bool bSeguito = i > 0 && !righe[i - 1].parole.empty() && righe[i - 1].parole.back().bGrassetto &&
+                              (righe[i - 1].nPagina != r.nPagina || righe[i - 1].nColonna != r.nColonna);
+        if (bSeguito || !(r.bGrassetto || r.bMaiuscoletto))
+            return false;
+    }
     if (corrente && corrente->risposte.size() < 2 && !bTabella)
         return false;
     const double h = r.y1 - r.y0;

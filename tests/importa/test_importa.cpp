@@ -421,6 +421,20 @@ const cCaso kCasi[] = {
      "QI:1,1,0,2\nQD:Chi firma l'atto finale?\nR1:il dirigente\nR2:il sindaco\nR3:il segretario comunale\n"
      "QI:2,1,0,1\nQD:Chi approva il bilancio?\nR1:il consiglio\nR2:la giunta\nR3:il revisore\n",
      {"quesiti in tabella", "in grassetto"}},
+    {"TitoloInGrassettoMinuscolo",
+     // a heading whose text is in lower case (small capitals a browser
+     // draws from it), bold with space above, after plain text, is a
+     // heading; a bold line in lower case at the top of a page goes on
+     // with the bold answer before it
+     {{{"**diritto **amministrativo", "1) Chi firma l'atto?", "A) il segretario", "B) **il **dirigente",
+        "2) Chi nomina gli assessori?", "A) il prefetto", "B) **il **sindaco **con"}},
+      {{"**proprio **decreto", "", "**storia", "3) In che anno fu firmata la Costituzione?", "A) nel 1946",
+        "B) **nel **1947"}}},
+     "AM:diritto amministrativo\nAM:storia\nNR:2\n"
+     "QI:1,1,0,2\nQD:Chi firma l'atto?\nR1:il segretario\nR2:il dirigente\n"
+     "QI:2,1,0,2\nQD:Chi nomina gli assessori?\nR1:il prefetto\nR2:il sindaco con proprio decreto\n"
+     "QI:3,2,0,2\nQD:In che anno fu firmata la Costituzione?\nR1:nel 1946\nR2:nel 1947\n",
+     {"argomenti da intestazioni"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
