@@ -64,9 +64,30 @@ struct cBozza {
     double x0 = 0;
 };
 
+// A word that hyphenation cut at a line's end ("amministra-" / "zione") is
+// kept as kSillaba in place of its hyphen until all questions are read;
+// then the document's own words tell a cut word from a compound whose
+// hyphen fell at the line's end (Sillabe).
+constexpr char kSillaba = '\x02';
+
+bool Sillaba(const std::string& s, const std::string& t) {
+    if (s.size() < 2 || s.back() != '-' || t.empty())
+        return false;
+    const auto lettera = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x80 || Cifra(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    };
+    return lettera(s[s.size() - 2]) && lettera(t[0]);
+}
+
 void Accoda(std::string& s, const std::string& t) {
     if (t.empty())
         return;
+    if (Sillaba(s, t)) {
+        s.back() = kSillaba;
+        s += t;
+        return;
+    }
     if (!s.empty())
         s += ' ';
     s += t;
@@ -82,6 +103,11 @@ constexpr char kSpezzata = '\x01';
 void AccodaInCella(std::string& s, const std::string& t, bool bForseSpezzata) {
     if (t.empty())
         return;
+    if (Sillaba(s, t)) {
+        s.back() = kSillaba;
+        s += t;
+        return;
+    }
     if (!s.empty())
         s += bForseSpezzata ? kSpezzata : ' ';
     s += t;
@@ -107,6 +133,100 @@ std::string Ricomponi(const std::string& s, const std::set<std::string>& parole)
             out += ' ';
     }
     return out;
+}
+
+// Joins the words hyphenation cut at a line's end, by what the document's
+// own words show. A word shown whole elsewhere is joined ("provvedi-" /
+// "mento"); one shown with its hyphen keeps it ("socio-economico"); so does
+// one whose pieces are both words shown elsewhere while the whole is not
+// ("decreto-" / "legge"), and one whose second piece is no small letter
+// ("1948-" / "1950", "Friuli-" / "Venezia"). Any other is joined only in a
+// document that shows hyphenation (more cut words whole elsewhere than
+// compounds): writers that do not hyphenate break lines only after a
+// hyphen of the text.
+void Sillabe(std::vector<cBozza>& bozze) {
+    std::set<std::string> intere, conTrattino;
+    const auto raccogli = [&](const std::string& s) {
+        for (std::size_t i = 0; i < s.size();) {
+            std::size_t j = s.find(' ', i);
+            if (j == std::string::npos)
+                j = s.size();
+            const std::string w = s.substr(i, j - i);
+            if (w.find(kSillaba) == std::string::npos)
+                (w.find('-') != std::string::npos ? conTrattino : intere).insert(Normale(w));
+            i = j + 1;
+        }
+    };
+    bool bAlcuna = false;
+    for (const auto& b : bozze)
+        bAlcuna = bAlcuna || b.sTesto.find(kSillaba) != std::string::npos ||
+                  std::any_of(b.risposte.begin(), b.risposte.end(),
+                              [](const std::string& r) { return r.find(kSillaba) != std::string::npos; });
+    if (!bAlcuna)
+        return;
+    const auto ogni = [&](const auto& f) {
+        for (auto& b : bozze) {
+            f(b.sTesto);
+            for (auto& r : b.risposte)
+                f(r);
+        }
+    };
+    ogni(raccogli);
+    enum class eScelta { Unisci, Trattino, Incerta };
+    const auto scelta = [&](const std::string& primo, const std::string& secondo) {
+        if (!IniziaMinuscola(secondo) || primo.empty() || Cifra(primo.back()))
+            return eScelta::Trattino;
+        if (intere.count(Normale(primo + secondo)))
+            return eScelta::Unisci;
+        if (conTrattino.count(Normale(primo + "-" + secondo)) ||
+            (intere.count(Normale(primo)) && intere.count(Normale(secondo))))
+            return eScelta::Trattino;
+        return eScelta::Incerta;
+    };
+    // each cut: where its marker is, its two pieces
+    const auto pezzi = [](const std::string& s, std::size_t k) {
+        const std::size_t a = s.find_last_of(' ', k);
+        const std::size_t inizio = a == std::string::npos ? 0 : a + 1;
+        std::size_t fine = k + 1;
+        while (fine < s.size() && s[fine] != ' ' && s[fine] != kSillaba)
+            ++fine;
+        return std::pair{s.substr(inizio, k - inizio), s.substr(k + 1, fine - k - 1)};
+    };
+    // the cuts of words shown whole first: their words are evidence too
+    // ("ammini-" / "strativo" shown whole makes "tecnico-" / "amministrativo"
+    // two words)
+    int nUnite = 0, nComposte = 0;
+    ogni([&](std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k + 1)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            if (scelta(primo, secondo) == eScelta::Unisci) {
+                s.erase(k, 1);
+                ++nUnite;
+            }
+        }
+    });
+    ogni(raccogli);
+    const auto conta = [&](const std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k + 1)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            const eScelta e = scelta(primo, secondo);
+            nUnite += e == eScelta::Unisci;
+            nComposte += e == eScelta::Trattino && IniziaMinuscola(secondo);
+        }
+    };
+    ogni(conta);
+    const bool bSillaba = nUnite > nComposte;
+    const auto unisci = [&](std::string& s) {
+        for (std::size_t k = s.find(kSillaba); k != std::string::npos; k = s.find(kSillaba, k)) {
+            const auto [primo, secondo] = pezzi(s, k);
+            const eScelta e = scelta(primo, secondo);
+            if (e == eScelta::Unisci || (e == eScelta::Incerta && bSillaba))
+                s.erase(k, 1);
+            else
+                s[k] = '-';
+        }
+    };
+    ogni(unisci);
 }
 
 // Takes a difficulty in brackets or after "Difficoltà:" off the end or the
@@ -641,11 +761,18 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         for (const auto& w : r.parole)
             h = std::min(h, w.y1 - w.y0);
         h = std::max(1.0, h);
+        // the line's blank: its narrowest gap between words
+        double dBlank = 1e9;
+        for (std::size_t k = 1; k < r.parole.size(); ++k)
+            dBlank = std::min(dBlank, std::max(0.0, r.parole[k].x0 - r.parole[k - 1].x1));
         std::size_t inizio = 0;
         for (std::size_t k = 1; k <= r.parole.size(); ++k) {
             // titles of narrow columns, centred, stand less than a word
-            // apart; the words of one title a blank apart
-            if (k < r.parole.size() && r.parole[k].x0 - r.parole[k - 1].x1 < 0.7 * h)
+            // apart; the words of one title a blank apart. A narrow column
+            // packed against the next (a right-aligned "N." and its cell
+            // padding) leaves less than a word, but well over a blank.
+            const double dVuoto = k < r.parole.size() ? r.parole[k].x0 - r.parole[k - 1].x1 : 0;
+            if (k < r.parole.size() && dVuoto < 0.7 * h && (dVuoto < 0.35 * h || dVuoto < 2 * dBlank))
                 continue;
             cColonna c;
             c.x0 = r.parole[inizio].x0;
@@ -773,6 +900,12 @@ void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std:
         }
         return dMeglio;
     };
+    // starts after a blank (wide or narrow) within 2 points of x
+    const auto conta = [&inizi](double x, bool bConCifre) {
+        return std::count_if(inizi.begin(), inizi.end(), [&](const cInizio& p) {
+            return p.nLivello < 2 && (bConCifre || !p.bCifre) && std::abs(x - p.x) <= 2;
+        });
+    };
     for (std::size_t c = 0; c < colonne.size(); ++c) {
         colonne[c].dBordo = colonne[c].x0 - 4;
         if (c == 0)
@@ -784,6 +917,14 @@ void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std:
         double x = -1;
         for (int nLivello = 0; nLivello < 3 && x < 0; ++nLivello)
             x = moda(nLivello, bConCifre, a, b);
+        // Narrow justified cells can set the words of a line wider apart
+        // than two columns are, so a wide gap's start may fall anywhere in
+        // a cell. A title set at its column's edge shares its start with
+        // the column's lines: more lines starting there than at the widest
+        // gaps' start make it the edge.
+        const double t = colonne[c].x0;
+        if (x >= 0 && std::abs(t - x) > 2 && conta(t, bConCifre) > conta(x, bConCifre))
+            x = t;
         if (x >= 0)
             colonne[c].dBordo = x - 2;
     }
@@ -1119,6 +1260,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
 }
 
 void cParser::Componi() {
+    Sillabe(m_bozze);
     // The right answer, question by question, by what the document shows.
     std::size_t nSegnate = 0, nGrassetto = 0;
     std::vector<std::vector<bool>> segni(m_bozze.size());

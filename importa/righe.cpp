@@ -47,6 +47,8 @@ std::vector<cParola> Corpo(const cPagina& p, int& nFiligrana) {
             continue;
         }
         out.push_back(w);
+        // an accent set as a glyph of its own comes as a combining mark
+        out.back().sTesto = Testo::ComponiAccenti(w.sTesto);
     }
     return out;
 }
@@ -138,11 +140,15 @@ double Solco(const std::vector<cParola>& parole, double dLarghezza, double dAlte
     const double solco = SolcoDa(parole, dLarghezza, dAltezza, alto);
     if (solco > 0)
         return solco;
-    // the words across the page's middle, all in its upper third
+    // the words across the page's middle, all in its upper third (a
+    // centred title's blank may fall on the middle: a word and a blank
+    // around it count); a footer centred in the bottom strip ("Pagina 1 di
+    // 4") is no title
     const double mezzo = dLarghezza / 2;
     double fine = -1;
     for (const auto& w : parole) {
-        if (w.y0 < alto || w.x0 >= mezzo || w.x1 <= mezzo)
+        const double blank = 0.3 * Altezza(w);
+        if (w.y0 < alto || w.y1 > dAltezza * 0.92 || w.x0 - blank >= mezzo || w.x1 + blank <= mezzo)
             continue;
         if (w.y1 > dAltezza * 0.35)
             return -1;
@@ -321,7 +327,10 @@ std::string UnisciParole(const std::vector<cParola>& parole, std::size_t da, std
         if (i > da) {
             const auto& p = parole[i - 1];
             const double h = std::max(1.0, std::min(p.y1 - p.y0, w.y1 - w.y0));
-            if (p.bSpazioDopo || w.x0 - p.x1 > 0.5 * h)
+            // an ellipsis set as spaced dots (". . .") is one sign
+            const bool bPuntini = w.sTesto == "." && !p.sTesto.empty() && p.sTesto.back() == '.' &&
+                                  w.x0 - p.x1 < 0.5 * h;
+            if ((p.bSpazioDopo || w.x0 - p.x1 > 0.5 * h) && !bPuntini)
                 s += ' ';
         }
         s += w.sTesto;
@@ -479,17 +488,21 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
             // both: a title went into the right column's first question, and
             // a header repeated on many pages is taken out below wherever
             // it is read.
-            std::vector<cParola> sopra, sinistra, destra, striscia;
-            const double dStriscia = p.dAltezza * 0.08;
+            // So is a footer across the gutter in the bottom strip, after
+            // both ("Pagina 1 di 4" centred: its words fell on both sides).
+            std::vector<cParola> sopra, sinistra, destra, striscia, fondo, sotto;
+            const double dStriscia = p.dAltezza * 0.08, dFondo = p.dAltezza * 0.92;
             for (auto& w : parole) {
                 if (taglio > 0 && w.y1 <= taglio && w.y0 >= dStriscia)
                     sopra.push_back(std::move(w));
                 else if (w.y0 < dStriscia)
                     striscia.push_back(std::move(w));
+                else if (w.y0 > dFondo)
+                    fondo.push_back(std::move(w));
                 else
                     (w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
             }
-            for (auto& r : InLinee(std::move(striscia))) {
+            const auto attraversa = [&](const cRiga& r) {
                 // across: a word over the gutter, or a word's blank where
                 // two columns' lines at one height leave the gutter
                 bool bAttraversa = false;
@@ -501,8 +514,16 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
                     else if (dInizioDestra < 0)
                         dInizioDestra = w.x0;
                 }
-                bAttraversa = bAttraversa || (dFineSinistra >= 0 && dInizioDestra >= 0 &&
-                                              dInizioDestra - dFineSinistra < 0.5 * (r.y1 - r.y0));
+                return bAttraversa || (dFineSinistra >= 0 && dInizioDestra >= 0 &&
+                                       dInizioDestra - dFineSinistra < 0.5 * (r.y1 - r.y0));
+            };
+            for (auto& r : InLinee(std::move(fondo))) {
+                const bool bAttraversa = attraversa(r);
+                for (auto& w : r.parole)
+                    (bAttraversa ? sotto : w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
+            }
+            for (auto& r : InLinee(std::move(striscia))) {
+                const bool bAttraversa = attraversa(r);
                 for (auto& w : r.parole)
                     (bAttraversa ? sopra : w.x1 <= solco ? sinistra : destra).push_back(std::move(w));
             }
@@ -511,6 +532,8 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
             for (auto& c : Fasce(std::move(sinistra), std::move(destra)))
                 if (!c.empty())
                     colonne.push_back(std::move(c));
+            if (!sotto.empty())
+                colonne.push_back(std::move(sotto));
         } else {
             colonne.push_back(std::move(parole));
         }
@@ -601,15 +624,35 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
         return pagine.size() >= 3;
     };
     const std::set<std::size_t> numeriInSequenza = NumeriInSequenza(out.righe);
+    // A line of its column's text, one line pitch from the line before or
+    // after it: a bare number there ends a wrapped sentence ("n." / "241?",
+    // "€" / "150") when the text area reaches into the page's strip, and it
+    // looks like every page's number to the comparison of repeated lines.
+    const auto tocca = [&](std::size_t i) {
+        const cRiga& r = out.righe[i];
+        const double h = std::max(1.0, r.y1 - r.y0);
+        const bool bAlto = r.y1 < pagine[static_cast<std::size_t>(r.nPagina)].dAltezza * 0.5;
+        for (std::size_t j = 0; j < out.righe.size(); ++j) {
+            const cRiga& o = out.righe[j];
+            if (j == i || o.nPagina != r.nPagina || o.nColonna != r.nColonna)
+                continue;
+            const double d = bAlto ? o.y0 - r.y1 : r.y0 - o.y1;
+            if (d >= -0.3 * h && d < 0.3 * h)
+                return true;
+        }
+        return false;
+    };
     std::vector<cRiga> tenute;
     tenute.reserve(out.righe.size());
     for (std::size_t i = 0; i < out.righe.size(); ++i) {
         cRiga& r = out.righe[i];
         const bool bMargine = margine(r);
-        bool bVia = NumeroPagina(r.sTesto, bMargine) || numeriInSequenza.count(i) > 0;
+        bool bVia = NumeroPagina(r.sTesto, false) || (bMargine && NumeroPagina(r.sTesto, true) && !tocca(i)) ||
+                    numeriInSequenza.count(i) > 0;
         if (!bVia && bMargine && nPagine >= 2 && !(bProtetta && bProtetta(r)) && !quesitoORisposta(r)) {
             const std::size_t volte = ripetute[Impronta(r.sTesto)].size();
-            bVia = (volte >= 2 && volte * 2 >= nPagine) || ripetutaStaccata(i);
+            bVia = (volte >= 2 && volte * 2 >= nPagine && !(NumeroPagina(r.sTesto, true) && tocca(i))) ||
+                   ripetutaStaccata(i);
         }
         if (bVia) {
             ++out.nRimosse;

@@ -54,7 +54,7 @@ struct cSostituto {
 
 // Signs outside Windows-1252 that the bank writes as entities, and forms
 // that text extraction gives for plain characters (ligatures, the minus
-// sign, spaces of other widths).
+// sign, spaces of other widths, check marks).
 constexpr cSostituto kSostituti[] = {
     {0x2264, "&le;"},    {0x2265, "&ge;"},   {0x2260, "&ne;"},     {0x221E, "&infin;"},
     {0x03C0, "&pi;"},    {0x2192, "&rarr;"}, {0x03B1, "&alpha;"},  {0x03B2, "&beta;"},
@@ -64,6 +64,9 @@ constexpr cSostituto kSostituti[] = {
     {0x2044, "/"},       {0x2215, "/"},      {0xFB00, "ff"},       {0xFB01, "fi"},
     {0xFB02, "fl"},      {0xFB03, "ffi"},    {0xFB04, "ffl"},      {0x2024, "."},
     {0x2027, "-"},       {0x02BC, "\xE2\x80\x99"}, {0x02B9, "'"},
+    // a check mark beside the right answer, as web pages print it: the
+    // bank's mark
+    {0x2713, "*"},       {0x2714, "*"},
 };
 
 bool Spazio(char32_t cp) {
@@ -125,6 +128,61 @@ std::string TestoBanco(std::string_view utf8, char32_t* rifiutato) {
 }
 
 namespace Testo {
+
+namespace {
+
+struct cComposta {
+    char32_t base, segno, lettera;
+};
+
+// The letters of Windows-1252 that are a base letter and an accent.
+constexpr cComposta kComposte[] = {
+    {'A', 0x300, 0xC0}, {'E', 0x300, 0xC8}, {'I', 0x300, 0xCC}, {'O', 0x300, 0xD2}, {'U', 0x300, 0xD9},
+    {'a', 0x300, 0xE0}, {'e', 0x300, 0xE8}, {'i', 0x300, 0xEC}, {'o', 0x300, 0xF2}, {'u', 0x300, 0xF9},
+    {'A', 0x301, 0xC1}, {'E', 0x301, 0xC9}, {'I', 0x301, 0xCD}, {'O', 0x301, 0xD3}, {'U', 0x301, 0xDA},
+    {'Y', 0x301, 0xDD}, {'a', 0x301, 0xE1}, {'e', 0x301, 0xE9}, {'i', 0x301, 0xED}, {'o', 0x301, 0xF3},
+    {'u', 0x301, 0xFA}, {'y', 0x301, 0xFD}, {'A', 0x302, 0xC2}, {'E', 0x302, 0xCA}, {'I', 0x302, 0xCE},
+    {'O', 0x302, 0xD4}, {'U', 0x302, 0xDB}, {'a', 0x302, 0xE2}, {'e', 0x302, 0xEA}, {'i', 0x302, 0xEE},
+    {'o', 0x302, 0xF4}, {'u', 0x302, 0xFB}, {'A', 0x303, 0xC3}, {'N', 0x303, 0xD1}, {'O', 0x303, 0xD5},
+    {'a', 0x303, 0xE3}, {'n', 0x303, 0xF1}, {'o', 0x303, 0xF5}, {'A', 0x308, 0xC4}, {'E', 0x308, 0xCB},
+    {'I', 0x308, 0xCF}, {'O', 0x308, 0xD6}, {'U', 0x308, 0xDC}, {'Y', 0x308, 0x178}, {'a', 0x308, 0xE4},
+    {'e', 0x308, 0xEB}, {'i', 0x308, 0xEF}, {'o', 0x308, 0xF6}, {'u', 0x308, 0xFC}, {'y', 0x308, 0xFF},
+    {'A', 0x30A, 0xC5}, {'a', 0x30A, 0xE5}, {'C', 0x327, 0xC7}, {'c', 0x327, 0xE7}, {'S', 0x30C, 0x160},
+    {'s', 0x30C, 0x161}, {'Z', 0x30C, 0x17D}, {'z', 0x30C, 0x17E},
+};
+
+} // namespace
+
+std::string ComponiAccenti(std::string_view s) {
+    // combining marks are U+0300-U+036F (bytes CC 80 to CD AF); the dotless i is C4 B1
+    if (s.find('\xCC') == std::string_view::npos && s.find('\xCD') == std::string_view::npos)
+        return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    char32_t prima = 0;     // the last letter written, if it may take an accent
+    std::size_t dove = 0;   // where it starts in out
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t da = i;
+        const char32_t cp = Prossimo(s, i);
+        if (cp >= 0x300 && cp <= 0x36F && prima) {
+            const char32_t base = prima == 0x131 ? U'i' : prima;
+            const cComposta* c = nullptr;
+            for (const auto& k : kComposte)
+                if (k.base == base && k.segno == cp)
+                    c = &k;
+            if (c) {
+                out.resize(dove);
+                Cp1252::AppendUtf8(out, c->lettera);
+                prima = 0;
+                continue;
+            }
+        }
+        prima = (cp < 0x80 && ((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z')) || cp == 0x131 ? cp : 0;
+        dove = out.size();
+        out.append(s.substr(da, i - da));
+    }
+    return out;
+}
 
 std::string Normale(std::string_view s) {
     // Lower case, accents of the Italian letters taken off, every other

@@ -18,5 +18,10 @@ bool Cifra(char c);
 // An integer at `i`, thousands dots allowed ("1.061"); `i` moves past it.
 bool LeggiIntero(std::string_view s, std::size_t& i, int& n);
 std::string Taglia(std::string_view s);
+// A letter followed by a combining accent ("e" U+0300) as the one letter of
+// Windows-1252 it makes ("Ã¨"); a dotless i under an accent is an i. Text
+// extraction gives an accent drawn as a glyph of its own over its letter
+// that way. Pairs without such a letter stay as they are.
+std::string ComponiAccenti(std::string_view s);
 
 } // namespace ModImporta::Testo

@@ -27,14 +27,62 @@ bool IntestazionePdf(const std::filesystem::path& percorso) {
     return letto.find("%PDF-") != std::string_view::npos;
 }
 
+// TeX's own fonts carry their style in a short code before the design
+// size: "CMBX10", "CMB10", "CMSSBX10" (Computer Modern), "ECBX1000",
+// "ECRB1000", "ECSX1000" (its Cork-encoded forms), "SFBX1095" (the same as
+// outlines); "CMR10", "CMBR10" (a family, not bold), "ECRM1000" are not.
+bool GrassettoTeX(const std::string& f) {
+    std::size_t n = 0;
+    while (n < f.size() && f[n] >= 'a' && f[n] <= 'z')
+        ++n;
+    if (n < 3 || n == f.size())
+        return false;
+    for (std::size_t k = n; k < f.size(); ++k)
+        if (f[k] < '0' || f[k] > '9')
+            return false;
+    const std::string_view fam = std::string_view(f).substr(0, 2);
+    if (fam != "cm" && fam != "ec" && fam != "sf" && fam != "tc")
+        return false;
+    const std::string_view stile = std::string_view(f).substr(2, n - 2);
+    return stile.find("bx") != std::string_view::npos || (stile[0] == 'b' && stile.substr(0, 2) != "br") ||
+           stile.substr(0, 2) == "rb" || stile.substr(0, 2) == "sx";
+}
+
 bool Grassetto(const std::string& sFont) {
     // A subset prefix ("BAAAAA+") and the family do not matter; the style
-    // is in the name: "-Bold", "-BoldItalic", ",Bold", "Semibold", "Black".
+    // is in the name: "-Bold", "-BoldItalic", ",Bold", "Semibold", "Demi",
+    // "Black".
     std::string f;
-    for (char c : sFont)
+    for (char c : sFont.substr(sFont.find('+') == std::string::npos ? 0 : sFont.find('+') + 1))
         f += static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
     return f.find("bold") != std::string::npos || f.find("black") != std::string::npos ||
-           f.find("heavy") != std::string::npos;
+           f.find("heavy") != std::string::npos || f.find("demi") != std::string::npos || GrassettoTeX(f);
+}
+
+// A bitmap (Type 3) font made from a TeX font has no names for its
+// glyphs, so the signs its Cork encoding puts among the control codes reach
+// the text as those codes, which stand for nothing else in a word: quotes,
+// guillemets, dashes and ligatures ("a\x1Edata" is "affidata").
+void Legature(std::string& s) {
+    static constexpr struct {
+        char c;
+        const char* s;
+    } kCork[] = {{0x0D, "\xE2\x80\x9A"}, {0x0E, "\xE2\x80\xB9"}, {0x0F, "\xE2\x80\xBA"},
+                 {0x10, "\xE2\x80\x9C"}, {0x11, "\xE2\x80\x9D"}, {0x12, "\xE2\x80\x9E"},
+                 {0x13, "\xC2\xAB"},      {0x14, "\xC2\xBB"},      {0x15, "\xE2\x80\x93"},
+                 {0x16, "\xE2\x80\x94"}, {0x1B, "ff"},               {0x1C, "fi"},
+                 {0x1D, "fl"},               {0x1E, "ffi"},              {0x1F, "ffl"}};
+    if (std::none_of(s.begin(), s.end(), [](char c) { return c >= 0x0D && c <= 0x1F; }))
+        return;
+    std::string out;
+    for (char c : s) {
+        const auto k = std::find_if(std::begin(kCork), std::end(kCork), [c](const auto& x) { return x.c == c; });
+        if (k != std::end(kCork))
+            out += k->s;
+        else
+            out += c;
+    }
+    s = std::move(out);
 }
 
 } // namespace
@@ -118,6 +166,7 @@ ModImporta::cPagina cLettorePdf::Pagina(int i, bool bFont, const std::string& sF
         ModImporta::cParola w;
         const auto u = b.text().to_utf8();
         w.sTesto.assign(u.begin(), u.end());
+        Legature(w.sTesto);
         const poppler::rectf bb = b.bbox();
         w.x0 = bb.left();
         w.y0 = bb.top();

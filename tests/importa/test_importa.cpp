@@ -398,6 +398,14 @@ const cCaso kCasi[] = {
      "QI:2,1,0,1\nQD:Due?\nR1:a2\nR2:b2\nR3:c2\n",
      {"indicata dopo le risposte di ogni quesito", "pagina 1, riga 6: Fonte: art. 3"},
      {"chiave delle risposte"}},
+    {"SegnoDiSpuntaSullaRispostaEsatta",
+     // a check mark after the right answer, as web pages print it, marks it
+     // as "*" does
+     {{{"Domanda 1", "Uno?", "a) a1 \xE2\x9C\x93", "b) b1", "Domanda 2", "Due?", "a) a2", "b) b2 \xE2\x9C\x94"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno?\nR1:a1\nR2:b1\n"
+     "QI:2,1,0,2\nQD:Due?\nR1:a2\nR2:b2\n",
+     {"segnata da \"*\""}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
@@ -419,6 +427,60 @@ const cCaso kCasi[] = {
      "R3:L'amministrazione regionale\n"
      "QI:2,1,0,1\nQD:Chi approva il bilancio?\nR1:Il consiglio\nR2:La giunta\nR3:Il revisore\n",
      {"quesiti in tabella"}},
+    {"AccentiDisegnatiSopraLaLettera",
+     // an accent drawn as a glyph of its own comes as a combining mark
+     // after its letter, a dotless i under it: one letter of the bank
+     {{{"La risposta esatta e\xCC\x80 sempre la A.", "1. Perche\xCC\x81 la citta\xCC\x80 e\xCC\x80 cos\xC4\xB1\xCC\x80 grande?",
+        "A) Per la sua universita\xCC\x80", "B) \xC3\x88 un caso", "C) E\xCC\x80 un altro caso"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,1\nQD:Perch\xC3\xA9 la citt\xC3\xA0 \xC3\xA8 cos\xC3\xAC grande?\nR1:Per la sua universit\xC3\xA0\n"
+     "R2:\xC3\x88 un caso\nR3:\xC3\x88 un altro caso\n",
+     {"sempre la A"},
+     {"U+03"}},
+    {"ParoleSillabateAFineRiga",
+     // cut words shown whole elsewhere are joined, so is one with no
+     // evidence in a document that hyphenates; a compound shown with its
+     // hyphen, one of two words shown on their own, and a number keep it
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "1. Chi adotta il provvedi-", "mento dell'amministra-", "zione?",
+        "A) Il dirigente dell'amministrazione con un provvedimento", "B) Il decreto-", "legge",
+        "C) Un decreto o una legge sulla traspa-", "renza", "2. Qual \xC3\xA8 il quadro socio-economico della regio-",
+        "ne?", "A) Il periodo 1948-", "1950", "B) Lo sviluppo socio-", "economico della regione", "C) Nessuno"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,1\nQD:Chi adotta il provvedimento dell'amministrazione?\n"
+     "R1:Il dirigente dell'amministrazione con un provvedimento\nR2:Il decreto-legge\n"
+     "R3:Un decreto o una legge sulla trasparenza\n"
+     "QI:2,1,0,1\nQD:Qual \xC3\xA8 il quadro socio-economico della regione?\nR1:Il periodo 1948-1950\n"
+     "R2:Lo sviluppo socio-economico della regione\nR3:Nessuno\n",
+     {"sempre la A"}},
+    {"TrattinoAFineRigaSenzaSillabazione",
+     // a document that shows no hyphenation breaks lines only after a
+     // hyphen of its text: the hyphen stays, the blank goes
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "1. Quale rapporto costi-", "benefici si valuta?",
+        "A) Il rapporto socio-", "sanitario", "B) Nessuno"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Quale rapporto costi-benefici si valuta?\nR1:Il rapporto socio-sanitario\nR2:Nessuno\n",
+     {"sempre la A"}},
+    {"NumeroCheChiudeUnaRigaInFondoAllaPagina",
+     // the text area reaches into the page's bottom strip: a number that
+     // ends a wrapped sentence, right under its line, is no page number
+     {{[] {
+          std::vector<std::string> r = {"La risposta esatta \xC3\xA8 sempre la A.", "1. Primo quesito?", "A) uno", "B) due"};
+          r.resize(54, "@0 ");
+          r.insert(r.end(), {"2. Secondo quesito sulla legge n.", "241?", "@0 ", "@0 ", "1"});
+          return r;
+      }()},
+      {[] {
+          std::vector<std::string> r = {"A) tre", "B) quattro"};
+          r.resize(54, "@0 ");
+          r.insert(r.end(), {"3. Terzo quesito sull'importo di \xE2\x82\xAC", "150?", "A) cinque", "B) sei", "@0 ",
+                             "@0 ", "2"});
+          return r;
+      }()}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Primo quesito?\nR1:uno\nR2:due\n"
+     "QI:2,1,0,1\nQD:Secondo quesito sulla legge n. 241?\nR1:tre\nR2:quattro\n"
+     "QI:3,1,0,1\nQD:Terzo quesito sull'importo di \xE2\x82\xAC 150?\nR1:cinque\nR2:sei\n",
+     {"numeri di pagina tolti: 2 righe"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Importa, Famiglie, ::testing::ValuesIn(kCasi),
@@ -519,7 +581,8 @@ TEST(Importa, PaginaVuotaONessunQuesitoNonDannoBanco) {
 // line goes to its own row, in order.
 // A line of words on a page made in the test: 5.5 points a character,
 // one blank between words, `dAltezza` points tall.
-void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza = 11) {
+// `dBlank`: the blank between words.
+void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza = 11, double dBlank = 5.5) {
     double dx = 0;
     for (const auto& w : Testo::Parole(t)) {
         cParola v;
@@ -529,7 +592,7 @@ void Riga(cPagina& p, const std::string& t, double x, double y, double dAltezza 
         v.y0 = y;
         v.y1 = y + dAltezza;
         p.parole.push_back(v);
-        dx += 5.5 * static_cast<double>(w.size() + 1);
+        dx += 5.5 * static_cast<double>(w.size()) + dBlank;
     }
 }
 
@@ -625,6 +688,57 @@ TEST(Importa, SenzaSegnoLaRispostaASoloSeLoDiceChiImporta) {
 
     const auto detta = Importa(Pagine({{{"1. Uno?", "A) a", "B) b", "Risposta esatta: B"}}}), o);
     EXPECT_NE(detta.sBanco.find("QI:1,1,0,2\n"), std::string::npos) << Rapporto(detta);
+}
+
+TEST(Importa, TitoloNPressatoControIlSuccessivo) {
+    // a right-aligned "N." in a cell with little padding stands less than a
+    // word from "Domanda", but more than two of the line's blanks
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11, 2.2); };
+    riga("N.", 40, 90), riga("Domanda", 56, 90), riga("Risposta A", 200, 90), riga("Risposta B", 330, 90);
+    riga("Esatta", 460, 90);
+    riga("1", 45.5, 110), riga("Chi firma?", 56, 110), riga("il dirigente", 200, 110), riga("il sindaco", 330, 110);
+    riga("B", 460, 110);
+    riga("2", 45.5, 130), riga("Chi vota?", 56, 130), riga("il consiglio", 200, 130), riga("la giunta", 330, 130);
+    riga("A", 460, 130);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
+                        "QI:1,1,0,2\nQD:Chi firma?\nR1:il dirigente\nR2:il sindaco\n"
+                        "QI:2,1,0,1\nQD:Chi vota?\nR1:il consiglio\nR2:la giunta\n")
+        << Rapporto(r);
+}
+
+TEST(Importa, DueColonneSottoUnTitoloConPieDiPaginaCentrato) {
+    // a title across both columns, and a page footer centred in the bottom
+    // strip: the footer crosses the gutter too, but is no title, and it is
+    // read whole after both columns. The middle of the page falls on a
+    // blank of each.
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 10); };
+    Riga(p, "BANCA DATI DEI QUESITI", 247, 70, 10, 2.5);
+    riga("La risposta esatta è sempre la A.", 40, 90);
+    for (int n = 1; n <= 16; ++n) {
+        const std::string s = std::to_string(n);
+        const double x = n <= 8 ? 40 : 320, y = 110 + 36 * ((n - 1) % 8);
+        riga(s + ". Domanda numero " + s + " della prova di diritto?", x, y);
+        riga("A) prima risposta " + s, x + 10, y + 12);
+        riga("B) seconda risposta " + s, x + 10, y + 24);
+    }
+    Riga(p, "Pagina 1 di 1", 264, 800, 10, 2.5);
+    const auto r = Importa({p}, {});
+    std::string atteso = "AM:Quesiti\nNR:2\n";
+    for (int n = 1; n <= 16; ++n) {
+        const std::string s = std::to_string(n);
+        atteso += "QI:" + s + ",1,0,1\nQD:Domanda numero " + s + " della prova di diritto?\nR1:prima risposta " + s +
+                  "\nR2:seconda risposta " + s + "\n";
+    }
+    EXPECT_EQ(r.sBanco, atteso) << Rapporto(r);
 }
 
 TEST(Importa, NomeEdEsameNelleRigheDellEdizione) {

@@ -1,7 +1,8 @@
 // The import end to end on PDFs made with a word processor, one per layout
 // family (tests/importa/genera_fixtures.py made them), and on PDFs of a
 // second producer, Qt's writer (qt_*), of a third, an office suite's
-// (lo_*), and of its spreadsheet (xl_*; all made in
+// (lo_*) and of its spreadsheet (xl_*), of a TeX typesetting system (tx_*),
+// and of a web browser's print (ch_*; all made in
 // tests/importa/altro_produttore); NAME.atteso holds the
 // questions each must give. The reader, the parser and the command.
 #include "importa/importa.h"
@@ -134,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                                            "qt_grassetto", "qt_chiave", "qt_tabella", "qt_affiancate",
                                            "qt_indicata", "lo_grassetto", "lo_chiave", "lo_tabella",
                                            "lo_affiancate", "lo_indicata", "lo_elenco", "lo_colonne",
-                                           "lo_materie", "lo_corretta", "xl_lettera"));
+                                           "lo_materie", "lo_corretta", "tx_tabella", "tx_chiave", "tx_grassetto",
+                                           "tx_indicata", "tx_colonne", "tx_affiancate", "tx_bitmap", "ch_grassetto",
+                                           "ch_chiave", "ch_tabella", "ch_affiancate", "ch_indicata", "ch_bordi",
+                                           "ch_elenco", "ch_colonne", "ch_segni", "ch_schede", "xl_lettera"));
 
 // A sheet whose right answer is always the first column, which nothing in
 // the PDF says: no bank, and the command names the option that gives it;
