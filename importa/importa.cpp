@@ -375,6 +375,7 @@ private:
 
     void Prelude(const std::vector<cRiga>& righe, std::size_t fine);
     bool Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozza* corrente, bool bTabella);
+    static bool SeguitoTitolo(const std::vector<cRiga>& righe, std::size_t i);
     void Flusso(const std::vector<cRiga>& righe, std::size_t da);
     void Tabella(const std::vector<cRiga>& righe, std::size_t da);
     void Chiudi(std::optional<cBozza>& b);
@@ -551,6 +552,28 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
     return false;
 }
 
+// The line after heading `i` is the heading's second line when a heading
+// too long for its column wraps ("MATERIA: DIRITTO AMMINI-" / "STRATIVO"):
+// right under it in its column, in the same type (capitals, or bold), and
+// nothing a question, an answer or a heading of its own would be.
+bool cParser::SeguitoTitolo(const std::vector<cRiga>& righe, std::size_t i) {
+    if (i + 1 >= righe.size())
+        return false;
+    const cRiga& t = righe[i];
+    const cRiga& r = righe[i + 1];
+    if (r.nPagina != t.nPagina || r.nColonna != t.nColonna || r.dSpazioSopra > 0.5 * (r.y1 - r.y0))
+        return false;
+    const bool bMaiuscolo = Maiuscolo(t.sTesto) || R::TitoloEsplicito(t.sTesto);
+    if (!((bMaiuscolo && Maiuscolo(r.sTesto)) || (t.bGrassetto && r.bGrassetto && !IniziaMinuscola(r.sTesto))))
+        return false;
+    int n = 0;
+    char c = 0;
+    std::string resto;
+    const std::string nr = Normale(r.sTesto);
+    return !R::InizioDomanda(r.sTesto, n, resto) && !R::EtichettaRisposta(r.sTesto, c, resto) &&
+           !R::TitoloEsplicito(r.sTesto) && !R::Difficolta(nr) && !R::IntestazioneChiave(nr) && !R::SempreA(nr);
+}
+
 void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
     std::optional<cBozza> b;
     int campo = 0; // 0 the question's text, k the k-th answer, -1 after its stated right answer
@@ -680,7 +703,17 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
         if (Titolo(righe, i, b ? &*b : nullptr, false)) {
             Chiudi(b);
             m_bTitoli = true;
-            m_nArgomento = Argomento(R::TitoloPulito(r.sTesto));
+            std::string sTitolo = r.sTesto;
+            for (; SeguitoTitolo(righe, i); ++i) {
+                // a heading's word cut at its line's end is one word
+                const std::string& s = righe[i + 1].sTesto;
+                if (Sillaba(sTitolo, s))
+                    sTitolo.pop_back();
+                else
+                    sTitolo += ' ';
+                sTitolo += s;
+            }
+            m_nArgomento = Argomento(R::TitoloPulito(sTitolo));
             m_bDopoTitolo = true;
             continue;
         }
@@ -1581,7 +1614,9 @@ cRisultato cParser::Esegui() {
                     bRisposta = c == 'A';
                     break;
                 }
-                if (R::InizioDomanda(righe[k].sTesto, n, t))
+                // "2. dell'articolo 3" wrapped to a line's start goes on
+                // with the question: a question starts with a capital
+                if (R::InizioDomanda(righe[k].sTesto, n, t) && !IniziaMinuscola(t))
                     break;
             }
             if (bRisposta) {
@@ -1589,9 +1624,16 @@ cRisultato cParser::Esegui() {
                 break;
             }
         }
-        // headings just before the first question belong to it
-        while (primo > 0 && primo < righe.size() && Titolo(righe, primo - 1, nullptr, false))
-            --primo;
+        // headings just before the first question belong to it, also one
+        // that wraps over two lines
+        while (primo > 0 && primo < righe.size()) {
+            if (Titolo(righe, primo - 1, nullptr, false))
+                --primo;
+            else if (primo >= 2 && SeguitoTitolo(righe, primo - 2) && Titolo(righe, primo - 2, nullptr, false))
+                primo -= 2;
+            else
+                break;
+        }
     } else {
         // and just before the table's header
         while (primo > 0 && Titolo(righe, primo - 1, nullptr, true))

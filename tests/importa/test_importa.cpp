@@ -460,6 +460,26 @@ const cCaso kCasi[] = {
      "AM:Quesiti\nNR:2\n"
      "QI:1,1,0,1\nQD:Quale rapporto costi-benefici si valuta?\nR1:Il rapporto socio-sanitario\nR2:Nessuno\n",
      {"sempre la A"}},
+    {"NumeroEPuntoACapoNelPrimoQuesito",
+     // the first question's text wraps before "2. dell'articolo": the
+     // document's questions start at 1 all the same
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "1. Secondo quanto previsto dal comma",
+        "2. dell'articolo 3, chi firma?", "A) uno", "B) due", "2. Seconda?", "A) tre", "B) quattro"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Secondo quanto previsto dal comma 2. dell'articolo 3, chi firma?\nR1:uno\nR2:due\n"
+     "QI:2,1,0,1\nQD:Seconda?\nR1:tre\nR2:quattro\n",
+     {"sempre la A"},
+     {"testo iniziale"}},
+    {"TitoloSuDueRighe",
+     // a heading too long for its column wraps, cutting a word
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "", "**DIRITTO **AMMINISTRATIVO **E **CONTA-",
+        "**BILIT\xC3\x80 **PUBBLICA", "1. Domanda?", "A) uno", "B) due", "", "**STORIA", "2. Altra?", "A) tre",
+        "B) quattro"}}},
+     "AM:DIRITTO AMMINISTRATIVO E CONTABILIT\xC3\x80 PUBBLICA\nAM:STORIA\nNR:2\n"
+     "QI:1,1,0,1\nQD:Domanda?\nR1:uno\nR2:due\n"
+     "QI:2,2,0,1\nQD:Altra?\nR1:tre\nR2:quattro\n",
+     {"argomenti da intestazioni"},
+     {"Testo non collocato"}},
     {"NumeroCheChiudeUnaRigaInFondoAllaPagina",
      // the text area reaches into the page's bottom strip: a number that
      // ends a wrapped sentence, right under its line, is no page number

@@ -16,8 +16,8 @@ Italian accents, apostrophes, ligatures and typographic signs.
   Modern; guillemets, euro, degree signs).
 - tx_colonne: two columns (multicol), small-caps topics, bold right answers
   (T1, Latin Modern).
-- tx_bitmap: two columns (twocolumn), "MATERIA:" headings, "Risposta
-  esatta: C", T1 encoding without an outline font for it, so that the fonts
+- tx_bitmap: two columns (twocolumn), "MATERIA:" headings that wrap in
+  the narrow column, "Risposta esatta: C", T1 encoding without an outline font for it, so that the fonts
   are bitmaps (Type 3) whose ligatures, quotes and dashes reach the text as
   raw character codes. No euro: a bitmap TS1 euro reads as "¿", which no
   reader can tell from one.
@@ -192,7 +192,7 @@ def documento(stile, qs):
                 if stile == "colonne":
                     out.append(r"\subsubsection*{\textsc{%s}}" % tema.capitalize())
                 elif stile == "bitmap":
-                    out.append(r"\subsubsection*{MATERIA: %s}" % tema)
+                    out.append(r"\section*{MATERIA: %s}" % tema)
                 else:
                     out.append(r"\section*{%s}" % tema)
             out.append(r"\noindent %d) %s" % (q["n"], tex(q["testo"], m)))
