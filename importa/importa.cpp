@@ -526,7 +526,7 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
     char c = 0;
     if (R::InizioDomanda(r.sTesto, n, resto) || R::EtichettaRisposta(r.sTesto, c, resto))
         return false;
-    const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto;
+    const bool bForma = Maiuscolo(r.sTesto) || r.bGrassetto || r.bMaiuscoletto;
     if (!bForma || Normale(r.sTesto).empty())
         return false;
     // a bold line that starts in lower case goes on with the text before
@@ -546,7 +546,7 @@ bool cParser::Titolo(const std::vector<cRiga>& righe, std::size_t i, const cBozz
         const std::string ns = Normale(s.sTesto);
         if (bTabella && (ns.find("quesito") != std::string::npos || ns.find("domanda") != std::string::npos))
             return true;
-        if (!(Maiuscolo(s.sTesto) || s.bGrassetto || R::TitoloEsplicito(s.sTesto)))
+        if (!(Maiuscolo(s.sTesto) || s.bGrassetto || s.bMaiuscoletto || R::TitoloEsplicito(s.sTesto)))
             return false;
     }
     return false;
@@ -564,7 +564,8 @@ bool cParser::SeguitoTitolo(const std::vector<cRiga>& righe, std::size_t i) {
     if (r.nPagina != t.nPagina || r.nColonna != t.nColonna || r.dSpazioSopra > 0.5 * (r.y1 - r.y0))
         return false;
     const bool bMaiuscolo = Maiuscolo(t.sTesto) || R::TitoloEsplicito(t.sTesto);
-    if (!((bMaiuscolo && Maiuscolo(r.sTesto)) || (t.bGrassetto && r.bGrassetto && !IniziaMinuscola(r.sTesto))))
+    if (!((bMaiuscolo && Maiuscolo(r.sTesto)) || (t.bGrassetto && r.bGrassetto && !IniziaMinuscola(r.sTesto)) ||
+          (t.bMaiuscoletto && r.bMaiuscoletto)))
         return false;
     int n = 0;
     char c = 0;
@@ -746,7 +747,8 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
 
 namespace {
 
-enum class eColonna { Nessuna, Numero, Quesito, Esatta, Risposta, Difficolta, Materia };
+// Risposte: all the answers in one cell, each after its label.
+enum class eColonna { Nessuna, Numero, Quesito, Esatta, Risposta, Risposte, Difficolta, Materia };
 
 eColonna TipoColonna(const std::string& sNormale) {
     const auto p = Parole(sNormale);
@@ -770,6 +772,8 @@ eColonna TipoColonna(const std::string& sNormale) {
         return eColonna::Esatta;
     if (ha({"quesito", "domanda", "quesiti", "domande", "testo"}))
         return eColonna::Quesito;
+    if (p.size() == 1 && (p[0] == "risposte" || p[0] == "alternative" || p[0] == "opzioni"))
+        return eColonna::Risposte;
     if (ha({"risposta", "risposte", "alternativa", "opzione", "errata"}) ||
         (p.size() == 1 && p[0].size() == 1 && p[0][0] >= 'a' && p[0][0] <= 'e'))
         return eColonna::Risposta;
@@ -861,15 +865,17 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         ++nRighe;
     }
     std::sort(celle.begin(), celle.end(), [](const cColonna& a, const cColonna& b) { return a.x0 < b.x0; });
-    int nNumero = 0, nQuesito = 0, nRisposte = 0, nEsatta = 0;
+    int nNumero = 0, nQuesito = 0, nRisposte = 0, nEsatta = 0, nTutte = 0;
     for (auto& c : celle) {
         c.tipo = TipoColonna(Normale(c.sTesto));
         nNumero += c.tipo == eColonna::Numero;
         nQuesito += c.tipo == eColonna::Quesito;
         nRisposte += c.tipo == eColonna::Risposta;
         nEsatta += c.tipo == eColonna::Esatta;
+        nTutte += c.tipo == eColonna::Risposte;
     }
-    if (nNumero != 1 || nQuesito != 1 || nEsatta > 1 || nRisposte + nEsatta < 2)
+    if (nNumero != 1 || nQuesito != 1 || nEsatta > 1 || nTutte > 1 ||
+        (nTutte ? nRisposte > 0 : nRisposte + nEsatta < 2))
         return {};
     return celle;
 }
@@ -972,6 +978,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         std::string sTesto;
         int nGrassetto = 0, nTotale = 0;
         bool bUnaParola = false; // its last line held one word
+        std::vector<cCella> parti; // a cell of all the answers: one per label
     };
     // Words a cell shows whole: every one but the last of a cell's line.
     std::set<std::string> paroleIntere;
@@ -1161,6 +1168,13 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                     tot.push_back(cella.nTotale);
                 }
                 break;
+            case eColonna::Risposte:
+                for (const auto& p : cella.parti) {
+                    risposte.push_back(Taglia(p.sTesto));
+                    gr.push_back(p.nGrassetto);
+                    tot.push_back(p.nTotale);
+                }
+                break;
             default:
                 break;
             }
@@ -1267,17 +1281,34 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
             if (k == cNumero || perColonna[k].empty())
                 continue;
             char32_t rif = 0;
-            const std::string t = TestoBanco(UnisciParole(perColonna[k]), &rif);
+            std::string t = TestoBanco(UnisciParole(perColonna[k]), &rif);
             const bool bTesto = colonne[k].tipo == eColonna::Quesito || colonne[k].tipo == eColonna::Risposta ||
-                                colonne[k].tipo == eColonna::Esatta;
-            AccodaInCella(celle[k].sTesto, t, bTesto && celle[k].bUnaParola && IniziaMinuscola(t));
-            celle[k].bUnaParola = perColonna[k].size() == 1;
+                                colonne[k].tipo == eColonna::Esatta || colonne[k].tipo == eColonna::Risposte;
+            // all the answers in one cell: a line that opens with the next
+            // label starts the next answer (text before the first label
+            // starts one too, so that labels out of order leave too few
+            // answers and the question is left out, never guessed)
+            cCella* cella = &celle[k];
+            if (colonne[k].tipo == eColonna::Risposte) {
+                auto& parti = celle[k].parti;
+                char l = 0;
+                std::string resto;
+                if (R::EtichettaRisposta(t, l, resto) && l == static_cast<char>('A' + parti.size())) {
+                    parti.emplace_back();
+                    t = resto;
+                } else if (parti.empty()) {
+                    parti.emplace_back();
+                }
+                cella = &parti.back();
+            }
+            AccodaInCella(cella->sTesto, t, bTesto && cella->bUnaParola && IniziaMinuscola(t));
+            cella->bUnaParola = perColonna[k].size() == 1;
             for (std::size_t q = 0; q + 1 < perColonna[k].size(); ++q)
                 paroleIntere.insert(Normale(TestoBanco(perColonna[k][q].sTesto)));
             for (const auto& w : perColonna[k]) {
-                celle[k].nTotale += static_cast<int>(w.sTesto.size());
+                cella->nTotale += static_cast<int>(w.sTesto.size());
                 if (w.bGrassetto)
-                    celle[k].nGrassetto += static_cast<int>(w.sTesto.size());
+                    cella->nGrassetto += static_cast<int>(w.sTesto.size());
             }
             if (rif && b->sRifiuto.empty())
                 b->sRifiuto = HexU(rif) + " a " + DoveRiga(r);
@@ -1561,6 +1592,8 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
             q.y1 = r.y1;
             q.sTesto = TestoBanco(UnisciParole(q.parole), &q.nRifiutato);
             q.bGrassetto = std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bGrassetto; });
+            q.bMaiuscoletto =
+                std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bMaiuscoletto; });
             out.push_back(std::move(q));
         }
     }
@@ -1662,8 +1695,20 @@ bool ServonoFont(const std::vector<cPagina>& primePagine) {
     for (const auto& r : lr.righe)
         if (Normale(r.sTesto).find("grassetto") != std::string::npos)
             return true;
+    // headings in small capitals: the text gives them in lower case
+    for (const auto& r : lr.righe)
+        if (r.bMaiuscoletto && !Normale(r.sTesto).empty())
+            return true;
     int nMiste = 0;
     bool bGrassetto = false, bTondo = false;
+    // a question's first answer closes the answers of the one before
+    const auto risposta = [&](char c, bool b) {
+        if (c == 'A') {
+            nMiste += bGrassetto && bTondo;
+            bGrassetto = bTondo = false;
+        }
+        (b ? bGrassetto : bTondo) = true;
+    };
     for (const auto& r : lr.righe) {
         char c = 0;
         std::string resto;
@@ -1672,9 +1717,16 @@ bool ServonoFont(const std::vector<cPagina>& primePagine) {
             nMiste += bGrassetto && bTondo;
             bGrassetto = bTondo = false;
         } else if (R::EtichettaRisposta(r.sTesto, c, resto) && r.parole.size() >= 2) {
-            const bool b = r.parole.back().bGrassetto;
-            (b ? bGrassetto : bTondo) = true;
+            risposta(c, r.parole.back().bGrassetto);
+            continue;
         }
+        // an answer that starts further in the line: a table's cell of all
+        // the answers, beside the question's text
+        for (std::size_t k = 1; k + 1 < r.parole.size(); ++k)
+            if (R::EtichettaRisposta(TestoBanco(UnisciParole(r.parole, k, k + 2)), c, resto)) {
+                risposta(c, r.parole[k + 1].bGrassetto);
+                break;
+            }
     }
     nMiste += bGrassetto && bTondo;
     return nMiste >= 2;

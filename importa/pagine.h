@@ -14,6 +14,7 @@ struct cParola {
     std::string sTesto;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool bGrassetto = false;
+    bool bMaiuscoletto = false; // small capitals: capitals to the eye, not in the text
     double dCorpo = 0;
     bool bSpazioDopo = true;
     int nRotazione = 0; // quarter turns; rotated words are never body text

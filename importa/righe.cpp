@@ -48,7 +48,9 @@ std::vector<cParola> Corpo(const cPagina& p, int& nFiligrana) {
         }
         out.push_back(w);
         // an accent set as a glyph of its own comes as a combining mark
-        out.back().sTesto = Testo::ComponiAccenti(w.sTesto);
+        // (U+0300-U+036F: bytes CC and CD lead it)
+        if (w.sTesto.find_first_of("\xCC\xCD") != std::string::npos)
+            out.back().sTesto = Testo::ComponiAccenti(w.sTesto);
     }
     return out;
 }
@@ -550,6 +552,8 @@ cRighe Righe(const std::vector<cPagina>& pagine, bool bColonne,
                 r.sTesto = TestoBanco(UnisciParole(r.parole), &r.nRifiutato);
                 r.bGrassetto = p.bFont && std::all_of(r.parole.begin(), r.parole.end(),
                                                       [](const cParola& w) { return w.bGrassetto; });
+                r.bMaiuscoletto = p.bFont && std::all_of(r.parole.begin(), r.parole.end(),
+                                                         [](const cParola& w) { return w.bMaiuscoletto; });
                 out.righe.push_back(std::move(r));
             }
         }

@@ -20,6 +20,7 @@ struct cRiga {
     std::string sTesto;   // words joined, as the bank holds text
     char32_t nRifiutato = 0; // a character the bank cannot hold, if any
     bool bGrassetto = false; // every word bold
+    bool bMaiuscoletto = false; // every word in small capitals
 };
 
 struct cRighe {

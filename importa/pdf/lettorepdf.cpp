@@ -48,6 +48,24 @@ bool GrassettoTeX(const std::string& f) {
            stile.substr(0, 2) == "rb" || stile.substr(0, 2) == "sx";
 }
 
+// Small capitals: "LMRomanCaps10-Regular", "…-SmallCaps", "…SC" faces,
+// TeX's "CMCSC10", "ECCC1000", "SFCC1000".
+bool Maiuscoletto(const std::string& sFont) {
+    std::string f;
+    for (char c : sFont.substr(sFont.find('+') == std::string::npos ? 0 : sFont.find('+') + 1))
+        f += static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+    if (f.find("caps") != std::string::npos || f.find("smcp") != std::string::npos)
+        return true;
+    std::size_t n = 0;
+    while (n < f.size() && f[n] >= 'a' && f[n] <= 'z')
+        ++n;
+    if (n == f.size() || std::any_of(f.begin() + static_cast<std::ptrdiff_t>(n), f.end(),
+                                     [](char c) { return c < '0' || c > '9'; }))
+        return false;
+    const std::string_view nome = std::string_view(f).substr(0, n);
+    return nome == "cmcsc" || nome == "eccc" || nome == "sfcc";
+}
+
 bool Grassetto(const std::string& sFont) {
     // A subset prefix ("BAAAAA+") and the family do not matter; the style
     // is in the name: "-Bold", "-BoldItalic", ",Bold", "Semibold", "Demi",
@@ -176,6 +194,7 @@ ModImporta::cPagina cLettorePdf::Pagina(int i, bool bFont, const std::string& sF
         w.nRotazione = b.rotation();
         if (bFont && b.has_font_info()) {
             w.bGrassetto = Grassetto(b.get_font_name());
+            w.bMaiuscoletto = Maiuscoletto(b.get_font_name());
             w.dCorpo = b.get_font_size();
         }
         out.parole.push_back(std::move(w));
@@ -212,7 +231,7 @@ eEsito LeggiPdf(const std::filesystem::path& percorso, const std::string& sNome,
         for (auto& pg : questo) {
             pg.bFont = false;
             for (auto& w : pg.parole)
-                w.bGrassetto = false;
+                w.bGrassetto = w.bMaiuscoletto = false;
         }
     }
     for (int i = prova; i < n; ++i)

@@ -17,7 +17,8 @@ namespace {
 // A page written as text lines. Words are laid out left to right at 5.5 pt
 // a character on 12 pt lines from the top; "**word" is bold; a line
 // starting with "|" is a table row whose cells (split by "|") start at
-// fixed columns; "@x" at the start of a line indents it to x points; "~"
+// fixed columns; "^^word" is in small capitals; "@x" at the start of a
+// line indents it to x points; "~"
 // alone is a line of watermark letters (huge boxes).
 struct cFoglio {
     std::vector<std::string> righe;
@@ -40,6 +41,10 @@ void Parole(cPagina& p, const std::string& riga, double x, double y) {
         cParola pw;
         if (w.rfind("**", 0) == 0 && w.size() > 2) {
             pw.bGrassetto = true;
+            w = w.substr(2);
+        }
+        if (w.rfind("^^", 0) == 0 && w.size() > 2) {
+            pw.bMaiuscoletto = true;
             w = w.substr(2);
         }
         pw.sTesto = w;
@@ -406,6 +411,16 @@ const cCaso kCasi[] = {
      "QI:1,1,0,1\nQD:Uno?\nR1:a1\nR2:b1\n"
      "QI:2,1,0,2\nQD:Due?\nR1:a2\nR2:b2\n",
      {"segnata da \"*\""}},
+    {"TabellaConLeRisposteInUnaCella",
+     // a column "Risposte" holds all of a row's answers, each after its
+     // label on a line of its own and wrapping; the right one in bold
+     {{{"| N. | Domanda | Risposte", "| 1 | Chi firma | A) il dirigente", "| | l'atto finale? | **B) **il **sindaco",
+        "| | | C) il segretario", "| | | comunale", "| 2 | Chi approva il bilancio? | **A) **il **consiglio",
+        "| | | B) la giunta", "| | | C) il revisore"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,2\nQD:Chi firma l'atto finale?\nR1:il dirigente\nR2:il sindaco\nR3:il segretario comunale\n"
+     "QI:2,1,0,1\nQD:Chi approva il bilancio?\nR1:il consiglio\nR2:la giunta\nR3:il revisore\n",
+     {"quesiti in tabella", "in grassetto"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
@@ -479,6 +494,16 @@ const cCaso kCasi[] = {
      "QI:1,1,0,1\nQD:Domanda?\nR1:uno\nR2:due\n"
      "QI:2,2,0,1\nQD:Altra?\nR1:tre\nR2:quattro\n",
      {"argomenti da intestazioni"},
+     {"Testo non collocato"}},
+    {"TitoliInMaiuscoletto",
+     // small capitals look like capitals, but the text has them in lower
+     // case: the font says it
+     {{{"", "^^Diritto ^^amministrativo", "1. Chi firma?", "A) **Il **dirigente", "B) Il sindaco", "", "^^Storia",
+        "2. Quando?", "A) Nel 1948", "B) **Nel **1946"}}},
+     "AM:Diritto amministrativo\nAM:Storia\nNR:2\n"
+     "QI:1,1,0,1\nQD:Chi firma?\nR1:Il dirigente\nR2:Il sindaco\n"
+     "QI:2,2,0,2\nQD:Quando?\nR1:Nel 1948\nR2:Nel 1946\n",
+     {"argomenti da intestazioni", "in grassetto"},
      {"Testo non collocato"}},
     {"NumeroCheChiudeUnaRigaInFondoAllaPagina",
      // the text area reaches into the page's bottom strip: a number that
@@ -759,6 +784,28 @@ TEST(Importa, DueColonneSottoUnTitoloConPieDiPaginaCentrato) {
                   "\nR2:seconda risposta " + s + "\n";
     }
     EXPECT_EQ(r.sBanco, atteso) << Rapporto(r);
+}
+
+// Whether fonts must be read for the rest of a document, from its first
+// pages: answers of one question where one is bold and the others are not.
+TEST(Importa, ServonoIFontDoveIlGrassettoSegnaLaRisposta) {
+    struct cCaso {
+        const char* nome;
+        std::vector<std::string> righe;
+        bool bServono;
+    };
+    const cCaso casi[] = {
+        {"elenco", {"1) Uno?", "A) a1", "B) **b1 **giusta", "2) Due?", "A) **a2 **giusta", "B) b2"}, true},
+        {"nessun grassetto", {"1) Uno?", "A) a1", "B) b1", "2) Due?", "A) a2", "B) b2"}, false},
+        // answers in one table cell beside the question's text, its number
+        // with no sign after it: the first answer of each row closes the
+        // row before
+        {"risposte in una cella",
+         {"| 1 | Uno? | A) a1", "| | | **B) **b1", "| 2 | Due? | **A) **a2", "| | | B) b2"},
+         true},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(ServonoFont(Pagine({{c.righe}})), c.bServono) << c.nome;
 }
 
 TEST(Importa, NomeEdEsameNelleRigheDellEdizione) {

@@ -17,7 +17,9 @@ bank would print:
             question with "2. comma" at a line start, answers a) b) c) in
             lower case, "Risposta esatta: b";
   schede    a card per question, "Domanda N" on a line of its own, answers
-            a) b) c), a check mark "✓" after the right one.
+            a) b) c), a check mark "✓" after the right one;
+  risposte  a table "N." | "Domanda" | "Risposte": all the answers of a row
+            in one cell, each on its line, the right one bold.
 
     tests/importa/altro_produttore/genera_ch.py OUT_DIR
     tests/importa/altro_produttore/genera_ch.py --grande N OUT.pdf
@@ -190,6 +192,22 @@ def schede(qs):
     return con_stile("\n".join(out), css)
 
 
+def risposte(qs):
+    # all the answers of a row in one cell, each on its line, the right one
+    # bold; nothing says so
+    css = PAGINA + """
+      body { font-family: "Liberation Sans", sans-serif; font-size: 9pt }
+      table { border-collapse: collapse; width: 100% }
+      th, td { border: 0.5pt solid #000; padding: 2pt 3pt; vertical-align: top; text-align: left }
+      thead { display: table-header-group }"""
+    out = ['<html><body>', '<table><thead><tr><th>N.</th><th>Domanda</th><th>Risposte</th></tr></thead><tbody>']
+    for q in qs:
+        out.append("<tr><td>%d</td><td>%s</td><td>%s</td></tr>" % (q["n"], esc(q["testo"]), "<br>".join(
+            ("<b>%s) %s</b>" if i == q["esatta"] else "%s) %s") % ("ABCD"[i], esc(a)) for i, a in enumerate(q["risp"]))))
+    out.append("</tbody></table></body></html>")
+    return con_stile("\n".join(out), css)
+
+
 def stampa(pagina_html, pdf):
     with tempfile.TemporaryDirectory() as tmp:
         sorgente = os.path.join(tmp, "pagina.html")
@@ -222,7 +240,8 @@ def main():
         return
     cartella = sys.argv[1]
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
-                        (51, "bordi"), (52, "elenco"), (53, "colonne"), (54, "segni"), (55, "schede")]:
+                        (51, "bordi"), (52, "elenco"), (53, "colonne"), (54, "segni"), (55, "schede"),
+                        (56, "risposte")]:
         # a few pages each: the browser places glyph by glyph, pages weigh
         qs = banca_segni(seme, 8) if stile == "segni" else genera.banca(
             seme, genera.TEMI, 10 if stile == "bordi" else 6, brevi=stile == "affiancate")
@@ -231,7 +250,7 @@ def main():
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
                 q["esatta"] = 0
         propri = {"bordi": bordi, "elenco": elenco, "colonne": colonne, "segni": lambda q: con_stile(segni(q)),
-                  "schede": schede}
+                  "schede": schede, "risposte": risposte}
         stampa(propri.get(stile, lambda q: con_stile(genera.documento(stile, q), standard=False))(qs),
                os.path.join(cartella, "ch_%s.pdf" % stile))
         if stile == "segni":
@@ -239,7 +258,7 @@ def main():
                 q["testo"] = q["testo"].replace("<br>", " ")
         scrivi_atteso(os.path.join(cartella, "ch_%s.atteso" % stile),
                       "grassetto" if stile in ("elenco", "colonne", "segni") else
-                      "indicata" if stile in ("bordi", "schede") else stile, qs)
+                      "indicata" if stile in ("bordi", "schede", "risposte") else stile, qs)
 
 
 if __name__ == "__main__":

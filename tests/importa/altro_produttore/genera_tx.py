@@ -12,8 +12,8 @@ Italian accents, apostrophes, ligatures and typographic signs.
 - tx_grassetto: bold section headings, answers in a list lettered "A)", the
   right one in bold (OT1, Computer Modern bold extended), justified text
   hyphenated at line ends by the Italian patterns.
-- tx_indicata: "\\item[a)]" labels and "Risposta esatta: B" (T1, Latin
-  Modern; guillemets, euro, degree signs).
+- tx_indicata: topics in small capitals, "\\item[a)]" labels and "Risposta
+  esatta: B" (T1, Latin Modern; guillemets, euro, degree signs).
 - tx_colonne: two columns (multicol), small-caps topics, bold right answers
   (T1, Latin Modern).
 - tx_bitmap: two columns (twocolumn), "MATERIA:" headings that wrap in
@@ -21,8 +21,8 @@ Italian accents, apostrophes, ligatures and typographic signs.
   are bitmaps (Type 3) whose ligatures, quotes and dashes reach the text as
   raw character codes. No euro: a bitmap TS1 euro reads as "¿", which no
   reader can tell from one.
-- tx_affiancate: answers side by side on one line, the right one marked
-  with "*" (OT1).
+- tx_affiancate: topics in small capitals, answers side by side on one
+  line, the right one marked with "*" (OT1).
 Page numbers centred in the footer throughout (LaTeX's plain page style).
 
     tests/importa/altro_produttore/genera_tx.py OUT_DIR [--grande N]
@@ -141,7 +141,11 @@ def documento(stile, qs):
     elif stile == "indicata":
         m = T1
         out = [preambolo("t1", "11pt", titolo=False), r"\noindent Banca dati della prova preselettiva\par\medskip"]
+        tema = None
         for q in qs:
+            if q["tema"] != tema:
+                tema = q["tema"]
+                out.append(r"\bigskip\noindent\textsc{%s}\par\smallskip" % tema.capitalize())
             out.append(r"\noindent %d. %s" % (q["n"], tex(q["testo"], m)))
             out.append(r"\begin{itemize}" + "".join(
                 r"\item[%s)] %s" % ("abcd"[i], tex(a, m)) for i, a in enumerate(q["risp"])) + r"\end{itemize}")
@@ -150,7 +154,11 @@ def documento(stile, qs):
         m = OT1
         out = [preambolo("ot1", "10pt"),
                r"\noindent La risposta esatta \`e segnata da un asterisco.\par\medskip"]
+        tema = None
         for q in qs:
+            if q["tema"] != tema:
+                tema = q["tema"]
+                out.append(r"\bigskip\noindent\textsc{%s}\par\smallskip" % tema.capitalize())
             out.append(r"\noindent %d) %s\\" % (q["n"], tex(q["testo"], m)))
             out.append(r"\qquad ".join("%s) %s%s" % ("ABCD"[i], tex(a, m), " *" if i == q["esatta"] else "")
                                        for i, a in enumerate(q["risp"])) + r"\par\smallskip")
@@ -211,8 +219,8 @@ def documento(stile, qs):
 def atteso(stile, qs, bitmap=False):
     righe = []
     for q in qs:
-        tema = "Quesiti" if stile in ("tabella", "affiancate", "indicata") else q["tema"]
-        if stile == "colonne":
+        tema = "Quesiti" if stile == "tabella" else q["tema"]
+        if stile in ("colonne", "indicata", "affiancate"):
             tema = q["tema"].capitalize()
         righe.append("QI:%d|%s|0|%d" % (q["n"], tema, q["esatta"] + 1))
         righe.append("QD:" + q["testo"])
