@@ -5,6 +5,8 @@
 #include "importa/testo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -890,13 +892,26 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
 // edge of column k lies between the end of header k-1 and the start of
 // header k, and is where most such starts fall. Where no start follows a
 // wide gap there (a column of one-line cells packed against the one
-// before), starts after any gap wider than a word's blank are taken. The
-// header repeated on later pages is no row: its centred titles would win.
+// before), starts after any gap wider than a word's blank are taken, and
+// then words set apart by any gap from a number before them (a sheet
+// aligns numbers right, against the next cell). The header repeated on
+// later pages is no row: its centred titles would win.
 void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std::size_t da, std::size_t nTesta) {
     std::set<std::string> testa;
     for (std::size_t i = da - std::min(da, nTesta); i < da; ++i)
         testa.insert(righe[i].sTesto);
-    std::vector<double> inizi, stretti;
+    // starts by how far they stand from the word before: after a wide gap,
+    // a narrower one, or any gap after a number; `bCifre`: the word is one
+    struct cInizio {
+        double x;
+        int nLivello;
+        bool bCifre;
+    };
+    std::vector<cInizio> inizi;
+    const auto soloCifre = [](const std::string& t) {
+        return !t.empty() && t.size() <= 6 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    };
     for (std::size_t i = da; i < righe.size() && i < da + 300; ++i) {
         const cRiga& r = righe[i];
         if (testa.count(r.sTesto))
@@ -904,47 +919,56 @@ void Bordi(std::vector<cColonna>& colonne, const std::vector<cRiga>& righe, std:
         for (std::size_t k = 0; k < r.parole.size(); ++k) {
             const double h = std::max(1.0, r.parole[k].y1 - r.parole[k].y0);
             const double vuoto = k == 0 ? 1e9 : r.parole[k].x0 - r.parole[k - 1].x1;
+            const bool bCifre = soloCifre(r.parole[k].sTesto);
             if (vuoto > 1.2 * h)
-                inizi.push_back(r.parole[k].x0);
+                inizi.push_back({r.parole[k].x0, 0, bCifre});
             else if (vuoto > 0.35 * h)
-                stretti.push_back(r.parole[k].x0);
+                inizi.push_back({r.parole[k].x0, 1, bCifre});
+            else if (vuoto > 0.05 * h && soloCifre(r.parole[k - 1].sTesto))
+                inizi.push_back({r.parole[k].x0, 2, bCifre}); // a number aligned right, against the next cell
         }
     }
-    // the most frequent start (within 2 points) inside [a, b], or -1
-    const auto moda = [](const std::vector<double>& xs, double a, double b) {
+    // the most frequent start (within 2 points) of a level inside [a, b], or -1
+    const auto moda = [&inizi](int nLivello, bool bConCifre, double a, double b) {
         int nMeglio = 0;
         double dMeglio = -1;
-        for (double x : xs) {
-            if (x < a || x > b)
+        for (const auto& p : inizi) {
+            if (p.nLivello != nLivello || (p.bCifre && !bConCifre) || p.x < a || p.x > b)
                 continue;
             int n = 0;
-            for (double y : xs)
-                n += std::abs(x - y) <= 2;
+            for (const auto& q : inizi)
+                n += q.nLivello == nLivello && (bConCifre || !q.bCifre) && std::abs(p.x - q.x) <= 2;
             if (n > nMeglio) {
                 nMeglio = n;
-                dMeglio = x;
+                dMeglio = p.x;
             }
         }
         return dMeglio;
     };
-    const auto conta = [](const std::vector<double>& xs, double x) {
-        return std::count_if(xs.begin(), xs.end(), [x](double y) { return std::abs(x - y) <= 2; });
+    // starts after a blank (wide or narrow) within 2 points of x
+    const auto conta = [&inizi](double x, bool bConCifre) {
+        return std::count_if(inizi.begin(), inizi.end(), [&](const cInizio& p) {
+            return p.nLivello < 2 && (bConCifre || !p.bCifre) && std::abs(x - p.x) <= 2;
+        });
     };
     for (std::size_t c = 0; c < colonne.size(); ++c) {
         colonne[c].dBordo = colonne[c].x0 - 4;
         if (c == 0)
             continue;
         const double a = colonne[c - 1].x1, b = colonne[c].x0 + 1;
-        double x = moda(inizi, a, b);
-        if (x < 0)
-            x = moda(stretti, a, b);
+        // right after the number column, numbers start no cell: longer
+        // numbers aligned right start past its centred title
+        const bool bConCifre = colonne[c - 1].tipo != eColonna::Numero;
+        double x = -1;
+        for (int nLivello = 0; nLivello < 3 && x < 0; ++nLivello)
+            x = moda(nLivello, bConCifre, a, b);
         // Narrow justified cells can set the words of a line wider apart
         // than two columns are, so a wide gap's start may fall anywhere in
         // a cell. A title set at its column's edge shares its start with
         // the column's lines: more lines starting there than at the widest
         // gaps' start make it the edge.
         const double t = colonne[c].x0;
-        if (x >= 0 && std::abs(t - x) > 2 && conta(inizi, t) + conta(stretti, t) > conta(inizi, x) + conta(stretti, x))
+        if (x >= 0 && std::abs(t - x) > 2 && conta(t, bConCifre) > conta(x, bConCifre))
             x = t;
         if (x >= 0)
             colonne[c].dBordo = x - 2;
@@ -1366,7 +1390,7 @@ void cParser::Componi() {
         } else if (b.nEsattaDetta) {
             nEsatta = b.nEsattaDetta;
             bUsataDetta = true;
-        } else if (m_bSempreA) {
+        } else if (m_bSempreA || m_opzioni.bSempreA) {
             nEsatta = 1;
         } else if (auto k = m_chiave.find(b.nNumero); k != m_chiave.end()) {
             nEsatta = k->second;
@@ -1386,6 +1410,7 @@ void cParser::Componi() {
                 nEsatta = 0;
         }
         if (nEsatta < 1 || nEsatta > static_cast<int>(b.risposte.size())) {
+            ++m_r.nSenzaEsatta;
             escludi("la risposta esatta non si pu\xC3\xB2 determinare");
             continue;
         }
@@ -1449,15 +1474,17 @@ void cParser::Componi() {
         imp.push_back("pagine su due colonne: " + std::to_string(m_nPagineDueColonne));
     if (m_bSempreA)
         imp.push_back("la risposta esatta \xC3\xA8 sempre la A");
+    else if (m_opzioni.bSempreA)
+        imp.push_back("la risposta esatta \xC3\xA8 sempre la A, come indicato all'importazione");
     if (bUsataTabella)
         imp.push_back("la risposta esatta in una colonna della tabella");
     if (bUsataChiave)
         imp.push_back("la risposta esatta dalla chiave delle risposte");
     if (bUsataDetta)
         imp.push_back("la risposta esatta indicata dopo le risposte di ogni quesito");
-    if (bSegni && !m_bSempreA)
+    if (bSegni && !m_bSempreA && !m_opzioni.bSempreA)
         imp.push_back("la risposta esatta segnata da \"*\"");
-    if (bGrassetto && !m_bSempreA && !bSegni)
+    if (bGrassetto && !m_bSempreA && !m_opzioni.bSempreA && !bSegni)
         imp.push_back("la risposta esatta in grassetto");
     if (!m_intervalli.empty())
         imp.push_back("argomenti da intervalli di numerazione");

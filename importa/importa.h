@@ -23,6 +23,9 @@ struct cOpzioni {
     std::string sNome;  // the bank's name (ED:); empty: not written
     int nEsame = 0;     // exam questions; 0: as the PDF states, or not written
     int nMinuti = 0;    // exam minutes; likewise
+    // The right answer is always the first (A), as the competition's notice
+    // says where the PDF does not: read as if the PDF stated it.
+    bool bSempreA = false;
 };
 
 struct cDomanda {
@@ -50,6 +53,7 @@ struct cRisultato {
     std::vector<std::pair<int, int>> mancanti; // ranges of official numbers not found
     std::vector<cNota> nonCollocati;
     std::vector<cNota> esclusi;             // sTesto: number and reason
+    int nSenzaEsatta = 0;                   // of those, whole but with no right answer marked
     std::string sBanco;                     // empty when no question came out
 };
 

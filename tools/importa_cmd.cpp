@@ -117,6 +117,8 @@ int Esegui(const std::vector<std::string_view>& posizionali,
                 return 2;
             }
             (nome == "--esame" ? o.nEsame : o.nMinuti) = n;
+        } else if (nome == "--sempre-a") {
+            o.bSempreA = true;
         }
     }
     const fs::path uscita = Piattaforma::PercorsoDaUtf8(posizionali.back());
@@ -185,6 +187,13 @@ int Esegui(const std::vector<std::string_view>& posizionali,
         o.sNome = Piattaforma::Utf8DaPercorso(pdf.front().stem());
     const auto r = ModImporta::Importa(pagine, o);
     std::cout << ModImporta::Rapporto(r);
+    if (r.sBanco.empty() && r.nSenzaEsatta > 0 && !o.bSempreA) {
+        // Whole questions, no mark: the notice may say the first is right.
+        Errore("importa: " + std::to_string(r.nSenzaEsatta) +
+               " quesiti riconosciuti, ma in nessuno la risposta esatta \xC3\xA8 segnata; se il bando dice che "
+               "\xC3\xA8 sempre la A, ripetere con --sempre-a; nulla \xC3\xA8 stato scritto");
+        return 1;
+    }
     if (r.sBanco.empty()) {
         Errore("importa: nessun quesito riconosciuto; nulla \xC3\xA8 stato scritto");
         return 1;

@@ -162,14 +162,16 @@ const std::vector<Comando>& Comandi() {
          0, 1, "al pi\xC3\xB9 un BANCO",
          {{"--csv"}, {"--log", true}, {"--statistiche", true}, {"--lingua", true}, {"--oggi", true}}},
         {"importa",
-         "  quorvia-bank importa [--nome NOME] [--esame N] [--minuti N] PDF... PIANO\n"
+         "  quorvia-bank importa [--nome NOME] [--esame N] [--minuti N] [--sempre-a] PDF... PIANO\n"
          "                                      legge i PDF ufficiali (file, o una cartella: tutti\n"
          "                                      i suoi PDF in ordine di nome) e ne scrive il banco in\n"
          "                                      chiaro PIANO, con un rapporto su quel che ha trovato.\n"
          "                                      Un PDF pu\xC3\xB2 essere anche un indirizzo https://: il\n"
-         "                                      file scaricato resta accanto a PIANO\n",
+         "                                      file scaricato resta accanto a PIANO. Con --sempre-a\n"
+         "                                      la risposta esatta \xC3\xA8 la A dove il PDF non la segna\n"
+         "                                      (il bando lo dice altrove)\n",
          2, 10000, "almeno un PDF e il PIANO da scrivere",
-         {{"--nome", true}, {"--esame", true}, {"--minuti", true}}},
+         {{"--nome", true}, {"--esame", true}, {"--minuti", true}, {"--sempre-a"}}},
     };
     return comandi;
 }

@@ -726,6 +726,29 @@ TEST(Importa, TitoloDiColonnaSpezzatoSenzaTrattino) {
         << Rapporto(r);
 }
 
+// A PDF that marks no right answer (the notice says elsewhere that it is
+// always the first) gives no bank and says how many questions lacked only
+// that; the user's word that it is always A imports them, and never
+// overrides an answer the PDF itself states.
+TEST(Importa, SenzaSegnoLaRispostaASoloSeLoDiceChiImporta) {
+    const auto pagine = Pagine({{{"1. Uno?", "A) a", "B) b", "2. Due?", "A) c", "B) d", "3. Tre", "A) e"}}});
+    const auto senza = Importa(pagine, {});
+    EXPECT_TRUE(senza.sBanco.empty());
+    EXPECT_EQ(senza.nSenzaEsatta, 2) << Rapporto(senza); // the third lacks an answer too
+    cOpzioni o;
+    o.bSempreA = true;
+    const auto con = Importa(pagine, o);
+    EXPECT_EQ(con.sBanco, "AM:Quesiti\nNR:2\n"
+                          "QI:1,1,0,1\nQD:Uno?\nR1:a\nR2:b\n"
+                          "QI:2,1,0,1\nQD:Due?\nR1:c\nR2:d\n")
+        << Rapporto(con);
+    EXPECT_EQ(con.nSenzaEsatta, 0);
+    EXPECT_NE(Rapporto(con).find("sempre la A, come indicato all'importazione"), std::string::npos) << Rapporto(con);
+
+    const auto detta = Importa(Pagine({{{"1. Uno?", "A) a", "B) b", "Risposta esatta: B"}}}), o);
+    EXPECT_NE(detta.sBanco.find("QI:1,1,0,2\n"), std::string::npos) << Rapporto(detta);
+}
+
 TEST(Importa, TitoloNPressatoControIlSuccessivo) {
     // a right-aligned "N." in a cell with little padding stands less than a
     // word from "Domanda", but more than two of the line's blanks

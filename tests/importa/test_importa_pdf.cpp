@@ -1,8 +1,9 @@
 // The import end to end on PDFs made with a word processor, one per layout
 // family (tests/importa/genera_fixtures.py made them), and on PDFs of a
 // second producer, Qt's writer (qt_*), of a third, an office suite's
-// (lo_*), of a TeX typesetting system (tx_*), and of a web browser's print
-// (ch_*; all made in tests/importa/altro_produttore); NAME.atteso holds the
+// (lo_*) and of its spreadsheet (xl_*), of a TeX typesetting system (tx_*),
+// and of a web browser's print (ch_*; all made in
+// tests/importa/altro_produttore); NAME.atteso holds the
 // questions each must give. The reader, the parser and the command.
 #include "importa/importa.h"
 #include "importa/pdf/lettorepdf.h"
@@ -138,7 +139,34 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                                            "tx_indicata", "tx_colonne", "tx_affiancate", "tx_bitmap", "ch_grassetto",
                                            "ch_chiave", "ch_tabella", "ch_affiancate", "ch_indicata", "ch_bordi",
                                            "ch_elenco", "ch_colonne", "ch_segni", "ch_schede",
-                                           "ch_risposte"));
+                                           "ch_risposte", "xl_lettera"));
+
+// A sheet whose right answer is always the first column, which nothing in
+// the PDF says: no bank, and the command names the option that gives it;
+// with the option, every question exactly, A right.
+TEST(ImportaPdf, SenzaSegnoLaBancaSoloConSempreA) {
+    std::vector<cPagina> pagine;
+    std::string motivo;
+    ASSERT_EQ(ModPdf::LeggiPdf(kFixture / "xl_senza_segno.pdf", "xl_senza_segno.pdf", pagine, motivo),
+              ModPdf::eEsito::Ok)
+        << motivo;
+    const auto attesi = Attesi(kFixture / "xl_senza_segno.atteso");
+    const auto senza = Importa(pagine, {});
+    EXPECT_TRUE(senza.sBanco.empty());
+    EXPECT_EQ(senza.nSenzaEsatta, static_cast<int>(attesi.size())) << Rapporto(senza);
+
+    TempDir dir;
+    const fs::path piano = dir.Path() / "banco.txt";
+    auto r = EseguiProgramma(ZEL7_TOOL, {"importa", (kFixture / "xl_senza_segno.pdf").string(), piano.string()});
+    EXPECT_EQ(r.codice, 1);
+    EXPECT_NE(r.err.find("--sempre-a"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(piano));
+    r = EseguiProgramma(ZEL7_TOOL,
+                        {"importa", "--sempre-a", (kFixture / "xl_senza_segno.pdf").string(), piano.string()});
+    EXPECT_EQ(r.codice, 0) << r.err;
+    EXPECT_NE(r.out.find("come indicato all'importazione"), std::string::npos) << r.out;
+    EXPECT_EQ(DalBanco(Leggi(piano)), attesi);
+}
 
 TEST(ImportaPdf, LaScansioneERifiutataENullaScritto) {
     std::vector<cPagina> pagine;

@@ -235,6 +235,63 @@ private slots:
             lista.grab().save(QStringLiteral("%1/importa_elenco.png").arg(cartella));
     }
 
+    // A PDF that marks no right answer: the list asks whether it is always
+    // A (the notice may say so), default No. "Sì" imports with A right and
+    // the report says who said so; "No" imports nothing and says why.
+    void senzaSegnoChiedeSeSempreA_data() {
+        QTest::addColumn<bool>("si");
+        QTest::newRow("s\u00ec") << true;
+        QTest::newRow("no") << false;
+    }
+    void senzaSegnoChiedeSeSempreA() {
+        QFETCH(bool, si);
+        const cAtteso atteso = PrimoAtteso("xl_senza_segno.atteso");
+        QCOMPARE(atteso.nEsatta, 1);
+        m_dialoghi->AccodaFileMultipli({Fixture("xl_senza_segno.pdf")});
+        m_dialoghi->AccodaRisposta(si ? Risposta::Si : Risposta::No);
+        const auto prima = Contenuto(m_amb->Cartella());
+        frmBanche lista;
+        lista.show();
+        bool bAperta = false;
+        if (si) // a watch left waiting would catch the next test's preview
+            AllAnteprima([&](frmAnteprimaImport* d) {
+                bAperta = true;
+                QVERIFY(
+                    W<QPlainTextEdit>(d, "txtRapporto")
+                        ->toPlainText()
+                        .contains(QStringLiteral("sempre la A, come indicato all'importazione")));
+                const QString quesiti = W<QTextBrowser>(d, "txtQuesiti")->toPlainText();
+                QVERIFY2(quesiti.contains(
+                             QStringLiteral("A) %1 \u2714 (esatta)").arg(atteso.risposte.value(0))),
+                         qPrintable(quesiti.left(400)));
+                QTest::mouseClick(W<QPushButton>(d, "cmdInstallaImport"), Qt::LeftButton);
+            });
+        W<QAction>(&lista, "actImportaFile")->trigger();
+        QCOMPARE(bAperta, si);
+        const auto messaggi = m_dialoghi->Messaggi();
+        QCOMPARE(messaggi.size(), 2);
+        QCOMPARE(messaggi[0].icona, Icona::Domanda);
+        QVERIFY2(messaggi[0].sTesto.contains(QStringLiteral("12 quesiti")),
+                 qPrintable(messaggi[0].sTesto));
+        QVERIFY(
+            messaggi[0].sTesto.endsWith(QStringLiteral("La risposta esatta \u00e8 sempre la A?")));
+        if (si) {
+            QCOMPARE(messaggi[1].sTitolo, QStringLiteral("Banche dati"));
+            bool bTrovata = false;
+            for (const ModBanche::cBanca& b : ModBancaCorrente::Elenco())
+                if (b.sFile == "xl_senza_segno.dat") {
+                    bTrovata = true;
+                    QCOMPARE(b.nQuesiti, 12);
+                }
+            QVERIFY(bTrovata);
+        } else {
+            QVERIFY2(messaggi[1].sTesto.startsWith(
+                         QStringLiteral("Nessun quesito con la risposta esatta segnata")),
+                     qPrintable(messaggi[1].sTesto));
+            QCOMPARE(Contenuto(m_amb->Cartella()), prima);
+        }
+    }
+
     // Every way out before "Installa" leaves the data folder as it was and
     // the list unchanged: the file dialog cancelled, the preview cancelled,
     // a folder without PDFs, a scan, a file that is no PDF.

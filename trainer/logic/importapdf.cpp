@@ -144,12 +144,17 @@ cLettura Leggi(const QStringList& pdf, cAvanzamento* avanzamento) {
 }
 
 ModImporta::cRisultato Riconosci(const std::vector<ModImporta::cPagina>& pagine, const QString& sNome,
-                                 int nEsame, int nMinuti) {
+                                 int nEsame, int nMinuti, bool bSempreA) {
     ModImporta::cOpzioni o;
+    o.bSempreA = bSempreA;
     o.sNome = sNome.simplified().toStdString();
     o.nEsame = std::max(0, nEsame);
     o.nMinuti = std::max(0, nMinuti);
     return ModImporta::Importa(pagine, o);
+}
+
+bool ChiedereSempreA(const ModImporta::cRisultato& r) {
+    return r.sBanco.empty() && r.nSenzaEsatta > 0;
 }
 
 QString Rapporto(const ModImporta::cRisultato& r) {

@@ -69,9 +69,14 @@ struct cLettura {
 cLettura Leggi(const QStringList& pdf, cAvanzamento* avanzamento);
 
 // The questions found in `pagine`, with the bank's name and exam; empty
-// name or 0 leave that line to what the PDF states.
+// name or 0 leave that line to what the PDF states. `bSempreA`: the user
+// says the right answer is always the first where the PDF marks none.
 ModImporta::cRisultato Riconosci(const std::vector<ModImporta::cPagina>& pagine, const QString& sNome,
-                                 int nEsame, int nMinuti);
+                                 int nEsame, int nMinuti, bool bSempreA = false);
+
+// Whether to ask the user if the right answer is always A: questions were
+// found whole, none with its right answer marked, and nothing came out.
+bool ChiedereSempreA(const ModImporta::cRisultato& r);
 
 // The report of the import, one fact per line: layout recognised,
 // questions per topic, missing numbers, text not placed, questions left out.

@@ -491,13 +491,34 @@ void frmBanche::ImportaPdf(eOrigine origine) {
     avanzamento.setLabelText(QStringLiteral("Riconoscimento dei quesiti\u2026"));
     avanzamento.setValue(nPassi > 0 ? static_cast<int>(pdf.size()) : 0);
     avanzamento.setCancelButton(nullptr);
-    const ModImporta::cRisultato risultato = AttendiConAvanzamento<ModImporta::cRisultato>(
+    ModImporta::cRisultato risultato = AttendiConAvanzamento<ModImporta::cRisultato>(
         [&] { return ModImportaPdf::Riconosci(lettura.pagine, sNomeProposto, 0, 0); }, [] {});
     avanzamento.close();
+    // Some banks mark no right answer because the notice says elsewhere
+    // that it is always the first: only the user can say so.
+    bool bSempreA = false;
+    if (ModImportaPdf::ChiedereSempreA(risultato) &&
+        DialogService().Chiedi(
+            this,
+            QStringLiteral("Sono stati riconosciuti %1 quesiti, ma in nessuno la risposta esatta \u00e8 "
+                           "segnata (in grassetto, con \"*\", in una colonna, in una chiave o con "
+                           "\"Risposta esatta:\").\n\nSe il bando del concorso dice che la risposta esatta "
+                           "\u00e8 sempre la prima, i quesiti si possono importare con la A come esatta.\n\n"
+                           "La risposta esatta \u00e8 sempre la A?")
+                .arg(risultato.nSenzaEsatta),
+            sTitolo, Icona::Domanda, Pulsanti::SiNo, Risposta::No) == Risposta::Si) {
+        bSempreA = true;
+        cMousePointer attesa;
+        attesa.SetWait();
+        risultato = ModImportaPdf::Riconosci(lettura.pagine, sNomeProposto, 0, 0, true);
+    }
     if (risultato.sBanco.empty()) {
         DialogService().Avvisa(this,
-                               QStringLiteral("Nessun quesito riconosciuto: nessuna banca \u00e8 stata "
-                                              "importata.\n\n") +
+                               (risultato.nSenzaEsatta > 0
+                                    ? QStringLiteral("Nessun quesito con la risposta esatta segnata: nessuna "
+                                                     "banca \u00e8 stata importata.\n\n")
+                                    : QStringLiteral("Nessun quesito riconosciuto: nessuna banca \u00e8 stata "
+                                                     "importata.\n\n")) +
                                    ModImportaPdf::Rapporto(risultato),
                                QStringLiteral("Attenzione!"), Icona::Avviso);
         return;
@@ -517,7 +538,8 @@ void frmBanche::ImportaPdf(eOrigine origine) {
                 // The bank again with the chosen name and exam: the parser
                 // writes those lines itself.
                 const ModImporta::cRisultato finale =
-                    ModImportaPdf::Riconosci(lettura.pagine, scelta.sNome, scelta.nEsame, scelta.nMinuti);
+                    ModImportaPdf::Riconosci(lettura.pagine, scelta.sNome, scelta.nEsame, scelta.nMinuti,
+                                             bSempreA);
                 esito = ModBancaCorrente::InstallaTesto(finale.sBanco, sFile, scelta.sNome,
                                                         QFileInfo(pdf.constFirst()).fileName());
             }
