@@ -1574,10 +1574,84 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
     int nTagliate = 0;
     std::vector<cRiga> out;
     out.reserve(righe.size());
+    // The right edge of the text, per page and column: a line that ends
+    // well before it cannot have wrapped.
+    std::map<std::pair<int, int>, double> margine;
+    for (const auto& r : righe) {
+        double& m = margine[{r.nPagina, r.nColonna}];
+        m = std::max(m, r.x1);
+    }
+    const auto riga = [](const cRiga& r, std::vector<cParola> parole) {
+        cRiga q;
+        q.nPagina = r.nPagina;
+        q.nRiga = r.nRiga;
+        q.nColonna = r.nColonna;
+        q.parole = std::move(parole);
+        q.x0 = q.parole.front().x0;
+        q.x1 = q.parole.back().x1;
+        q.y0 = r.y0;
+        q.y1 = r.y1;
+        q.sTesto = TestoBanco(UnisciParole(q.parole), &q.nRifiutato);
+        q.bGrassetto = std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bGrassetto; });
+        q.bMaiuscoletto =
+            std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bMaiuscoletto; });
+        return q;
+    };
+    // The answers of the last line cut, each with the lines that go on with
+    // it, written out when a line that does not go on comes. Answers in a
+    // grid ("A) ..  B) .." over "C) ..  D) ..") wrap each in its own column:
+    // a line that goes on holds words under each, parted where a column
+    // starts after a wide gap.
+    std::vector<std::vector<cRiga>> gruppo;
+    std::vector<double> inizi; // where each answer of the group starts
+    double dFine = 0;          // where the line cut ends
+    const auto scrivi = [&] {
+        for (auto& g : gruppo)
+            for (auto& q : g)
+                out.push_back(std::move(q));
+        gruppo.clear();
+        inizi.clear();
+    };
     // A line of answers side by side too long for the page wraps: the next
     // line goes on with the last answer, then the next label follows.
     char attesa = 0;
-    for (cRiga& r : righe) {
+    // A grid shows itself where the next row's labels stand where this
+    // row's did; its last row is known by the rows before it.
+    bool bGriglia = false;
+    std::vector<double> iniziGriglia;
+    const auto stessi = [](const std::vector<double>& a, const std::vector<double>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t j = 0; j < a.size(); ++j)
+            if (std::abs(a[j] - b[j]) > 2)
+                return false;
+        return true;
+    };
+    const auto rigaSeguente = [&](std::size_t i, char l) {
+        for (std::size_t k = i + 1; k < righe.size() && k <= i + 40; ++k) {
+            const cRiga& s = righe[k];
+            char c = 0;
+            int n = 0;
+            std::string resto;
+            if (R::InizioDomanda(s.sTesto, n, resto))
+                return false;
+            if (!R::EtichettaRisposta(s.sTesto, c, resto))
+                continue;
+            if (c != l || s.parole.empty() || std::abs(s.parole.front().x0 - inizi[0]) > 2)
+                return false;
+            // its next label where this row's second answer starts
+            for (std::size_t q = 1; q < s.parole.size(); ++q)
+                if (std::abs(s.parole[q].x0 - inizi[1]) <= 2) {
+                    char m = 0;
+                    return R::EtichettaRisposta(TestoBanco(UnisciParole(s.parole, q, s.parole.size())), m, resto) &&
+                           m == l + 1;
+                }
+            return false;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        cRiga& r = righe[i];
         char c = 0;
         int n = 0;
         std::string resto;
@@ -1603,6 +1677,42 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
             }
         }
         if (tagli.size() < 2) {
+            if (attesa && !gruppo.empty() && !r.parole.empty() && r.nPagina == gruppo.back().back().nPagina &&
+                r.nColonna == gruppo.back().back().nColonna && r.dSpazioSopra < 0.5 * (r.y1 - r.y0)) {
+                // a line that goes on: its words by the column they start
+                // under, a new one only after a wide gap
+                std::vector<std::pair<std::size_t, std::vector<cParola>>> pezzi;
+                for (std::size_t k = 0; k < r.parole.size(); ++k) {
+                    const cParola& w = r.parole[k];
+                    std::size_t j = 0;
+                    while (j + 1 < inizi.size() && w.x0 >= inizi[j + 1] - 1)
+                        ++j;
+                    const double h = std::max(1.0, w.y1 - w.y0);
+                    if (k == 0 || (j > pezzi.back().first && w.x0 - r.parole[k - 1].x1 >= 0.6 * h))
+                        pezzi.push_back({j, {}});
+                    pezzi.back().second.push_back(w);
+                }
+                std::size_t ultima = inizi.size() - 1;
+                if (pezzi.size() == 1 && pezzi[0].first < ultima) {
+                    // under one answer only: the last answer's wrap unless
+                    // the first word would have fitted after it
+                    const cParola& w = r.parole.front();
+                    const double h = std::max(1.0, w.y1 - w.y0);
+                    const bool bStava = dFine + 0.5 * h + (w.x1 - w.x0) < margine[{r.nPagina, r.nColonna}] - 1;
+                    const bool bDentro = r.x1 < inizi[pezzi[0].first + 1];
+                    if (!((bStava || bGriglia) && bDentro))
+                        pezzi[0].first = ultima;
+                }
+                if (pezzi.size() == 1) {
+                    gruppo[pezzi[0].first].push_back(std::move(r));
+                } else {
+                    for (auto& [j, parole] : pezzi)
+                        gruppo[j].push_back(riga(r, std::move(parole)));
+                    gruppo[pezzi[0].first].back().dSpazioSopra = r.dSpazioSopra;
+                }
+                continue;
+            }
+            scrivi();
             attesa = 0;
             out.push_back(std::move(r));
             continue;
@@ -1614,26 +1724,21 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
             R::EtichettaRisposta(TestoBanco(UnisciParole(r.parole, tagli.back(), r.parole.size())), l, t);
             attesa = static_cast<char>(l + 1);
         }
+        scrivi();
+        dFine = r.x1;
         tagli.push_back(r.parole.size());
         for (std::size_t j = 0; j + 1 < tagli.size(); ++j) {
-            cRiga q;
-            q.nPagina = r.nPagina;
-            q.nRiga = r.nRiga;
-            q.nColonna = r.nColonna;
+            cRiga q = riga(r, std::vector<cParola>(r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j]),
+                                                   r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j + 1])));
             q.dSpazioSopra = j == 0 ? r.dSpazioSopra : 0;
-            q.parole.assign(r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j]),
-                            r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j + 1]));
-            q.x0 = q.parole.front().x0;
-            q.x1 = q.parole.back().x1;
-            q.y0 = r.y0;
-            q.y1 = r.y1;
-            q.sTesto = TestoBanco(UnisciParole(q.parole), &q.nRifiutato);
-            q.bGrassetto = std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bGrassetto; });
-            q.bMaiuscoletto =
-                std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bMaiuscoletto; });
-            out.push_back(std::move(q));
+            inizi.push_back(q.x0);
+            gruppo.push_back({std::move(q)});
         }
+        bGriglia = stessi(inizi, iniziGriglia) || rigaSeguente(i, attesa);
+        if (bGriglia)
+            iniziGriglia = inizi;
     }
+    scrivi();
     righe = std::move(out);
     return nTagliate;
 }

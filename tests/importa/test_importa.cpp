@@ -774,6 +774,32 @@ TEST(Importa, TitoloNPressatoControIlSuccessivo) {
     }
 }
 
+TEST(Importa, RisposteInGrigliaVannoACapoNellaLoroColonna) {
+    // answers two by two in a grid: each wraps in its own column, also
+    // where only the first goes on and the second filled its line; answers
+    // side by side in running text still wrap into the last
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11, 2.5); };
+    riga("1) Prima domanda della prova con un testo lungo quanto la riga?", 40, 100);
+    riga("A) alfa uno", 50, 112), riga("B) beta uno beta uno beta", 300, 112);
+    riga("alfa due", 50, 124), riga("beta due *", 300, 124);
+    riga("alfa tre", 50, 136);
+    riga("C) gamma uno", 50, 148), riga("D) delta uno", 300, 148);
+    riga("2) Seconda domanda?", 40, 170);
+    riga("A) uno", 50, 182), riga("B) due", 150, 182), riga("C) tre che va avanti fino al margine", 250, 182);
+    riga("a capo", 50, 194), riga("D) quattro *", 150, 194);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:4\n"
+                        "QI:1,1,0,2\nQD:Prima domanda della prova con un testo lungo quanto la riga?\n"
+                        "R1:alfa uno alfa due alfa tre\nR2:beta uno beta uno beta beta due\nR3:gamma uno\nR4:delta uno\n"
+                        "QI:2,1,0,4\nQD:Seconda domanda?\nR1:uno\nR2:due\nR3:tre che va avanti fino al margine a capo\n"
+                        "R4:quattro\n")
+        << Rapporto(r);
+}
+
 TEST(Importa, TitoloSopraUnGruppoDiColonne) {
     // "Risposte" over the answer columns "A" "B" "C" "D", the header of
     // two lines repeated on every page: the group's title names no column,
