@@ -809,12 +809,25 @@ struct cColonna {
     double dBordo = 0; // where its cells start: a word at or past it belongs here
     std::string sTesto;
     eColonna tipo = eColonna::Nessuna;
+    std::size_t nLinea = 0; // the header line it starts on
 };
+
+// A line of words a table's header is made of: titles, their letters and
+// numbers ("A", "B", "1"), the short words between.
+bool ParoleDiTesta(const std::string& sTesto) {
+    const std::string ns = Normale(sTesto);
+    for (auto w : Parole(ns))
+        if (!(TipoColonna(std::string(w)) != eColonna::Nessuna || w.size() == 1 || w == "di" || w == "del" ||
+              w == "della" || w == "n" || (w.size() <= 2 && Cifra(w[0]))))
+            return false;
+    return true;
+}
 
 // The header cells of a table at line `i` (and the lines of a wrapped
 // header right below it); empty when the line is no table header.
 std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t i, std::size_t& nRighe) {
     std::vector<cColonna> celle;
+    std::size_t nLinea = 0;
     const auto aggiungi = [&](const cRiga& r, bool bNuove) {
         // a word's height, not the line's: titles centred over one and two
         // lines make one line as tall as two
@@ -832,8 +845,12 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
             // apart; the words of one title a blank apart. A narrow column
             // packed against the next (a right-aligned "N." and its cell
             // padding) leaves less than a word, but well over a blank.
+            // So does a lone "N." before a title, where the line shows
+            // no other blank to compare with.
             const double dVuoto = k < r.parole.size() ? r.parole[k].x0 - r.parole[k - 1].x1 : 0;
-            if (k < r.parole.size() && dVuoto < 0.7 * h && (dVuoto < 0.35 * h || dVuoto < 2 * dBlank))
+            const bool bNumero = k == inizio + 1 && dVuoto >= 0.45 * h &&
+                                 TipoColonna(Normale(r.parole[inizio].sTesto)) == eColonna::Numero;
+            if (k < r.parole.size() && dVuoto < 0.7 * h && (dVuoto < 0.35 * h || dVuoto < 2 * dBlank) && !bNumero)
                 continue;
             cColonna c;
             c.x0 = r.parole[inizio].x0;
@@ -851,6 +868,7 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
                 e->x0 = std::min(e->x0, c.x0);
                 e->x1 = std::max(e->x1, c.x1);
             } else if (bNuove) {
+                c.nLinea = nLinea;
                 celle.push_back(c);
             } else {
                 return false;
@@ -863,6 +881,7 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
         return {};
     aggiungi(r, true);
     nRighe = 1;
+    nLinea = 1;
     for (std::size_t k = i + 1; k < righe.size() && k <= i + 3; ++k) {
         const cRiga& s = righe[k];
         if (s.nPagina != r.nPagina || s.y0 - righe[k - 1].y1 > 0.8 * (s.y1 - s.y0))
@@ -873,13 +892,7 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
             break;
         // only header words run on: a row's first line right below a
         // header is data
-        bool bParoleDiTesta = true;
-        const std::string ns = Normale(s.sTesto);
-        for (auto w : Parole(ns))
-            bParoleDiTesta = bParoleDiTesta && (TipoColonna(std::string(w)) != eColonna::Nessuna || w.size() == 1 ||
-                                                w == "di" || w == "del" || w == "della" || w == "n" ||
-                                                (w.size() <= 2 && Cifra(w[0])));
-        if (!bParoleDiTesta)
+        if (!ParoleDiTesta(s.sTesto))
             break;
         std::vector<cColonna> prova = celle;
         if (!aggiungi(s, true)) {
@@ -887,7 +900,25 @@ std::vector<cColonna> Intestazione(const std::vector<cRiga>& righe, std::size_t 
             break;
         }
         ++nRighe;
+        ++nLinea;
     }
+    // a title over a group of columns ("Risposte" over "A", "B", "C", "D"),
+    // centred over their span, stands between titles of a lower line and
+    // over none of them: it names no column of its own
+    const auto gruppo = [&](const cColonna& c) {
+        bool bSinistra = false, bDestra = false;
+        for (const auto& s : celle)
+            if (s.nLinea > c.nLinea) {
+                bSinistra = bSinistra || s.x1 <= c.x0;
+                bDestra = bDestra || s.x0 >= c.x1;
+            }
+        return bSinistra && bDestra;
+    };
+    std::vector<cColonna> colonne;
+    for (const auto& c : celle)
+        if (!gruppo(c))
+            colonne.push_back(c);
+    celle = std::move(colonne);
     std::sort(celle.begin(), celle.end(), [](const cColonna& a, const cColonna& b) { return a.x0 < b.x0; });
     int nNumero = 0, nQuesito = 0, nRisposte = 0, nEsatta = 0, nTutte = 0;
     for (auto& c : celle) {
@@ -1628,9 +1659,10 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
 cRisultato cParser::Esegui() {
     // Lines once without columns to find a table; a table's gaps are no
     // gutter, so columns are looked for only when there is none.
+    // A header's second line ("A B C D" under "Risposte") repeats with it.
     const auto testaTabella = [](const cRiga& r) {
         std::size_t n = 0;
-        return !Intestazione(std::vector<cRiga>{r}, 0, n).empty();
+        return !Intestazione(std::vector<cRiga>{r}, 0, n).empty() || (r.parole.size() >= 2 && ParoleDiTesta(r.sTesto));
     };
     cRighe lr = Righe(m_pagine, false, testaTabella);
     std::size_t inizioTabella = lr.righe.size();

@@ -758,23 +758,56 @@ TEST(Importa, SenzaSegnoLaRispostaASoloSeLoDiceChiImporta) {
 
 TEST(Importa, TitoloNPressatoControIlSuccessivo) {
     // a right-aligned "N." in a cell with little padding stands less than a
-    // word from "Domanda", but more than two of the line's blanks
-    cPagina p;
-    p.nNumero = 1;
-    p.dLarghezza = 600;
-    p.dAltezza = 840;
-    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11, 2.2); };
-    riga("N.", 40, 90), riga("Domanda", 56, 90), riga("Risposta A", 200, 90), riga("Risposta B", 330, 90);
-    riga("Esatta", 460, 90);
-    riga("1", 45.5, 110), riga("Chi firma?", 56, 110), riga("il dirigente", 200, 110), riga("il sindaco", 330, 110);
-    riga("B", 460, 110);
-    riga("2", 45.5, 130), riga("Chi vota?", 56, 130), riga("il consiglio", 200, 130), riga("la giunta", 330, 130);
-    riga("A", 460, 130);
-    const auto r = Importa({p}, {});
-    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
-                        "QI:1,1,0,2\nQD:Chi firma?\nR1:il dirigente\nR2:il sindaco\n"
-                        "QI:2,1,0,1\nQD:Chi vota?\nR1:il consiglio\nR2:la giunta\n")
-        << Rapporto(r);
+    // word from "Domanda", but more than two of the line's blanks; where
+    // every title is one word, the line shows no blank: a lone "N." half a
+    // line from the next title is a title of its own
+    for (const bool bUnaParola : {false, true}) {
+        cPagina p;
+        p.nNumero = 1;
+        p.dLarghezza = 600;
+        p.dAltezza = 840;
+        const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11, 2.2); };
+        riga("N.", 40, 90), riga("Domanda", 56, 90), riga(bUnaParola ? "A" : "Risposta A", 200, 90);
+        riga(bUnaParola ? "B" : "Risposta B", 330, 90), riga("Esatta", 460, 90);
+        riga("1", 45.5, 110), riga("Chi firma?", 56, 110), riga("il dirigente", 200, 110);
+        riga("il sindaco", 330, 110), riga("B", 460, 110);
+        riga("2", 45.5, 130), riga("Chi vota?", 56, 130), riga("il consiglio", 200, 130), riga("la giunta", 330, 130);
+        riga("A", 460, 130);
+        const auto r = Importa({p}, {});
+        EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
+                            "QI:1,1,0,2\nQD:Chi firma?\nR1:il dirigente\nR2:il sindaco\n"
+                            "QI:2,1,0,1\nQD:Chi vota?\nR1:il consiglio\nR2:la giunta\n")
+            << (bUnaParola ? "titoli di una parola\n" : "") << Rapporto(r);
+    }
+}
+
+TEST(Importa, TitoloSopraUnGruppoDiColonne) {
+    // "Risposte" over the answer columns "A" "B" "C" "D", the header of
+    // two lines repeated on every page: the group's title names no column,
+    // and the line of letters is no page header to take out
+    std::vector<cPagina> pagine;
+    for (int n = 1; n <= 3; ++n) {
+        cPagina p;
+        p.nNumero = n;
+        p.dLarghezza = 600;
+        p.dAltezza = 840;
+        const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y); };
+        riga("N.", 40, 60), riga("Domanda", 80, 60), riga("Risposte", 300, 60), riga("Esatta", 520, 60);
+        riga("A", 200, 72), riga("B", 280, 72), riga("C", 360, 72), riga("D", 440, 72);
+        const std::string s = std::to_string(n);
+        riga(s, 40, 90), riga("Domanda " + s + "?", 80, 90), riga("uno", 200, 90), riga("due", 280, 90);
+        riga("tre", 360, 90), riga("quattro", 440, 90), riga(std::string(1, static_cast<char>('A' + n)), 520, 90);
+        riga("segue " + s, 80, 102);
+        pagine.push_back(p);
+    }
+    const auto r = Importa(pagine, {});
+    std::string atteso = "AM:Quesiti\nNR:4\n";
+    for (int n = 1; n <= 3; ++n) {
+        const std::string s = std::to_string(n);
+        atteso += "QI:" + s + ",1,0," + std::to_string(n + 1) + "\nQD:Domanda " + s + "? segue " + s +
+                  "\nR1:uno\nR2:due\nR3:tre\nR4:quattro\n";
+    }
+    EXPECT_EQ(r.sBanco, atteso) << Rapporto(r);
 }
 
 TEST(Importa, DueColonneSottoUnTitoloConPieDiPaginaCentrato) {

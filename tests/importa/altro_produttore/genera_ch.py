@@ -19,7 +19,10 @@ bank would print:
   schede    a card per question, "Domanda N" on a line of its own, answers
             a) b) c), a check mark "✓" after the right one;
   risposte  a table "N." | "Domanda" | "Risposte": all the answers of a row
-            in one cell, each on its line, the right one bold.
+            in one cell, each on its line, the right one bold;
+  gruppo    a table whose answer columns stand under one title "Risposte"
+            with their letters on a second header line, repeated on every
+            page, and a column of right-answer letters.
 
     tests/importa/altro_produttore/genera_ch.py OUT_DIR
     tests/importa/altro_produttore/genera_ch.py --grande N OUT.pdf
@@ -208,6 +211,24 @@ def risposte(qs):
     return con_stile("\n".join(out), css)
 
 
+def gruppo(qs):
+    # the answer columns under one title "Risposte" (colspan) and their
+    # letters on a second header line, both on every page
+    css = PAGINA + """
+      body { font-family: "Liberation Sans", sans-serif; font-size: 8pt }
+      table { border-collapse: collapse; width: 100% }
+      th, td { border: 0.5pt solid #000; padding: 2pt; vertical-align: top; text-align: left }
+      thead { display: table-header-group }"""
+    out = ['<html><body>', '<table><thead><tr><th rowspan="2">N.</th><th rowspan="2">Domanda</th>'
+           '<th colspan="4" style="text-align:center">Risposte</th><th rowspan="2">Esatta</th></tr><tr>' +
+           "".join('<th style="text-align:center">%s</th>' % l for l in "ABCD") + "</tr></thead><tbody>"]
+    for q in qs:
+        out.append("<tr><td>%d</td><td>%s</td>%s<td>%s</td></tr>" % (
+            q["n"], esc(q["testo"]), "".join("<td>%s</td>" % esc(a) for a in q["risp"]), "ABCD"[q["esatta"]]))
+    out.append("</tbody></table></body></html>")
+    return con_stile("\n".join(out), css)
+
+
 def stampa(pagina_html, pdf):
     with tempfile.TemporaryDirectory() as tmp:
         sorgente = os.path.join(tmp, "pagina.html")
@@ -241,7 +262,7 @@ def main():
     cartella = sys.argv[1]
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
                         (51, "bordi"), (52, "elenco"), (53, "colonne"), (54, "segni"), (55, "schede"),
-                        (56, "risposte")]:
+                        (56, "risposte"), (57, "gruppo")]:
         # a few pages each: the browser places glyph by glyph, pages weigh
         qs = banca_segni(seme, 8) if stile == "segni" else genera.banca(
             seme, genera.TEMI, 10 if stile == "bordi" else 6, brevi=stile == "affiancate")
@@ -250,7 +271,7 @@ def main():
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
                 q["esatta"] = 0
         propri = {"bordi": bordi, "elenco": elenco, "colonne": colonne, "segni": lambda q: con_stile(segni(q)),
-                  "schede": schede, "risposte": risposte}
+                  "schede": schede, "risposte": risposte, "gruppo": gruppo}
         stampa(propri.get(stile, lambda q: con_stile(genera.documento(stile, q), standard=False))(qs),
                os.path.join(cartella, "ch_%s.pdf" % stile))
         if stile == "segni":
@@ -258,7 +279,7 @@ def main():
                 q["testo"] = q["testo"].replace("<br>", " ")
         scrivi_atteso(os.path.join(cartella, "ch_%s.atteso" % stile),
                       "grassetto" if stile in ("elenco", "colonne", "segni") else
-                      "indicata" if stile in ("bordi", "schede", "risposte") else stile, qs)
+                      "indicata" if stile in ("bordi", "schede", "risposte", "gruppo") else stile, qs)
 
 
 if __name__ == "__main__":
