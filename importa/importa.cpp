@@ -335,6 +335,24 @@ private:
     // what the document says about itself
     bool m_bSempreA = false;
     std::map<int, int> m_chiave; // official number -> letter (1-based)
+    std::set<int> m_chiaveDoppia; // numbers the key gives two different letters
+
+    // A key's pair. A number given two different letters (a misprint, or
+    // a digit misread in a scanned key: "45 B" read "5 B") tells neither:
+    // that question's right answer cannot be told.
+    void VoceChiave(int nNumero, int nLettera, const cRiga& r) {
+        if (m_chiaveDoppia.count(nNumero))
+            return;
+        const auto [it, bNuova] = m_chiave.try_emplace(nNumero, nLettera);
+        if (bNuova || it->second == nLettera)
+            return;
+        m_r.nonCollocati.push_back(
+            {DoveRiga(r), "nella chiave delle risposte: il quesito " + std::to_string(nNumero) +
+                              " ha due lettere, " + std::string(1, static_cast<char>('A' + it->second - 1)) +
+                              " e " + std::string(1, static_cast<char>('A' + nLettera - 1))});
+        m_chiave.erase(it);
+        m_chiaveDoppia.insert(nNumero);
+    }
     struct cIntervallo {
         int nDa, nA, nArgomento;
     };
@@ -597,7 +615,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
         if (bChiave) {
             if (R::CoppieACapo(r.sTesto, sChiaveSospesa, coppie)) {
                 for (auto [num, l] : coppie)
-                    m_chiave[num] = l;
+                    VoceChiave(num, l, r);
                 continue;
             }
             bool bIntestazione = !n.empty();
@@ -632,7 +650,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
         if (completa() && R::CoppieACapo(r.sTesto, sChiaveSospesa, coppie)) {
             Chiudi(b);
             for (auto [num, l] : coppie)
-                m_chiave[num] = l;
+                VoceChiave(num, l, r);
             bChiave = true;
             continue;
         }
@@ -1253,7 +1271,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         if (bChiave) {
             if (R::CoppieACapo(r.sTesto, sChiaveSospesa, coppie)) {
                 for (auto [num, l] : coppie)
-                    m_chiave[num] = l;
+                    VoceChiave(num, l, r);
             } else if (!R::IntestazioneChiave(n)) {
                 NonCollocato(r, "nella chiave delle risposte");
             }

@@ -181,6 +181,13 @@ const cCaso kCasi[] = {
      "QI:1,1,0,3\nQD:Uno?\nR1:a1\nR2:b1\nR3:c1\n"
      "QI:2,1,0,1\nQD:Due?\nR1:a2\nR2:b2\nR3:c2\n",
      {"chiave delle risposte"}},
+    {"ChiaveCheDaDueLettereAUnNumero",
+     // a scanned key read "45 B" as "5 B": question 5 gets neither letter
+     {{{"1 - Uno?", "A - a1", "B - b1", "C - c1", "5 - Cinque?", "A - a5", "B - b5", "C - c5"}},
+      {{"Risposte esatte", "N. Risposta", "1 C", "5 A", "5 B"}}},
+     "AM:Quesiti\nNR:3\n"
+     "QI:1,1,0,3\nQD:Uno?\nR1:a1\nR2:b1\nR3:c1\n",
+     {"il quesito 5 ha due lettere, A e B", "quesito 5: la risposta esatta non si pu\xC3\xB2 determinare"}},
     {"SenzaRispostaEsattaNonSiInventa",
      // one question has its mark, the other has none: it is left out
      {{{"1) Uno?", "a) a1 *", "b) b1", "c) c1", "2) Due?", "a) a2", "b) b2", "c) c2", "3) Tre?", "a) a3",
