@@ -362,6 +362,9 @@ private:
     int m_nAffiancate = 0; // lines of answers side by side, cut into one per answer
     bool m_bTabella = false, m_bTitoli = false, m_bDifficolta = false;
     std::vector<cBozza> m_bozze;
+    // the opening text says the right answer is underlined or coloured,
+    // which the text of a PDF does not carry
+    bool m_bSegnoNonVisto = false;
     int m_nArgomento = 0; // the current heading's topic
     bool m_bDopoTitolo = false;
 
@@ -478,6 +481,11 @@ void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
                 if (n.find(w) != std::string::npos)
                     diTabella[primo - 1] = true;
         }
+    }
+    {
+        const std::string nt = Normale(tutto);
+        m_bSegnoNonVisto = nt.find("sottolineat") != std::string::npos || nt.find("colorat") != std::string::npos ||
+                           nt.find("in colore") != std::string::npos || nt.find("di colore") != std::string::npos;
     }
     if (R::SempreA(Normale(tutto)))
         m_bSempreA = true;
@@ -1535,6 +1543,9 @@ void cParser::Componi() {
         imp.push_back("la risposta esatta segnata da \"*\"");
     if (bGrassetto && !m_bSempreA && !m_opzioni.bSempreA && !bSegni)
         imp.push_back("la risposta esatta in grassetto");
+    if (m_bSegnoNonVisto && m_r.domande.empty() && !m_bozze.empty())
+        imp.push_back("la risposta esatta \xC3\xA8 sottolineata o colorata, un segno che il testo del PDF non "
+                      "porta: nessun quesito si pu\xC3\xB2 importare");
     if (!m_intervalli.empty())
         imp.push_back("argomenti da intervalli di numerazione");
     else if (m_bTitoli)

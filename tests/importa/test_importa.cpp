@@ -442,6 +442,12 @@ const cCaso kCasi[] = {
      "QI:2,1,0,2\nQD:Chi nomina gli assessori?\nR1:il prefetto\nR2:il sindaco con proprio decreto\n"
      "QI:3,2,0,2\nQD:In che anno fu firmata la Costituzione?\nR1:nel 1946\nR2:nel 1947\n",
      {"argomenti da intestazioni"}},
+    {"RispostaSottolineataNonSiVede",
+     // an underline is drawn, not written: no question comes out, and the
+     // report says why
+     {{{"La risposta esatta \xC3\xA8 sottolineata.", "1) Uno?", "A) a1", "B) b1", "2) Due?", "A) a2", "B) b2"}}},
+     "",
+     {"sottolineata o colorata", "quesito 1: la risposta esatta non si pu\xC3\xB2 determinare"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
