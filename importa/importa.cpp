@@ -614,6 +614,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
     int nDifficoltaSospesa = 0;
     bool bChiave = false;
     std::string sChiaveSospesa; // a key's pair cut at the end of a line
+    std::string sEtichettaA;    // the label that opened the first answer, as printed
     const auto completa = [&]() { return b && b->risposte.size() >= 2; };
 
     for (std::size_t i = da; i < righe.size(); ++i) {
@@ -707,8 +708,20 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
             }
         }
         char lettera = 0;
-        if (b && R::EtichettaRisposta(r.sTesto, lettera, resto) &&
-            lettera == 'A' + static_cast<int>(b->risposte.size()) && b->risposte.size() < kMaxRisposte) {
+        const bool bEtichetta = b && R::EtichettaRisposta(r.sTesto, lettera, resto);
+        if (bEtichetta && lettera == 'A' && b->risposte.size() == 1 && campo == 1) {
+            // a second "a)" before any "b)": the first began a line of the
+            // question's text ("... del comma 1," / "a) del decreto ...")
+            Accoda(b->sTesto, sEtichettaA);
+            Accoda(b->sTesto, b->risposte[0]);
+            b->risposte.clear();
+            b->grassetto.clear();
+            b->totale.clear();
+        }
+        if (bEtichetta && lettera == 'A' + static_cast<int>(b->risposte.size()) &&
+            b->risposte.size() < kMaxRisposte) {
+            if (lettera == 'A')
+                sEtichettaA = Taglia(r.sTesto.substr(0, r.sTesto.size() - std::min(r.sTesto.size(), resto.size())));
             b->risposte.push_back(resto);
             b->grassetto.push_back(0);
             b->totale.push_back(0);

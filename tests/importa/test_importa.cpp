@@ -448,6 +448,16 @@ const cCaso kCasi[] = {
      {{{"La risposta esatta \xC3\xA8 sottolineata.", "1) Uno?", "A) a1", "B) b1", "2) Due?", "A) a2", "B) b2"}}},
      "",
      {"sottolineata o colorata", "quesito 1: la risposta esatta non si pu\xC3\xB2 determinare"}},
+    {"LetteraAInizioRigaNelTesto",
+     // a question's text wraps before "a) del decreto": the answers' own
+     // "a)" that follows shows it was text; "b)" out of order never cut
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "1. Ai sensi del comma 1,", "a) del decreto, chi decide?",
+        "a) il sindaco", "b) la giunta", "2. Secondo l'articolo 4, lettera", "b) della legge, chi vota?",
+        "a) il consiglio", "b) nessuno"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Ai sensi del comma 1, a) del decreto, chi decide?\nR1:il sindaco\nR2:la giunta\n"
+     "QI:2,1,0,1\nQD:Secondo l'articolo 4, lettera b) della legge, chi vota?\nR1:il consiglio\nR2:nessuno\n",
+     {"sempre la A"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
