@@ -1211,6 +1211,8 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         std::vector<std::string> risposte;
         std::vector<int> gr, tot;
         int nEsatta = 0;
+        const cCella* esatta = nullptr; // a column of the right answer's text
+        std::string sEsatta;
         for (std::size_t c = 0; c < colonne.size(); ++c) {
             auto& cella = celle[c];
             const std::string t = Taglia(cella.sTesto);
@@ -1230,10 +1232,8 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                 if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'e') {
                     b->nEsattaTabella = -(n[0] - 'a' + 1); // a letter: resolved below
                 } else if (!t.empty()) {
-                    risposte.insert(risposte.begin(), t);
-                    gr.insert(gr.begin(), cella.nGrassetto);
-                    tot.insert(tot.begin(), cella.nTotale);
-                    nEsatta = 1;
+                    esatta = &cella;
+                    sEsatta = t;
                 }
                 break;
             }
@@ -1253,6 +1253,20 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                 break;
             default:
                 break;
+            }
+        }
+        if (esatta) {
+            // the right answer's text beside all the answers is one of
+            // them; beside the wrong ones only, it is the first
+            const std::string ne = Normale(sEsatta);
+            for (std::size_t k = 0; k < risposte.size() && !nEsatta; ++k)
+                if (Normale(risposte[k]) == ne)
+                    nEsatta = static_cast<int>(k) + 1;
+            if (!nEsatta) {
+                risposte.insert(risposte.begin(), sEsatta);
+                gr.insert(gr.begin(), esatta->nGrassetto);
+                tot.insert(tot.begin(), esatta->nTotale);
+                nEsatta = 1;
             }
         }
         if (b->nEsattaTabella < 0)

@@ -458,6 +458,15 @@ const cCaso kCasi[] = {
      "QI:1,1,0,1\nQD:Ai sensi del comma 1, a) del decreto, chi decide?\nR1:il sindaco\nR2:la giunta\n"
      "QI:2,1,0,1\nQD:Secondo l'articolo 4, lettera b) della legge, chi vota?\nR1:il consiglio\nR2:nessuno\n",
      {"sempre la A"}},
+    {"TabellaConIlTestoDellaRispostaEsatta",
+     // a last column repeats the right answer's text beside all the
+     // answers: it says which one is right, it is no answer of its own
+     {{{"| N. | Domanda | Risposta A | Risposta B | Risposta esatta", "| 1 | Chi firma? | il sindaco | il dirigente | il dirigente",
+        "| 2 | Chi vota? | Il consiglio | la giunta | il consiglio"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,2\nQD:Chi firma?\nR1:il sindaco\nR2:il dirigente\n"
+     "QI:2,1,0,1\nQD:Chi vota?\nR1:Il consiglio\nR2:la giunta\n",
+     {"quesiti in tabella", "la risposta esatta in una colonna della tabella"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing

@@ -24,7 +24,9 @@ bank would print:
             with their letters on a second header line, repeated on every
             page, and a column of right-answer letters;
   griglia   answers two by two in a grid, long ones wrapping each in its
-            own column, the right one marked "*".
+            own column, the right one marked "*";
+  esatta    a table of the answers A-D and the right answer's text again
+            in a last column "Risposta esatta".
 
     tests/importa/altro_produttore/genera_ch.py OUT_DIR
     tests/importa/altro_produttore/genera_ch.py --grande N OUT.pdf
@@ -247,6 +249,22 @@ def griglia(qs):
     return con_stile("\n".join(out), css)
 
 
+def esatta(qs):
+    # the answers A-D, then the right answer's text again in a last column
+    css = PAGINA + """
+      body { font-family: "Liberation Sans", sans-serif; font-size: 8pt }
+      table { border-collapse: collapse; width: 100% }
+      th, td { border: 0.5pt solid #000; padding: 2pt 3pt; vertical-align: top; text-align: left }
+      thead { display: table-header-group }"""
+    out = ['<html><body>', '<table><thead><tr><th>N.</th><th>Domanda</th>' +
+           "".join("<th>Risposta %s</th>" % l for l in "ABCD") + "<th>Risposta esatta</th></tr></thead><tbody>"]
+    for q in qs:
+        out.append("<tr><td>%d</td><td>%s</td>%s<td>%s</td></tr>" % (
+            q["n"], esc(q["testo"]), "".join("<td>%s</td>" % esc(a) for a in q["risp"]), esc(q["risp"][q["esatta"]])))
+    out.append("</tbody></table></body></html>")
+    return con_stile("\n".join(out), css)
+
+
 def stampa(pagina_html, pdf):
     with tempfile.TemporaryDirectory() as tmp:
         sorgente = os.path.join(tmp, "pagina.html")
@@ -280,7 +298,7 @@ def main():
     cartella = sys.argv[1]
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
                         (51, "bordi"), (52, "elenco"), (53, "colonne"), (54, "segni"), (55, "schede"),
-                        (56, "risposte"), (57, "gruppo"), (58, "griglia")]:
+                        (56, "risposte"), (57, "gruppo"), (58, "griglia"), (59, "esatta")]:
         # a few pages each: the browser places glyph by glyph, pages weigh
         qs = banca_segni(seme, 8) if stile == "segni" else genera.banca(
             seme, genera.TEMI, 10 if stile == "bordi" else 6, brevi=stile == "affiancate")
@@ -290,7 +308,7 @@ def main():
                 q["esatta"] = 0
         propri = {"bordi": bordi, "elenco": elenco, "colonne": colonne, "segni": lambda q: con_stile(segni(q)),
                   "schede": schede, "risposte": risposte, "gruppo": gruppo,
-                  "griglia": griglia}
+                  "griglia": griglia, "esatta": esatta}
         stampa(propri.get(stile, lambda q: con_stile(genera.documento(stile, q), standard=False))(qs),
                os.path.join(cartella, "ch_%s.pdf" % stile))
         if stile == "segni":
@@ -298,7 +316,7 @@ def main():
                 q["testo"] = q["testo"].replace("<br>", " ")
         scrivi_atteso(os.path.join(cartella, "ch_%s.atteso" % stile),
                       "grassetto" if stile in ("elenco", "colonne", "segni") else
-                      "indicata" if stile in ("bordi", "schede", "risposte", "gruppo", "griglia") else stile, qs)
+                      "indicata" if stile in ("bordi", "schede", "risposte", "gruppo", "griglia", "esatta") else stile, qs)
 
 
 if __name__ == "__main__":
