@@ -362,6 +362,9 @@ private:
     int m_nAffiancate = 0; // lines of answers side by side, cut into one per answer
     bool m_bTabella = false, m_bTitoli = false, m_bDifficolta = false;
     std::vector<cBozza> m_bozze;
+    // the opening text says the right answer is underlined or coloured,
+    // which the text of a PDF does not carry
+    bool m_bSegnoNonVisto = false;
     int m_nArgomento = 0; // the current heading's topic
     bool m_bDopoTitolo = false;
 
@@ -478,6 +481,11 @@ void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
                 if (n.find(w) != std::string::npos)
                     diTabella[primo - 1] = true;
         }
+    }
+    {
+        const std::string nt = Normale(tutto);
+        m_bSegnoNonVisto = nt.find("sottolineat") != std::string::npos || nt.find("colorat") != std::string::npos ||
+                           nt.find("in colore") != std::string::npos || nt.find("di colore") != std::string::npos;
     }
     if (R::SempreA(Normale(tutto)))
         m_bSempreA = true;
@@ -606,6 +614,7 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
     int nDifficoltaSospesa = 0;
     bool bChiave = false;
     std::string sChiaveSospesa; // a key's pair cut at the end of a line
+    std::string sEtichettaA;    // the label that opened the first answer, as printed
     const auto completa = [&]() { return b && b->risposte.size() >= 2; };
 
     for (std::size_t i = da; i < righe.size(); ++i) {
@@ -699,8 +708,20 @@ void cParser::Flusso(const std::vector<cRiga>& righe, std::size_t da) {
             }
         }
         char lettera = 0;
-        if (b && R::EtichettaRisposta(r.sTesto, lettera, resto) &&
-            lettera == 'A' + static_cast<int>(b->risposte.size()) && b->risposte.size() < kMaxRisposte) {
+        const bool bEtichetta = b && R::EtichettaRisposta(r.sTesto, lettera, resto);
+        if (bEtichetta && lettera == 'A' && b->risposte.size() == 1 && campo == 1) {
+            // a second "a)" before any "b)": the first began a line of the
+            // question's text ("... del comma 1," / "a) del decreto ...")
+            Accoda(b->sTesto, sEtichettaA);
+            Accoda(b->sTesto, b->risposte[0]);
+            b->risposte.clear();
+            b->grassetto.clear();
+            b->totale.clear();
+        }
+        if (bEtichetta && lettera == 'A' + static_cast<int>(b->risposte.size()) &&
+            b->risposte.size() < kMaxRisposte) {
+            if (lettera == 'A')
+                sEtichettaA = Taglia(r.sTesto.substr(0, r.sTesto.size() - std::min(r.sTesto.size(), resto.size())));
             b->risposte.push_back(resto);
             b->grassetto.push_back(0);
             b->totale.push_back(0);
@@ -1535,6 +1556,9 @@ void cParser::Componi() {
         imp.push_back("la risposta esatta segnata da \"*\"");
     if (bGrassetto && !m_bSempreA && !m_opzioni.bSempreA && !bSegni)
         imp.push_back("la risposta esatta in grassetto");
+    if (m_bSegnoNonVisto && m_r.domande.empty() && !m_bozze.empty())
+        imp.push_back("la risposta esatta \xC3\xA8 sottolineata o colorata, un segno che il testo del PDF non "
+                      "porta: nessun quesito si pu\xC3\xB2 importare");
     if (!m_intervalli.empty())
         imp.push_back("argomenti da intervalli di numerazione");
     else if (m_bTitoli)
@@ -1592,10 +1616,84 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
     int nTagliate = 0;
     std::vector<cRiga> out;
     out.reserve(righe.size());
+    // The right edge of the text, per page and column: a line that ends
+    // well before it cannot have wrapped.
+    std::map<std::pair<int, int>, double> margine;
+    for (const auto& r : righe) {
+        double& m = margine[{r.nPagina, r.nColonna}];
+        m = std::max(m, r.x1);
+    }
+    const auto riga = [](const cRiga& r, std::vector<cParola> parole) {
+        cRiga q;
+        q.nPagina = r.nPagina;
+        q.nRiga = r.nRiga;
+        q.nColonna = r.nColonna;
+        q.parole = std::move(parole);
+        q.x0 = q.parole.front().x0;
+        q.x1 = q.parole.back().x1;
+        q.y0 = r.y0;
+        q.y1 = r.y1;
+        q.sTesto = TestoBanco(UnisciParole(q.parole), &q.nRifiutato);
+        q.bGrassetto = std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bGrassetto; });
+        q.bMaiuscoletto =
+            std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bMaiuscoletto; });
+        return q;
+    };
+    // The answers of the last line cut, each with the lines that go on with
+    // it, written out when a line that does not go on comes. Answers in a
+    // grid ("A) ..  B) .." over "C) ..  D) ..") wrap each in its own column:
+    // a line that goes on holds words under each, parted where a column
+    // starts after a wide gap.
+    std::vector<std::vector<cRiga>> gruppo;
+    std::vector<double> inizi; // where each answer of the group starts
+    double dFine = 0;          // where the line cut ends
+    const auto scrivi = [&] {
+        for (auto& g : gruppo)
+            for (auto& q : g)
+                out.push_back(std::move(q));
+        gruppo.clear();
+        inizi.clear();
+    };
     // A line of answers side by side too long for the page wraps: the next
     // line goes on with the last answer, then the next label follows.
     char attesa = 0;
-    for (cRiga& r : righe) {
+    // A grid shows itself where the next row's labels stand where this
+    // row's did; its last row is known by the rows before it.
+    bool bGriglia = false;
+    std::vector<double> iniziGriglia;
+    const auto stessi = [](const std::vector<double>& a, const std::vector<double>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t j = 0; j < a.size(); ++j)
+            if (std::abs(a[j] - b[j]) > 2)
+                return false;
+        return true;
+    };
+    const auto rigaSeguente = [&](std::size_t i, char l) {
+        for (std::size_t k = i + 1; k < righe.size() && k <= i + 40; ++k) {
+            const cRiga& s = righe[k];
+            char c = 0;
+            int n = 0;
+            std::string resto;
+            if (R::InizioDomanda(s.sTesto, n, resto))
+                return false;
+            if (!R::EtichettaRisposta(s.sTesto, c, resto))
+                continue;
+            if (c != l || s.parole.empty() || std::abs(s.parole.front().x0 - inizi[0]) > 2)
+                return false;
+            // its next label where this row's second answer starts
+            for (std::size_t q = 1; q < s.parole.size(); ++q)
+                if (std::abs(s.parole[q].x0 - inizi[1]) <= 2) {
+                    char m = 0;
+                    return R::EtichettaRisposta(TestoBanco(UnisciParole(s.parole, q, s.parole.size())), m, resto) &&
+                           m == l + 1;
+                }
+            return false;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        cRiga& r = righe[i];
         char c = 0;
         int n = 0;
         std::string resto;
@@ -1621,6 +1719,42 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
             }
         }
         if (tagli.size() < 2) {
+            if (attesa && !gruppo.empty() && !r.parole.empty() && r.nPagina == gruppo.back().back().nPagina &&
+                r.nColonna == gruppo.back().back().nColonna && r.dSpazioSopra < 0.5 * (r.y1 - r.y0)) {
+                // a line that goes on: its words by the column they start
+                // under, a new one only after a wide gap
+                std::vector<std::pair<std::size_t, std::vector<cParola>>> pezzi;
+                for (std::size_t k = 0; k < r.parole.size(); ++k) {
+                    const cParola& w = r.parole[k];
+                    std::size_t j = 0;
+                    while (j + 1 < inizi.size() && w.x0 >= inizi[j + 1] - 1)
+                        ++j;
+                    const double h = std::max(1.0, w.y1 - w.y0);
+                    if (k == 0 || (j > pezzi.back().first && w.x0 - r.parole[k - 1].x1 >= 0.6 * h))
+                        pezzi.push_back({j, {}});
+                    pezzi.back().second.push_back(w);
+                }
+                std::size_t ultima = inizi.size() - 1;
+                if (pezzi.size() == 1 && pezzi[0].first < ultima) {
+                    // under one answer only: the last answer's wrap unless
+                    // the first word would have fitted after it
+                    const cParola& w = r.parole.front();
+                    const double h = std::max(1.0, w.y1 - w.y0);
+                    const bool bStava = dFine + 0.5 * h + (w.x1 - w.x0) < margine[{r.nPagina, r.nColonna}] - 1;
+                    const bool bDentro = r.x1 < inizi[pezzi[0].first + 1];
+                    if (!((bStava || bGriglia) && bDentro))
+                        pezzi[0].first = ultima;
+                }
+                if (pezzi.size() == 1) {
+                    gruppo[pezzi[0].first].push_back(std::move(r));
+                } else {
+                    for (auto& [j, parole] : pezzi)
+                        gruppo[j].push_back(riga(r, std::move(parole)));
+                    gruppo[pezzi[0].first].back().dSpazioSopra = r.dSpazioSopra;
+                }
+                continue;
+            }
+            scrivi();
             attesa = 0;
             out.push_back(std::move(r));
             continue;
@@ -1632,26 +1766,21 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
             R::EtichettaRisposta(TestoBanco(UnisciParole(r.parole, tagli.back(), r.parole.size())), l, t);
             attesa = static_cast<char>(l + 1);
         }
+        scrivi();
+        dFine = r.x1;
         tagli.push_back(r.parole.size());
         for (std::size_t j = 0; j + 1 < tagli.size(); ++j) {
-            cRiga q;
-            q.nPagina = r.nPagina;
-            q.nRiga = r.nRiga;
-            q.nColonna = r.nColonna;
+            cRiga q = riga(r, std::vector<cParola>(r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j]),
+                                                   r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j + 1])));
             q.dSpazioSopra = j == 0 ? r.dSpazioSopra : 0;
-            q.parole.assign(r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j]),
-                            r.parole.begin() + static_cast<std::ptrdiff_t>(tagli[j + 1]));
-            q.x0 = q.parole.front().x0;
-            q.x1 = q.parole.back().x1;
-            q.y0 = r.y0;
-            q.y1 = r.y1;
-            q.sTesto = TestoBanco(UnisciParole(q.parole), &q.nRifiutato);
-            q.bGrassetto = std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bGrassetto; });
-            q.bMaiuscoletto =
-                std::all_of(q.parole.begin(), q.parole.end(), [](const cParola& w) { return w.bMaiuscoletto; });
-            out.push_back(std::move(q));
+            inizi.push_back(q.x0);
+            gruppo.push_back({std::move(q)});
         }
+        bGriglia = stessi(inizi, iniziGriglia) || rigaSeguente(i, attesa);
+        if (bGriglia)
+            iniziGriglia = inizi;
     }
+    scrivi();
     righe = std::move(out);
     return nTagliate;
 }

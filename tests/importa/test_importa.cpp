@@ -442,6 +442,22 @@ const cCaso kCasi[] = {
      "QI:2,1,0,2\nQD:Chi nomina gli assessori?\nR1:il prefetto\nR2:il sindaco con proprio decreto\n"
      "QI:3,2,0,2\nQD:In che anno fu firmata la Costituzione?\nR1:nel 1946\nR2:nel 1947\n",
      {"argomenti da intestazioni"}},
+    {"RispostaSottolineataNonSiVede",
+     // an underline is drawn, not written: no question comes out, and the
+     // report says why
+     {{{"La risposta esatta \xC3\xA8 sottolineata.", "1) Uno?", "A) a1", "B) b1", "2) Due?", "A) a2", "B) b2"}}},
+     "",
+     {"sottolineata o colorata", "quesito 1: la risposta esatta non si pu\xC3\xB2 determinare"}},
+    {"LetteraAInizioRigaNelTesto",
+     // a question's text wraps before "a) del decreto": the answers' own
+     // "a)" that follows shows it was text; "b)" out of order never cut
+     {{{"La risposta esatta \xC3\xA8 sempre la A.", "1. Ai sensi del comma 1,", "a) del decreto, chi decide?",
+        "a) il sindaco", "b) la giunta", "2. Secondo l'articolo 4, lettera", "b) della legge, chi vota?",
+        "a) il consiglio", "b) nessuno"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Ai sensi del comma 1, a) del decreto, chi decide?\nR1:il sindaco\nR2:la giunta\n"
+     "QI:2,1,0,1\nQD:Secondo l'articolo 4, lettera b) della legge, chi vota?\nR1:il consiglio\nR2:nessuno\n",
+     {"sempre la A"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
@@ -779,6 +795,32 @@ TEST(Importa, TitoloNPressatoControIlSuccessivo) {
                             "QI:2,1,0,1\nQD:Chi vota?\nR1:il consiglio\nR2:la giunta\n")
             << (bUnaParola ? "titoli di una parola\n" : "") << Rapporto(r);
     }
+}
+
+TEST(Importa, RisposteInGrigliaVannoACapoNellaLoroColonna) {
+    // answers two by two in a grid: each wraps in its own column, also
+    // where only the first goes on and the second filled its line; answers
+    // side by side in running text still wrap into the last
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    const auto riga = [&](const std::string& t, double x, double y) { Riga(p, t, x, y, 11, 2.5); };
+    riga("1) Prima domanda della prova con un testo lungo quanto la riga?", 40, 100);
+    riga("A) alfa uno", 50, 112), riga("B) beta uno beta uno beta", 300, 112);
+    riga("alfa due", 50, 124), riga("beta due *", 300, 124);
+    riga("alfa tre", 50, 136);
+    riga("C) gamma uno", 50, 148), riga("D) delta uno", 300, 148);
+    riga("2) Seconda domanda?", 40, 170);
+    riga("A) uno", 50, 182), riga("B) due", 150, 182), riga("C) tre che va avanti fino al margine", 250, 182);
+    riga("a capo", 50, 194), riga("D) quattro *", 150, 194);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:4\n"
+                        "QI:1,1,0,2\nQD:Prima domanda della prova con un testo lungo quanto la riga?\n"
+                        "R1:alfa uno alfa due alfa tre\nR2:beta uno beta uno beta beta due\nR3:gamma uno\nR4:delta uno\n"
+                        "QI:2,1,0,4\nQD:Seconda domanda?\nR1:uno\nR2:due\nR3:tre che va avanti fino al margine a capo\n"
+                        "R4:quattro\n")
+        << Rapporto(r);
 }
 
 TEST(Importa, TitoloSopraUnGruppoDiColonne) {

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Pdf, Famiglia,
                                            "tx_indicata", "tx_colonne", "tx_affiancate", "tx_bitmap", "ch_grassetto",
                                            "ch_chiave", "ch_tabella", "ch_affiancate", "ch_indicata", "ch_bordi",
                                            "ch_elenco", "ch_colonne", "ch_segni", "ch_schede",
-                                           "ch_risposte", "xl_lettera", "ch_gruppo"));
+                                           "ch_risposte", "xl_lettera", "ch_gruppo", "ch_griglia"));
 
 // A sheet whose right answer is always the first column, which nothing in
 // the PDF says: no bank, and the command names the option that gives it;

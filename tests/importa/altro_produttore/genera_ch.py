@@ -22,7 +22,9 @@ bank would print:
             in one cell, each on its line, the right one bold;
   gruppo    a table whose answer columns stand under one title "Risposte"
             with their letters on a second header line, repeated on every
-            page, and a column of right-answer letters.
+            page, and a column of right-answer letters;
+  griglia   answers two by two in a grid, long ones wrapping each in its
+            own column, the right one marked "*".
 
     tests/importa/altro_produttore/genera_ch.py OUT_DIR
     tests/importa/altro_produttore/genera_ch.py --grande N OUT.pdf
@@ -229,6 +231,22 @@ def gruppo(qs):
     return con_stile("\n".join(out), css)
 
 
+def griglia(qs):
+    # answers two by two in a CSS grid, long ones wrapping each in its own
+    # column, the right one marked "*"
+    css = PAGINA + """
+      body { font-family: "Liberation Sans", sans-serif; font-size: 10pt }
+      p { margin: 0.6em 0 0.2em 0 }
+      .g { display: grid; grid-template-columns: 1fr 1fr; column-gap: 1em; margin-left: 1em }"""
+    out = ['<html><body>', '<p>La risposta esatta è segnata con un asterisco.</p>']
+    for q in qs:
+        out.append('<p>%d) %s</p><div class="g">%s</div>' % (q["n"], esc(q["testo"]), "".join(
+            "<div>%s) %s%s</div>" % ("ABCD"[i], esc(a), " *" if i == q["esatta"] else "")
+            for i, a in enumerate(q["risp"]))))
+    out.append("</body></html>")
+    return con_stile("\n".join(out), css)
+
+
 def stampa(pagina_html, pdf):
     with tempfile.TemporaryDirectory() as tmp:
         sorgente = os.path.join(tmp, "pagina.html")
@@ -262,7 +280,7 @@ def main():
     cartella = sys.argv[1]
     for seme, stile in [(7, "grassetto"), (8, "chiave"), (9, "tabella"), (10, "affiancate"), (11, "indicata"),
                         (51, "bordi"), (52, "elenco"), (53, "colonne"), (54, "segni"), (55, "schede"),
-                        (56, "risposte"), (57, "gruppo")]:
+                        (56, "risposte"), (57, "gruppo"), (58, "griglia")]:
         # a few pages each: the browser places glyph by glyph, pages weigh
         qs = banca_segni(seme, 8) if stile == "segni" else genera.banca(
             seme, genera.TEMI, 10 if stile == "bordi" else 6, brevi=stile == "affiancate")
@@ -271,7 +289,8 @@ def main():
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
                 q["esatta"] = 0
         propri = {"bordi": bordi, "elenco": elenco, "colonne": colonne, "segni": lambda q: con_stile(segni(q)),
-                  "schede": schede, "risposte": risposte, "gruppo": gruppo}
+                  "schede": schede, "risposte": risposte, "gruppo": gruppo,
+                  "griglia": griglia}
         stampa(propri.get(stile, lambda q: con_stile(genera.documento(stile, q), standard=False))(qs),
                os.path.join(cartella, "ch_%s.pdf" % stile))
         if stile == "segni":
@@ -279,7 +298,7 @@ def main():
                 q["testo"] = q["testo"].replace("<br>", " ")
         scrivi_atteso(os.path.join(cartella, "ch_%s.atteso" % stile),
                       "grassetto" if stile in ("elenco", "colonne", "segni") else
-                      "indicata" if stile in ("bordi", "schede", "risposte", "gruppo") else stile, qs)
+                      "indicata" if stile in ("bordi", "schede", "risposte", "gruppo", "griglia") else stile, qs)
 
 
 if __name__ == "__main__":
