@@ -27,6 +27,9 @@
 //    bias_tutti: the same on every day, shown or not;
 //  - consolidata: share of questions labelled "consolidata" on days 14,
 //    30 and 44 whose true recall a week later is at least 90%.
+//
+// ZEL7_STUDIO_ESAME=g: "Ripasso programmato" plans for an exam on day g,
+// as when the candidate has entered the date (without it: 30 days ahead).
 
 #include <benchmark/benchmark.h>
 
@@ -380,6 +383,9 @@ std::vector<int> Estrai(eOrdine o, cStatistiche& stat, const cStorico* storico, 
     // One quota of any topic: the first 40 of a random exam.
     contesto.quote = {cSetEsame{0, 0, kDomandeEsame}};
     contesto.nOggi = nOggi;
+    // ZEL7_STUDIO_ESAME=g: the candidate entered the exam date, day g.
+    if (const char* e = std::getenv("ZEL7_STUDIO_ESAME"))
+        contesto.nGiornoEsame = kGiorno0 + std::atoi(e);
     if (storico != nullptr)
         contesto.storico = [storico](const cDocumento&, const cRecordBase*) { return *storico; };
     ModEstrazione::cEsito esito = ModEstrazione::Estrai(banco.doc, scelte, contesto);
