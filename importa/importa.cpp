@@ -1799,6 +1799,42 @@ int RisposteAffiancate(std::vector<cRiga>& righe) {
     return nTagliate;
 }
 
+// A difficulty printed apart at the right of a question's line (a web
+// page's badge, "Facile" floated right) falls into the line when the text
+// beside it wraps: after a gap of two lines' height, or in smaller type after
+// more than a blank, it is a line of its own, which the parse reads as the
+// question's difficulty. An answer's line keeps its words.
+void DifficoltaInDisparte(std::vector<cRiga>& righe) {
+    std::vector<cRiga> out;
+    out.reserve(righe.size());
+    for (cRiga& r : righe) {
+        char c = 0;
+        std::string resto;
+        const std::size_t n = r.parole.size();
+        if (n >= 2 && !R::EtichettaRisposta(r.sTesto, c, resto)) {
+            const cParola& u = r.parole.back();
+            const cParola& p = r.parole[n - 2];
+            const double h = std::max(1.0, p.y1 - p.y0), vuoto = u.x0 - p.x1;
+            const bool bDisparte = vuoto >= 2 * h || (u.y1 - u.y0 < 0.85 * h && vuoto > 0.35 * h);
+            if (bDisparte && R::Difficolta(Normale(TestoBanco(u.sTesto)))) {
+                cRiga d = r;
+                d.parole.assign(1, u);
+                d.x0 = u.x0;
+                d.dSpazioSopra = 0;
+                d.sTesto = TestoBanco(u.sTesto, &d.nRifiutato);
+                r.parole.pop_back();
+                r.x1 = r.parole.back().x1;
+                r.sTesto = TestoBanco(UnisciParole(r.parole), &r.nRifiutato);
+                out.push_back(std::move(r));
+                out.push_back(std::move(d));
+                continue;
+            }
+        }
+        out.push_back(std::move(r));
+    }
+    righe = std::move(out);
+}
+
 cRisultato cParser::Esegui() {
     // Lines once without columns to find a table; a table's gaps are no
     // gutter, so columns are looked for only when there is none.
@@ -1820,6 +1856,7 @@ cRisultato cParser::Esegui() {
     if (!m_bTabella) {
         lr = Righe(m_pagine, true);
         m_nAffiancate = RisposteAffiancate(lr.righe);
+        DifficoltaInDisparte(lr.righe);
     }
     m_nPagineDueColonne = lr.nPagineDueColonne;
     m_nRimosse = lr.nRimosse;

@@ -832,6 +832,26 @@ TEST(Importa, RisposteInGrigliaVannoACapoNellaLoroColonna) {
         << Rapporto(r);
 }
 
+TEST(Importa, DifficoltaInDisparteNellaRigaDellaDomanda) {
+    // a difficulty set apart at the right of the question's first line, in
+    // smaller type or far from the text, is the question's difficulty
+    cPagina p;
+    p.nNumero = 1;
+    p.dLarghezza = 600;
+    p.dAltezza = 840;
+    Riga(p, "La risposta esatta \xC3\xA8 segnata da un asterisco.", 40, 80);
+    Riga(p, "1) Chi firma l'atto del", 40, 100), Riga(p, "Facile", 180, 101, 9);
+    Riga(p, "procedimento?", 40, 112);
+    Riga(p, "A) il sindaco *", 50, 124), Riga(p, "B) il dirigente", 50, 136);
+    Riga(p, "2) Chi vota?", 40, 150), Riga(p, "Difficile", 480, 150);
+    Riga(p, "A) il consiglio", 50, 162), Riga(p, "B) la giunta *", 50, 174);
+    const auto r = Importa({p}, {});
+    EXPECT_EQ(r.sBanco, "AM:Quesiti\nNR:2\n"
+                        "QI:1,1,1,1\nQD:Chi firma l'atto del procedimento?\nR1:il sindaco\nR2:il dirigente\n"
+                        "QI:2,1,3,2\nQD:Chi vota?\nR1:il consiglio\nR2:la giunta\n")
+        << Rapporto(r);
+}
+
 TEST(Importa, TitoloSopraUnGruppoDiColonne) {
     // "Risposte" over the answer columns "A" "B" "C" "D", the header of
     // two lines repeated on every page: the group's title names no column,
