@@ -484,8 +484,10 @@ void cParser::Prelude(const std::vector<cRiga>& righe, std::size_t fine) {
     }
     {
         const std::string nt = Normale(tutto);
-        m_bSegnoNonVisto = nt.find("sottolineat") != std::string::npos || nt.find("colorat") != std::string::npos ||
-                           nt.find("in colore") != std::string::npos || nt.find("di colore") != std::string::npos;
+        m_bSegnoNonVisto = false;
+        for (const char* k : {"sottolineat", "colorat", "in colore", "di colore", "in verde", "in rosso", "in blu",
+                              "in azzurro", "in giallo"})
+            m_bSegnoNonVisto = m_bSegnoNonVisto || nt.find(k) != std::string::npos;
     }
     if (R::SempreA(Normale(tutto)))
         m_bSempreA = true;

@@ -467,6 +467,11 @@ const cCaso kCasi[] = {
      "QI:1,1,0,2\nQD:Chi firma?\nR1:il sindaco\nR2:il dirigente\n"
      "QI:2,1,0,1\nQD:Chi vota?\nR1:Il consiglio\nR2:la giunta\n",
      {"quesiti in tabella", "la risposta esatta in una colonna della tabella"}},
+    {"RispostaInVerdeNonSiVede",
+     {{{"La risposta corretta \xC3\xA8 evidenziata in verde.", "1) Uno?", "A) a1", "B) b1", "2) Due?", "A) a2",
+        "B) b2"}}},
+     "",
+     {"sottolineata o colorata"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
