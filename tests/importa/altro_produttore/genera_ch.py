@@ -301,7 +301,7 @@ def main():
                         (56, "risposte"), (57, "gruppo"), (58, "griglia"), (59, "esatta")]:
         # a few pages each: the browser places glyph by glyph, pages weigh
         qs = banca_segni(seme, 8) if stile == "segni" else genera.banca(
-            seme, genera.TEMI, 10 if stile == "bordi" else 6, brevi=stile == "affiancate")
+            seme, genera.TEMI, {"bordi": 10, "risposte": 8, "gruppo": 8}.get(stile, 6), brevi=stile == "affiancate")
         if stile == "tabella":
             for q in qs:  # the first column holds the right answer
                 q["risp"].insert(0, q["risp"].pop(q["esatta"]))
