@@ -60,6 +60,7 @@ struct cBozza {
     std::vector<int> grassetto, totale; // characters in bold / in all, per answer
     std::string sDove;
     std::string sRifiuto; // the first character the bank cannot hold, and where
+    bool bSenzaEtichette = false; // a table cell of all the answers held text before any label
     int nPagina = 0, nColonna = 0;
     double x0 = 0;
 };
@@ -1057,6 +1058,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
         int nGrassetto = 0, nTotale = 0;
         bool bUnaParola = false; // its last line held one word
         std::vector<cCella> parti; // a cell of all the answers: one per label
+        bool bSenzaEtichetta = false; // text before the first label
     };
     // Words a cell shows whole: every one but the last of a cell's line.
     std::set<std::string> paroleIntere;
@@ -1247,6 +1249,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                 }
                 break;
             case eColonna::Risposte:
+                b->bSenzaEtichette = b->bSenzaEtichette || cella.bSenzaEtichetta;
                 for (const auto& p : cella.parti) {
                     risposte.push_back(Taglia(p.sTesto));
                     gr.push_back(p.nGrassetto);
@@ -1390,6 +1393,7 @@ void cParser::Tabella(const std::vector<cRiga>& righe, std::size_t da) {
                     t = resto;
                 } else if (parti.empty()) {
                     parti.emplace_back();
+                    celle[k].bSenzaEtichetta = true;
                 }
                 cella = &parti.back();
             }
@@ -1448,6 +1452,12 @@ void cParser::Componi() {
     for (std::size_t i = 0; i < m_bozze.size(); ++i) {
         auto& b = m_bozze[i];
         const auto escludi = [&](const std::string& perche) { m_r.esclusi.push_back({b.sDove, "quesito " + std::to_string(b.nNumero) + ": " + perche}); };
+        if (b.bSenzaEtichette) {
+            // the header names one column of answers; without their labels
+            // they cannot be told apart (columns under one title, say)
+            escludi("risposte senza lettera sotto un solo titolo di colonna");
+            continue;
+        }
         if (b.risposte.size() < 2) {
             escludi(b.risposte.empty() ? "senza risposte" : "una sola risposta");
             continue;

@@ -472,6 +472,13 @@ const cCaso kCasi[] = {
         "B) b2"}}},
      "",
      {"sottolineata o colorata"}},
+    {"RisposteSenzaLetteraSottoUnSoloTitolo",
+     // one title over cells of answers with no labels: they cannot be told
+     // apart, and nothing is made of them
+     {{{"| N. | Domanda | Risposte", "| 1 | Chi firma? | il sindaco | il dirigente",
+        "| 2 | Chi vota? | il consiglio | la giunta"}}},
+     "",
+     {"quesito 1: risposte senza lettera sotto un solo titolo di colonna"}},
     {"RisposteAffiancate",
      // answers side by side, parted by wide blanks, are one answer each; a
      // label inside an answer's running text cuts nothing
