@@ -1582,6 +1582,7 @@ void cParser::Componi() {
         imp.push_back("la risposta esatta segnata da \"*\"");
     if (bGrassetto && !m_bSempreA && !m_opzioni.bSempreA && !bSegni)
         imp.push_back("la risposta esatta in grassetto");
+    m_r.bSegnoNonVisto = m_bSegnoNonVisto;
     if (m_bSegnoNonVisto && m_r.domande.empty() && !m_bozze.empty())
         imp.push_back("la risposta esatta \xC3\xA8 sottolineata o colorata, un segno che il testo del PDF non "
                       "porta: nessun quesito si pu\xC3\xB2 importare");

@@ -54,6 +54,7 @@ struct cRisultato {
     std::vector<cNota> nonCollocati;
     std::vector<cNota> esclusi;             // sTesto: number and reason
     int nSenzaEsatta = 0;                   // of those, whole but with no right answer marked
+    bool bSegnoNonVisto = false;            // the PDF says it marks them by underline or colour
     std::string sBanco;                     // empty when no question came out
 };
 

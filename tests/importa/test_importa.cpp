@@ -791,6 +791,15 @@ TEST(Importa, SenzaSegnoLaRispostaASoloSeLoDiceChiImporta) {
 
     const auto detta = Importa(Pagine({{{"1. Uno?", "A) a", "B) b", "Risposta esatta: B"}}}), o);
     EXPECT_NE(detta.sBanco.find("QI:1,1,0,2\n"), std::string::npos) << Rapporto(detta);
+
+    // a PDF that says it underlines them is no case for "always A"
+    const auto sottolineata =
+        Importa(Pagine({{{"La risposta esatta \xC3\xA8 sottolineata.", "1. Uno?", "A) a", "B) b", "2. Due?", "A) c",
+                          "B) d"}}}),
+                {});
+    EXPECT_TRUE(sottolineata.sBanco.empty());
+    EXPECT_TRUE(sottolineata.bSegnoNonVisto) << Rapporto(sottolineata);
+    EXPECT_FALSE(senza.bSegnoNonVisto);
 }
 
 TEST(Importa, TitoloNPressatoControIlSuccessivo) {

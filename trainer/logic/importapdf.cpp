@@ -154,7 +154,8 @@ ModImporta::cRisultato Riconosci(const std::vector<ModImporta::cPagina>& pagine,
 }
 
 bool ChiedereSempreA(const ModImporta::cRisultato& r) {
-    return r.sBanco.empty() && r.nSenzaEsatta > 0;
+    // not where the PDF says how it marks them (underline, colour)
+    return r.sBanco.empty() && r.nSenzaEsatta > 0 && !r.bSegnoNonVisto;
 }
 
 QString Rapporto(const ModImporta::cRisultato& r) {
