@@ -19,6 +19,29 @@ namespace R = Riconosci;
 
 namespace {
 
+// A text that holds a question's answers, "...bilancio? a) Ricorso b) ...",
+// within it (and so, often, a question of its own) was put together from
+// lines read out of order (columns running on over a page break, say):
+// kept, it would teach a question never printed.
+bool RisposteDentro(std::string_view s) {
+    const auto lettera = [](std::string_view t, bool bPrima) {
+        char c = 0;
+        std::string resto;
+        if (!R::EtichettaRisposta(t, c, resto))
+            return false;
+        c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+        return bPrima ? c == 'A' : c > 'A';
+    };
+    for (std::size_t q = s.find("? "); q != std::string_view::npos; q = s.find("? ", q + 1)) {
+        if (!lettera(s.substr(q + 2), true))
+            continue;
+        for (std::size_t k = q + 3; k + 1 < s.size(); ++k)
+            if (s[k] == ' ' && lettera(s.substr(k + 1), false))
+                return true;
+    }
+    return false;
+}
+
 constexpr int kMaxRisposte = 5;
 
 std::string Dove(const std::vector<cPagina>& pagine, int nPagina, int nRiga, bool bFile) {
@@ -1477,6 +1500,11 @@ void cParser::Componi() {
         }
         if (!b.sRifiuto.empty()) {
             escludi("carattere " + b.sRifiuto + " che il banco non pu\xC3\xB2 contenere");
+            continue;
+        }
+        if (RisposteDentro(b.sTesto) ||
+            std::any_of(b.risposte.begin(), b.risposte.end(), [](const std::string& t) { return RisposteDentro(t); })) {
+            escludi("il testo contiene risposte di un quesito (righe lette fuori ordine)");
             continue;
         }
         int nEsatta = 0;

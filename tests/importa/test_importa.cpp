@@ -188,6 +188,16 @@ const cCaso kCasi[] = {
      "AM:Quesiti\nNR:3\n"
      "QI:1,1,0,3\nQD:Uno?\nR1:a1\nR2:b1\nR3:c1\n",
      {"il quesito 5 ha due lettere, A e B", "quesito 5: la risposta esatta non si pu\xC3\xB2 determinare"}},
+    {"RisposteDentroUnTestoNonSiInsegnano",
+     // lines read out of order put question 3 with its answers inside
+     // question 2's last answer, and answers inside question 4's text:
+     // both are left out, not taught; "a)" inside a text that asks no
+     // answers after a question mark stays
+     {{{"1) Uno, come da art. 3 a) del decreto?", "a) a1 *", "b) b1", "2) Due?", "a) a2", "b) b2 *",
+        "spesa 3) Tre? a) a3 b) b3", "4) Quattro? a) a4", "c) c4 *", "a) x4", "b) y4 *"}}},
+     "AM:Quesiti\nNR:2\n"
+     "QI:1,1,0,1\nQD:Uno, come da art. 3 a) del decreto?\nR1:a1\nR2:b1\n",
+     {"quesito 2: il testo contiene risposte di un quesito", "quesito 4: il testo contiene risposte di un quesito"}},
     {"SenzaRispostaEsattaNonSiInventa",
      // one question has its mark, the other has none: it is left out
      {{{"1) Uno?", "a) a1 *", "b) b1", "c) c1", "2) Due?", "a) a2", "b) b2", "c) c2", "3) Tre?", "a) a3",
