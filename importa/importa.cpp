@@ -2015,7 +2015,7 @@ std::string Rapporto(const cRisultato& r) {
     for (const auto& i : r.impaginazione)
         s += "  - " + i + "\n";
     s += "Quesiti importati: " + std::to_string(r.domande.size());
-    if (r.nRisposte)
+    if (r.nRisposte && !r.domande.empty()) // "0, 4 risposte ciascuno" says nothing
         s += ", " + std::to_string(r.nRisposte) + " risposte ciascuno";
     s += "\n";
     if (r.nEsame > 0 && r.nMinuti > 0)

@@ -789,6 +789,7 @@ TEST(Importa, SenzaSegnoLaRispostaASoloSeLoDiceChiImporta) {
     const auto senza = Importa(pagine, {});
     EXPECT_TRUE(senza.sBanco.empty());
     EXPECT_EQ(senza.nSenzaEsatta, 2) << Rapporto(senza); // the third lacks an answer too
+    EXPECT_NE(Rapporto(senza).find("Quesiti importati: 0\n"), std::string::npos) << Rapporto(senza);
     cOpzioni o;
     o.bSempreA = true;
     const auto con = Importa(pagine, o);
