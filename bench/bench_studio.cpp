@@ -384,8 +384,11 @@ std::vector<int> Estrai(eOrdine o, cStatistiche& stat, const cStorico* storico, 
     contesto.quote = {cSetEsame{0, 0, kDomandeEsame}};
     contesto.nOggi = nOggi;
     // ZEL7_STUDIO_ESAME=g: the candidate entered the exam date, day g.
-    if (const char* e = std::getenv("ZEL7_STUDIO_ESAME"))
-        contesto.nGiornoEsame = kGiorno0 + std::atoi(e);
+    static const int nGiornoEsame = [] {
+        const char* e = std::getenv("ZEL7_STUDIO_ESAME");
+        return e != nullptr ? kGiorno0 + std::atoi(e) : 0;
+    }();
+    contesto.nGiornoEsame = nGiornoEsame;
     if (storico != nullptr)
         contesto.storico = [storico](const cDocumento&, const cRecordBase*) { return *storico; };
     ModEstrazione::cEsito esito = ModEstrazione::Estrai(banco.doc, scelte, contesto);

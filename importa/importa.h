@@ -64,6 +64,13 @@ cRisultato Importa(const std::vector<cPagina>& pagine, const cOpzioni& opzioni);
 // (read with fonts): true when type is what sets the right answer apart.
 bool ServonoFont(const std::vector<cPagina>& primePagine);
 
+// Whether the user may be asked if the right answer is always A: questions
+// came out whole, none with its right answer marked, nothing was imported,
+// and the PDF does not say it marks them in a way its text lacks.
+inline bool SempreADaChiedere(const cRisultato& r) {
+    return r.sBanco.empty() && r.nSenzaEsatta > 0 && !r.bSegnoNonVisto;
+}
+
 // The report in Italian (UTF-8), one fact per line.
 std::string Rapporto(const cRisultato& r);
 

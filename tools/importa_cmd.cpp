@@ -187,7 +187,7 @@ int Esegui(const std::vector<std::string_view>& posizionali,
         o.sNome = Piattaforma::Utf8DaPercorso(pdf.front().stem());
     const auto r = ModImporta::Importa(pagine, o);
     std::cout << ModImporta::Rapporto(r);
-    if (r.sBanco.empty() && r.nSenzaEsatta > 0 && !o.bSempreA && !r.bSegnoNonVisto) {
+    if (ModImporta::SempreADaChiedere(r)) {
         // Whole questions, no mark: the notice may say the first is right.
         Errore("importa: " + std::to_string(r.nSenzaEsatta) +
                " quesiti riconosciuti, ma in nessuno la risposta esatta \xC3\xA8 segnata; se il bando dice che "

@@ -153,11 +153,6 @@ ModImporta::cRisultato Riconosci(const std::vector<ModImporta::cPagina>& pagine,
     return ModImporta::Importa(pagine, o);
 }
 
-bool ChiedereSempreA(const ModImporta::cRisultato& r) {
-    // not where the PDF says how it marks them (underline, colour)
-    return r.sBanco.empty() && r.nSenzaEsatta > 0 && !r.bSegnoNonVisto;
-}
-
 QString Rapporto(const ModImporta::cRisultato& r) {
     return QString::fromStdString(ModImporta::Rapporto(r)).trimmed();
 }

@@ -74,11 +74,6 @@ cLettura Leggi(const QStringList& pdf, cAvanzamento* avanzamento);
 ModImporta::cRisultato Riconosci(const std::vector<ModImporta::cPagina>& pagine, const QString& sNome,
                                  int nEsame, int nMinuti, bool bSempreA = false);
 
-// Whether to ask the user if the right answer is always A: questions were
-// found whole, none with its right answer marked, nothing came out, and the
-// PDF does not say it marks them in a way its text lacks (underline, colour).
-bool ChiedereSempreA(const ModImporta::cRisultato& r);
-
 // The report of the import, one fact per line: layout recognised,
 // questions per topic, missing numbers, text not placed, questions left out.
 QString Rapporto(const ModImporta::cRisultato& r);

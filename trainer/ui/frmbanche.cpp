@@ -497,7 +497,7 @@ void frmBanche::ImportaPdf(eOrigine origine) {
     // Some banks mark no right answer because the notice says elsewhere
     // that it is always the first: only the user can say so.
     bool bSempreA = false;
-    if (ModImportaPdf::ChiedereSempreA(risultato) &&
+    if (ModImporta::SempreADaChiedere(risultato) &&
         DialogService().Chiedi(
             this,
             QStringLiteral("Sono stati riconosciuti %1 quesiti, ma in nessuno la risposta esatta \u00e8 "
